@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+// What a file dialog of the system asks for. Texts are CP932 (like every text
+// handed to the user-interface services); paths are native (UTF-8 on Linux).
+struct FileDialogSpec {
+    enum class Kind { Open, Save };
+    enum class StartFolder { ProgramFolder, Desktop, Default };
+    Kind kind = Kind::Open;
+    std::string title;           // empty: the dialog's default title
+    std::string filter;          // the old "name|pattern|name|pattern||" form
+    std::string proposedName;    // file name offered in the dialog
+    std::string defaultExtension;// without dot; added to a name typed without one
+    StartFolder startFolder = StartFolder::Default;
+    bool mustExist = false;      // open dialogs: the chosen file must exist
+};
+
+// A modeless message window without buttons (one or two centred lines),
+// shown and painted before a blocking device operation starts. It closes when
+// the object is destroyed.
+class MessageWindow {
+public:
+    virtual ~MessageWindow() = default;
+};
+
+// The services through which every device procedure talks to the user. The
+// desktop program implements them with Qt, ovractl with the terminal and the
+// tests with a scripted fake. All texts are CP932 bytes.
+class IUserInterface {
+public:
+    virtual ~IUserInterface() = default;
+
+    // A plain OK message box titled with the application name.
+    virtual void Message(const std::string& text) = 0;
+    // OK/Cancel and Yes/No questions: true only on OK or Yes.
+    virtual bool AskOkCancel(const std::string& text) = 0;
+    virtual bool AskYesNo(const std::string& text) = 0;
+    // Repaint the main window at once; with showBox, then show `text` in a
+    // plain OK message box. Without the box the text is a progress text:
+    // not displayed (a terminal front may log it when asked to be verbose).
+    virtual void ShowStatus(const std::string& text, bool showBox) = 0;
+    // Dispatch pending window events without waiting.
+    virtual void PumpMessages() = 0;
+    // A file dialog; nullopt when the user cancels.
+    virtual std::optional<std::string> ChooseFile(const FileDialogSpec& spec) = 0;
+    // A modeless message window (line2 empty: the one-line window).
+    virtual std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1,
+                                                             const std::string& line2 = {}) = 0;
+};
+
+// Shows nothing, answers every question with No/Cancel and every file dialog
+// with cancel. The device link starts with it until a front installs its own.
+IUserInterface& NullUserInterface();

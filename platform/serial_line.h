@@ -1,0 +1,55 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// One open serial line. Every call returns at once except WaitForInput and
+// Write, whose limits are stated below.
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+
+    // 115200 baud, 8 data bits, no parity, one stop bit; flow control and the
+    // modem lines stay as the driver has them. False when the driver refuses
+    // the read/write timeouts (the old SetCommTimeouts failure).
+    virtual bool Configure() = 0;
+
+    // Number of bytes waiting in the input queue; -1 when the device is gone
+    // (unplugged, far end closed). This is the only readiness test.
+    virtual long QueuedBytes() = 0;
+
+    // Reads at most `max` bytes that are already queued; never blocks.
+    // Returns the count (0 when nothing was there), -1 on error.
+    virtual long Read(void* buffer, std::size_t max) = 0;
+
+    // Writes all bytes, giving up after 200 ms; returns the count written or -1.
+    // A finished write means the bytes have left the PC (or reached the
+    // driver's line buffer on a pseudo-terminal), as on the old platform.
+    virtual long Write(const void* data, std::size_t size) = 0;
+
+    // Waits up to `timeoutMs` for input (or hang-up) without burning CPU.
+    // True when a byte is queued or the line has gone away; false on timeout.
+    virtual bool WaitForInput(int timeoutMs) = 0;
+};
+
+enum class OpenError { None, Missing, Busy, PermissionDenied, Other };
+
+struct OpenResult {
+    std::unique_ptr<SerialLine> line;  // null on failure
+    OpenError error = OpenError::None;
+    std::string path;                  // the device file the COM name resolved to
+};
+
+// Opens ports by COM name ("COM3") or by device path ("/dev/ttyACM0").
+class PortOpener {
+public:
+    virtual ~PortOpener() = default;
+    virtual OpenResult Open(const std::string& portName) = 0;
+};
+
+// Opens real serial devices (termios, exclusive via flock).
+PortOpener& SystemPorts();
+
+} // namespace platform

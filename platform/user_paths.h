@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// $XDG_CONFIG_HOME/ZEL/ (or $HOME/.config/ZEL/), ending with '/'.
+std::string ZelConfigDir();
+// The per-user port folder: ZelConfigDir() + "ports/".
+std::string PortFolder();
+// The user's desktop folder (XDG_DESKTOP_DIR from user-dirs.dirs, else
+// $HOME/Desktop when it exists, else $HOME), ending with '/'.
+std::string DesktopFolder();
+// Full path of the running executable.
+std::string ExecutablePath();
+
+} // namespace platform
