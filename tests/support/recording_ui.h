@@ -1,0 +1,80 @@
+#pragma once
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/user_interface.h"
+
+// A user interface for tests: records everything shown (CP932 texts) and
+// answers questions and file dialogs from queues the test fills.
+class RecordingUi : public IUserInterface {
+public:
+    struct Event {
+        enum Kind { Message, OkCancel, YesNo, Status, StatusBox, FileDialog, WindowOpen, WindowClose, Pump } kind;
+        std::string text;
+    };
+
+    std::vector<Event> events;
+    std::deque<bool> answers;                         // next question answers (default: true)
+    std::deque<std::optional<std::string>> files;     // next file dialog results (default: cancel)
+    std::vector<FileDialogSpec> fileDialogs;          // every file dialog asked for
+    int openWindows = 0;
+
+    void Message(const std::string& text) override { events.push_back({Event::Message, text}); }
+    bool AskOkCancel(const std::string& text) override { events.push_back({Event::OkCancel, text}); return NextAnswer(); }
+    bool AskYesNo(const std::string& text) override { events.push_back({Event::YesNo, text}); return NextAnswer(); }
+    void ShowStatus(const std::string& text, bool showBox) override {
+        events.push_back({showBox ? Event::StatusBox : Event::Status, text});
+    }
+    void PumpMessages() override { ++pumps; }
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
+        fileDialogs.push_back(spec);
+        events.push_back({Event::FileDialog, spec.proposedName});
+        if (files.empty()) return std::nullopt;
+        auto f = files.front();
+        files.pop_front();
+        return f;
+    }
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override {
+        events.push_back({Event::WindowOpen, line2.empty() ? line1 : line1 + "\n" + line2});
+        return std::make_unique<Window>(*this);
+    }
+
+    // What a user saw in boxes: messages and status texts shown with the box, in order.
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e.kind == Event::Message || e.kind == Event::StatusBox) out.push_back(e.text);
+        return out;
+    }
+    // Progress texts (ShowStatus without a box), in order.
+    std::vector<std::string> ProgressTexts() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e.kind == Event::Status) out.push_back(e.text);
+        return out;
+    }
+    // Questions asked, in order.
+    std::vector<std::string> Questions() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e.kind == Event::OkCancel || e.kind == Event::YesNo) out.push_back(e.text);
+        return out;
+    }
+
+    int pumps = 0;
+
+private:
+    struct Window : MessageWindow {
+        explicit Window(RecordingUi& ui) : ui(ui) { ++ui.openWindows; }
+        ~Window() override { --ui.openWindows; ui.events.push_back({Event::WindowClose, {}}); }
+        RecordingUi& ui;
+    };
+    bool NextAnswer() {
+        if (answers.empty()) return true;
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
