@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "device/zel_com.h"
+#include "settings/settings_store.h"
+
+class COvraWinDlg;
+
+// The application object: lives for the whole process and owns the program
+// folder, the version text, the one device link and the settings store
+// (items, working values, settings-loaded flag).
+class COvraWinApp {
+public:
+    std::string m_strAppDir;    // folder of the executable, ending with '/'
+    std::string m_strVersion;   // product version text, "-" when unavailable
+    std::string m_strExePath;
+    CZelCom m_com;
+    SettingsStore m_store;      // m_store.m_strWorkValue, m_store.m_bSettingsLoaded, m_store.m_items
+    COvraWinDlg* m_pMainWnd = nullptr;
+
+    // Runs the whole life of the user interface; returns the process exit code.
+    int InitInstance(int argc, char** argv);
+};
+
+extern COvraWinApp theApp;
