@@ -23,16 +23,30 @@ public:
     CZelCom();
     ~CZelCom() override;
 
-    // Discovery and the transaction.
+    // Discovery and the transaction. A timeout unit is 100 polls that find
+    // nothing, each after a 1 ms wait.
+    // Connect probes COM1..COM99 (or only the port set by SetOnlyPort) and
+    // keeps the first whose answer to "?" holds "ZEL"; otherwise it tells the
+    // user "Ovraに接続できません。" (and names the ports refused for lack of
+    // permission) and gives false with no port open.
     bool Connect();
     bool Probe(int portNumber);
+    // Purges, sends command + CR (nothing when empty) and returns the next
+    // reply line without CR LF; empty on timeout, an overlong line, an empty
+    // line, a closed port or a command too long for one write.
     std::string Transact(const std::string& command, int timeoutUnits);
     bool WaitForLine(const std::string& text, int timeoutUnits, bool echo);
     bool ExpectReply(const std::string& context, const std::string& expected, int timeoutUnits);
     void PumpMessages();
 
-    // Settings transfer.
+    // Settings transfer. None of these shows a message box; callers tell the user.
+    // ReadAllSettings: on true m_values holds the device's 64 values and
+    // m_bValuesRead becomes true; on false the values before the failing
+    // line are already new.
     bool ReadAllSettings();
+    // Sends m_values as they stand. When FindUnsendableValue() finds a value
+    // that cannot be sent, nothing at all is sent and the result is false:
+    // the caller checks FindUnsendableValue() itself to name the item to the user.
     bool WriteAllSettings();
     std::string ReadItem(int index);
     bool WriteItem(int index, const std::string& value);
@@ -41,7 +55,8 @@ public:
     // (longer than kMaxBulkValue, or holding CR, LF or a zero byte); -1 if none.
     int FindUnsendableValue() const;
 
-    // Device control commands.
+    // Device control commands: each asks, reports and closes the port after a
+    // failed reply itself.
     void EraseSettings();
     bool FormatFaxData(bool quiet);
     void SetClock();
@@ -59,6 +74,10 @@ public:
     IFirmupView* m_firmupDlg = nullptr;
     bool m_cancel = false;
     std::string m_values[kItemCount];
+    // True once a bulk read has succeeded in this run, so every slot of
+    // m_values (also those no settings item names) holds what the device had.
+    // A bulk write before that would blank the slots never read.
+    bool m_bValuesRead = false;
 
 private:
     bool ProbeName(const std::string& name);

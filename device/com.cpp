@@ -1,0 +1,253 @@
+#include "device/com.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr std::size_t kAvailableChunk = 255;  // ReadAvailable, ReadLines
+constexpr std::size_t kPurgeChunk = 2047;
+constexpr int kLinesWanted = 65;               // 64 item lines and the closing line
+constexpr int kReadLinesIdlePolls = 10;        // the 11th empty poll fails
+constexpr int kReadLinesPollMs = 200;
+constexpr std::uint64_t kByteTimeoutMs = 1000; // ReadLineCrLf, ReadBlock
+
+// The text up to the first zero byte.
+std::string UpToZero(const char* bytes, long count)
+{
+    if (count <= 0) return {};
+    const void* zero = std::memchr(bytes, 0, static_cast<std::size_t>(count));
+    const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes)
+                               : static_cast<std::size_t>(count);
+    return std::string(bytes, n);
+}
+
+} // namespace
+
+CCom::CCom()
+    : m_opener(&platform::SystemPorts()), m_clock(&platform::SystemClock()), m_ui(&NullUserInterface())
+{
+}
+
+CCom::~CCom() = default;
+
+bool CCom::Open(const std::string& portName)
+{
+    // A port still held would stay locked against every other program.
+    Close();
+    platform::OpenResult result = m_opener->Open(portName);
+    m_lastOpenError = result.line ? platform::OpenError::None : result.error;
+    if (m_lastOpenError == platform::OpenError::None && !result.line)
+        m_lastOpenError = platform::OpenError::Other;
+    m_lastOpenPath = result.path;
+    m_line = std::move(result.line);
+    return m_line != nullptr;
+}
+
+bool CCom::Configure()
+{
+    if (!m_line) return false;
+    if (!m_line->Configure()) m_ui->Message(J("タイムアウトの設定エラー"));
+    return true;
+}
+
+void CCom::Close()
+{
+    m_line.reset();
+}
+
+long CCom::QueueLength()
+{
+    if (!m_line) return -1;
+    const long queued = m_line->QueuedBytes();
+    if (queued < 0) Close();  // the device is gone: later operations see "not connected"
+    return queued;
+}
+
+long CCom::ReadRaw(char* buffer, std::size_t max)
+{
+    if (!m_line) return -1;
+    const long n = m_line->Read(buffer, max);
+    if (n < 0) {
+        Close();
+        m_byteCount = 0;
+        return -1;
+    }
+    m_byteCount = static_cast<unsigned long>(n);
+    return n;
+}
+
+bool CCom::WaitForInput(int timeoutMs)
+{
+    return m_line && m_line->WaitForInput(timeoutMs);
+}
+
+bool CCom::WriteString(const std::string& text)
+{
+    m_byteCount = 0;
+    if (!m_line || text.size() > kMaxWrite) return false;
+    const long n = m_line->Write(text.data(), text.size());
+    if (n < 0) return false;
+    m_byteCount = static_cast<unsigned long>(n);
+    return static_cast<std::size_t>(n) == text.size();
+}
+
+bool CCom::ReadAvailable(std::string& out)
+{
+    if (QueueLength() <= 0) return false;
+    char chunk[kAvailableChunk];
+    const long n = ReadRaw(chunk, sizeof chunk);
+    if (n < 0) return false;
+    out = UpToZero(chunk, n);
+    return true;
+}
+
+bool CCom::ReadChar(std::string& out)
+{
+    if (QueueLength() <= 0) return false;
+    char c = 0;
+    const long n = ReadRaw(&c, 1);
+    if (n < 0) return false;
+    out = UpToZero(&c, n);
+    return true;
+}
+
+bool CCom::Purge()
+{
+    if (QueueLength() <= 0) return false;
+    // One read only: whatever lies beyond it stays queued.
+    std::vector<char> discard(kPurgeChunk);
+    return ReadRaw(discard.data(), discard.size()) >= 0;
+}
+
+bool CCom::ReadUntil(std::string& out, const std::string& terminator, std::size_t maxLength, int idleBudget)
+{
+    out.clear();
+    bool lastFound = false;
+    for (;;) {
+        if (out.find(terminator) != std::string::npos) {
+            out.resize(out.size() - terminator.size());
+            return true;
+        }
+        // The wait before a poll stands in for a 1 ms sleep; it ends early
+        // when a byte arrives. Right after a byte there is no wait at all.
+        if (!lastFound) WaitForInput(1);
+        const long queued = QueueLength();
+        if (queued < 0) return false;
+        if (queued > 0) {
+            char c = 0;
+            const long n = ReadRaw(&c, 1);
+            if (n < 0) return false;
+            lastFound = n == 1;
+            if (n == 1 && c != 0) out += c;
+            if (out.size() > maxLength) return false;
+            continue;
+        }
+        lastFound = false;
+        if (--idleBudget < 0) return false;
+    }
+}
+
+bool CCom::ReadLines()
+{
+    int idle = kReadLinesIdlePolls;
+    int lineCount = 0;
+    m_lineCount = 0;
+    std::string pending;
+    for (;;) {
+        long queued = QueueLength();
+        if (queued == 0) {
+            // An empty poll is 200 ms that brought nothing; while data flows
+            // the next chunk is taken at once.
+            WaitForInput(kReadLinesPollMs);
+            queued = QueueLength();
+        }
+        if (queued < 0) return false;
+        if (queued > 0) {
+            char buffer[kAvailableChunk];
+            const long n = ReadRaw(buffer, sizeof buffer);
+            if (n < 0) return false;
+            std::string chunk = UpToZero(buffer, n);
+            std::size_t cr;
+            while (!chunk.empty() && (cr = chunk.find('\r')) != std::string::npos) {
+                // The byte after the CR (normally the LF) is skipped; a LF in
+                // the next chunk becomes the first byte of the next line.
+                std::string rest = cr + 2 < chunk.size() ? chunk.substr(cr + 2) : std::string();
+                pending.append(chunk, 0, cr);
+                // Lines beyond the capacity are dropped; the count still ends the wait.
+                if (lineCount < kLineCount) m_lines[lineCount] = pending;
+                ++lineCount;
+                pending.clear();
+                chunk = std::move(rest);
+            }
+            pending += chunk;
+            m_lineCount = lineCount < kLineCount ? lineCount : kLineCount;
+        } else if (--idle < 0) {
+            return false;
+        }
+        if (lineCount >= kLinesWanted) return true;
+    }
+}
+
+bool CCom::WaitForByte()
+{
+    const std::uint64_t start = m_clock->TickMs();
+    for (;;) {
+        const long queued = QueueLength();
+        if (queued != 0) return queued > 0;
+        const std::uint64_t elapsed = m_clock->TickMs() - start;
+        if (elapsed >= kByteTimeoutMs) return false;
+        WaitForInput(static_cast<int>(kByteTimeoutMs - elapsed));
+    }
+}
+
+bool CCom::ReadLineCrLf(char* buffer, int& length)
+{
+    char line[kLineBufferSize];
+    int pos = 0;
+    for (;;) {
+        char c = 0;
+        if (!WaitForByte() || ReadRaw(&c, 1) != 1) {
+            // Silence for a whole second, or the device has gone away.
+            line[pos] = 0;
+            length = pos;
+            std::memcpy(buffer, line, static_cast<std::size_t>(pos) + 1);
+            return false;
+        }
+        line[pos] = c;
+        if (pos >= 1 && c == '\n' && line[pos - 1] == '\r') {
+            line[pos + 1] = 0;
+            length = pos;
+            std::memcpy(buffer, line, static_cast<std::size_t>(pos) + 2);
+            return true;
+        }
+        ++pos;
+        if (pos > static_cast<int>(kLineBufferSize) - 2) {
+            line[pos] = 0;
+            length = pos - 1;
+            std::memcpy(buffer, line, kLineBufferSize);
+            return true;
+        }
+    }
+}
+
+int CCom::ReadBlock(char* buffer)
+{
+    std::vector<char> work(kBlockSize + 2);
+    std::size_t count = 0;
+    while (count < kBlockSize) {
+        if (!WaitForByte()) {
+            if (!m_line) return -1;  // gone: the block is incomplete, report failure
+            break;
+        }
+        // Every queued byte is one that a byte-by-byte poll would take at once.
+        const long n = ReadRaw(work.data() + count, kBlockSize - count);
+        if (n < 0) return -1;
+        count += static_cast<std::size_t>(n);
+    }
+    if (count == 0) return -1;
+    std::memcpy(buffer, work.data(), count);
+    return static_cast<int>(count);
+}
