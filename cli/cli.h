@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CZelCom;
+class TerminalUi;
+
+enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// What a command works with: the device link, the terminal and its own
+// arguments (the words after the command's name).
+struct CliContext {
+    CZelCom& com;
+    TerminalUi& ui;
+    std::vector<std::string> args;
+    std::FILE* out = stdout;
+};
+
+// One line of results on stdout; `cp932` is converted to UTF-8.
+void PrintResult(CliContext& ctx, const std::string& cp932);
+// Discovery (or the --port probe); false after its message was shown.
+bool Discover(CliContext& ctx);
+// A UTF-8 argument as the CP932 bytes the device takes; false (with a
+// message) when it has characters CP932 cannot hold.
+bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932);
+
+// commands_device.cpp
+int CmdPorts(CliContext& ctx);
+int CmdFind(CliContext& ctx);
+int CmdVersion(CliContext& ctx);
+int CmdClockSet(CliContext& ctx);
+int CmdClockGet(CliContext& ctx);
+int CmdErase(CliContext& ctx);
+int CmdFormat(CliContext& ctx);
+int CmdSerialGet(CliContext& ctx);
+int CmdSerialSet(CliContext& ctx);
+
+// commands_settings.cpp
+int CmdSettingsDump(CliContext& ctx);
+int CmdSettingsRead(CliContext& ctx);
+int CmdSettingsWrite(CliContext& ctx);
+
+// commands_maintenance.cpp
+int CmdTestMail(CliContext& ctx);
+int CmdFirmware(CliContext& ctx);
+int CmdSyslog(CliContext& ctx);
+int CmdRescue(CliContext& ctx);
+int CmdDecode(CliContext& ctx);
+
+// commands_console.cpp
+int CmdConsole(CliContext& ctx);

@@ -1,0 +1,113 @@
+// Discovery, the version, the clock, erase/format and the serial number.
+#include <string>
+
+#include "cli/cli.h"
+#include "cli/terminal_ui.h"
+#include "device/zel_com.h"
+#include "platform/codepage.h"
+#include "platform/com_names.h"
+
+namespace {
+
+constexpr int kSerialItem = 38;
+// A reply line holds 97 characters and carries "[38]=" before the value, so
+// a longer serial number could be written but never read back.
+constexpr std::size_t kMaxSerialBytes = 92;
+
+} // namespace
+
+int CmdPorts(CliContext& ctx) {
+    for (const auto& port : platform::ListComPorts())
+        std::fprintf(ctx.out, "COM%d\t%s\n", port.number, port.path.c_str());
+    std::fflush(ctx.out);
+    return kExitDone;
+}
+
+int CmdFind(CliContext& ctx) {
+    if (!Discover(ctx)) return kExitFailed;
+    PrintResult(ctx, ctx.com.m_portName);
+    return kExitDone;
+}
+
+int CmdVersion(CliContext& ctx) {
+    if (!Discover(ctx)) return kExitFailed;
+    ctx.ui.CaptureResult(J("ファームウエアのバージョンは "), J(" です。"));
+    ctx.com.QueryVersion();
+    auto version = ctx.ui.TakeResult();
+    if (!version) return kExitFailed;
+    PrintResult(ctx, *version);
+    return kExitDone;
+}
+
+int CmdClockSet(CliContext& ctx) {
+    if (!Discover(ctx)) return kExitFailed;
+    ctx.com.SetClock();
+    // SetClock reports success only as a progress text; the console's box
+    // "時刻校正をしました。" is shown here only when the device confirmed.
+    if (!ctx.ui.Saw(J("Ovraの時刻設定が完了しました。"))) return kExitFailed;
+    ctx.ui.Message(J("時刻校正をしました。"));
+    return kExitDone;
+}
+
+int CmdClockGet(CliContext& ctx) {
+    if (!Discover(ctx)) return kExitFailed;
+    ctx.ui.CaptureResult(J("RTCの内容は "), J(" です。"));
+    ctx.com.ReadClock();
+    auto clock = ctx.ui.TakeResult();
+    if (!clock) return kExitFailed;
+    PrintResult(ctx, *clock);
+    return kExitDone;
+}
+
+int CmdErase(CliContext& ctx) {
+    if (!Discover(ctx)) return kExitFailed;
+    ctx.com.EraseSettings();
+    return ctx.ui.Saw(J("Ovraの設定ファイルを初期化しました。")) ? kExitDone : kExitFailed;
+}
+
+int CmdFormat(CliContext& ctx) {
+    if (!Discover(ctx)) return kExitFailed;
+    if (ctx.com.FormatFaxData(false)) return kExitDone;
+    // The interactive form gives its timeout only as a progress text.
+    if (ctx.ui.Saw(J("OvraのFaxデータ初期化要求の応答がありません。")))
+        ctx.ui.Message(J("OvraのFaxデータ初期化要求の応答がありません。"));
+    else if (!ctx.ui.Declined())
+        ctx.ui.Note("ovractl: the device did not confirm the format");
+    return kExitFailed;
+}
+
+int CmdSerialGet(CliContext& ctx) {
+    if (!Discover(ctx)) return kExitFailed;
+    std::string serial = ctx.com.ReadItem(kSerialItem);
+    if (serial == "ERROR") {
+        ctx.ui.Note("ERROR");
+        return kExitFailed;
+    }
+    PrintResult(ctx, serial);
+    return kExitDone;
+}
+
+int CmdSerialSet(CliContext& ctx) {
+    std::string serial;
+    if (!ArgumentToCp932(ctx, ctx.args[0], serial)) return kExitUsage;
+    if (serial.find_first_of("\r\n") != std::string::npos) {
+        ctx.ui.Note("ovractl: a serial number cannot hold a line break");
+        return kExitUsage;
+    }
+    if (serial.size() > kMaxSerialBytes) {
+        ctx.ui.Note("ovractl: a serial number holds at most " + std::to_string(kMaxSerialBytes) +
+                    " bytes (CP932), this one has " + std::to_string(serial.size()));
+        return kExitUsage;
+    }
+    if (!Discover(ctx)) return kExitFailed;
+    if (!ctx.com.WriteItem(kSerialItem, serial)) {
+        ctx.ui.Note("ovractl: the device did not accept the serial number");
+        return kExitFailed;
+    }
+    if (!ctx.com.FinalizeWrite()) {
+        ctx.ui.Note("ovractl: the device did not commit the serial number");
+        return kExitFailed;
+    }
+    ctx.ui.Message(J("製品連番[") + serial + J("]を書き込みました。"));
+    return kExitDone;
+}

@@ -1,0 +1,212 @@
+// ovractl: the command-line front of the Ovra tool, for service engineers
+// and scripts.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/terminal_ui.h"
+#include "device/zel_com.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/serial_line.h"
+
+namespace {
+
+struct CommandSpec {
+    const char* name;       // one or two words: "clock set"
+    const char* arguments;  // for the usage line
+    int minArgs;
+    int maxArgs;
+    int (*run)(CliContext&);
+    const char* summary;
+};
+
+const CommandSpec kCommands[] = {
+    {"ports", "", 0, 0, CmdPorts,
+     "List the COM numbers that resolve: \"COMn<TAB>path\" per line."},
+    {"find", "", 0, 0, CmdFind,
+     "Find the device and print the name of its port."},
+    {"version", "", 0, 0, CmdVersion,
+     "Print the device's firmware version text (from \"Version\" on)."},
+    {"settings dump", "", 0, 0, CmdSettingsDump,
+     "Read the device's settings table; print the 64 values as \"[NN]=value\"."},
+    {"settings read", "FILE", 1, 1, CmdSettingsRead,
+     "Read the device's settings and save the 44 named items into FILE\n"
+     "(an existing FILE is merged: other sections and keys are kept)."},
+    {"settings write", "FILE", 1, 1, CmdSettingsWrite,
+     "Load FILE (defaults for missing keys) and write the whole table to the\n"
+     "device. Unnamed slots (the serial number, 38, among them) keep the\n"
+     "device's values."},
+    {"clock set", "", 0, 0, CmdClockSet,
+     "Set the device clock from this PC's local time."},
+    {"clock get", "", 0, 0, CmdClockGet,
+     "Print the device clock as the device gives it."},
+    {"erase", "", 0, 0, CmdErase,
+     "Erase the device's settings (asks for confirmation)."},
+    {"format", "", 0, 0, CmdFormat,
+     "Erase all fax data on the device (asks for confirmation)."},
+    {"serial get", "", 0, 0, CmdSerialGet,
+     "Print the product serial number (item 38)."},
+    {"serial set", "TEXT", 1, 1, CmdSerialSet,
+     "Write TEXT as the product serial number and commit it."},
+    {"testmail", "[--timeout SECONDS]", 0, 2, CmdTestMail,
+     "Have the device send a test mail; print its lines as they come. Exit 0\n"
+     "only when the result number is 0. Gives up after SECONDS (default 300,\n"
+     "0: wait until the device is idle again or Ctrl-C)."},
+    {"firmware", "FILE", 1, 1, CmdFirmware,
+     "Replace the firmware with the S-record FILE (asks for confirmation),\n"
+     "then wait for the restart and clear the receive history. Ctrl-C stops\n"
+     "the transfer."},
+    {"syslog", "[FILE]", 0, 1, CmdSyslog,
+     "Save the device's system log (scrambled) into FILE, by default\n"
+     "Ovra_syslog_YYYYmmdd_HHMMSS.bin here; print the number of bytes."},
+    {"rescue", "[FILE]", 0, 1, CmdRescue,
+     "Save the most recently received fax as a TIFF file, by default the\n"
+     "name the device's history gives, here; print the number of bytes.\n"
+     "Exit 1 when fewer bytes came than announced."},
+    {"decode", "FILE", 1, 1, CmdDecode,
+     "Decode a saved system log; the text goes next to it with the ending\n"
+     ".txt. Prints the text file's path. Needs no device."},
+    {"console", "", 0, 0, CmdConsole,
+     "Send each line of standard input to the device and print the device's\n"
+     "lines with a \"HH:MM:SS \" stamp. Ends at the end of the input (after the\n"
+     "device has been quiet for a second) or on Ctrl-C."},
+};
+
+void PrintHelp(std::FILE* to) {
+    std::fputs(
+        "Usage: ovractl [--port NAME] [--yes] [--verbose] COMMAND [ARGUMENTS]\n"
+        "\n"
+        "Configures and maintains an Ovra device on a USB serial port.\n"
+        "\n"
+        "Options:\n"
+        "  --port NAME   probe only this port (COMn or a device path) instead of\n"
+        "                COM1..COM99\n"
+        "  --yes         answer every confirmation question with OK / Yes\n"
+        "  --verbose     also print progress texts on stderr\n"
+        "  --help        show this help\n"
+        "\n"
+        "Commands:\n",
+        to);
+    for (const auto& c : kCommands) {
+        std::string head = std::string("  ") + c.name + (*c.arguments ? " " : "") + c.arguments;
+        std::fprintf(to, "%s\n", head.c_str());
+        std::string summary = c.summary;
+        std::size_t start = 0;
+        while (start <= summary.size()) {
+            std::size_t end = summary.find('\n', start);
+            if (end == std::string::npos) end = summary.size();
+            std::fprintf(to, "      %s\n", summary.substr(start, end - start).c_str());
+            start = end + 1;
+        }
+    }
+    std::fputs(
+        "\n"
+        "Confirmations: without --yes they are asked on the terminal (y/N); with\n"
+        "no terminal on standard input they are answered Cancel.\n"
+        "\n"
+        "Output: stdout carries results only (UTF-8). Messages go to stderr, one\n"
+        "per line, in the device tool's own (Japanese) wording.\n"
+        "\n"
+        "Ports: COMn is a link in $XDG_CONFIG_HOME/ZEL/ports/ (~/.config/ZEL/ports/);\n"
+        "numbers left free go to /dev/ttyACM*, then /dev/ttyUSB*, in name order.\n"
+        "\n"
+        "Exit status: 0 done, 1 failed or cancelled, 2 bad usage.\n",
+        to);
+}
+
+int Usage(const char* problem) {
+    std::fprintf(stderr, "ovractl: %s\nTry 'ovractl --help'.\n", problem);
+    return kExitUsage;
+}
+
+} // namespace
+
+void PrintResult(CliContext& ctx, const std::string& cp932) {
+    std::string text = platform::Cp932ToUtf8(cp932);
+    std::fprintf(ctx.out, "%s\n", text.c_str());
+    std::fflush(ctx.out);
+}
+
+bool Discover(CliContext& ctx) { return ctx.com.Connect(); }
+
+bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932) {
+    cp932 = platform::Utf8ToCp932(utf8);
+    if (!platform::IsValidUtf8(utf8) || platform::Cp932ToUtf8(cp932) != utf8) {
+        ctx.ui.Note("ovractl: \"" + utf8 + "\" has characters the device cannot store (CP932)");
+        return false;
+    }
+    return true;
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    std::string port;
+    bool yes = false;
+    bool verbose = false;
+    std::size_t i = 0;
+    for (; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == "--help" || w == "-h") {
+            PrintHelp(stdout);
+            return kExitDone;
+        } else if (w == "--yes" || w == "-y") {
+            yes = true;
+        } else if (w == "--verbose" || w == "-v") {
+            verbose = true;
+        } else if (w == "--port") {
+            if (i + 1 >= words.size() || words[i + 1].empty()) return Usage("--port needs a port name");
+            port = words[++i];
+        } else if (w.rfind("--port=", 0) == 0) {
+            port = w.substr(7);
+            if (port.empty()) return Usage("--port needs a port name");
+        } else if (w == "--") {
+            ++i;
+            break;
+        } else if (w.size() > 1 && w[0] == '-') {
+            return Usage(("unknown option " + w).c_str());
+        } else {
+            break;
+        }
+    }
+    if (i >= words.size()) return Usage("no command given");
+
+    const CommandSpec* command = nullptr;
+    std::size_t used = 0;
+    for (const auto& c : kCommands) {
+        std::string name = c.name;
+        std::size_t space = name.find(' ');
+        if (space == std::string::npos) {
+            if (words[i] == name) { command = &c; used = 1; }
+        } else if (words[i] == name.substr(0, space) && i + 1 < words.size() &&
+                   words[i + 1] == name.substr(space + 1)) {
+            command = &c;
+            used = 2;
+        }
+        if (command) break;
+    }
+    if (!command) {
+        for (const auto& c : kCommands)
+            if (std::strchr(c.name, ' ') && words[i] == std::string(c.name, std::strchr(c.name, ' ')))
+                return Usage(("'" + words[i] + "' needs one of its subcommands").c_str());
+        return Usage(("unknown command '" + words[i] + "'").c_str());
+    }
+    std::vector<std::string> args(words.begin() + static_cast<long>(i + used), words.end());
+    if (static_cast<int>(args.size()) < command->minArgs || static_cast<int>(args.size()) > command->maxArgs) {
+        std::fprintf(stderr, "Usage: ovractl [OPTIONS] %s%s%s\n", command->name,
+                     *command->arguments ? " " : "", command->arguments);
+        return kExitUsage;
+    }
+
+    TerminalUi ui(yes, verbose);
+    CZelCom com;
+    com.SetPortOpener(platform::SystemPorts());
+    static_cast<CCom&>(com).SetClock(platform::SystemClock());  // CZelCom::SetClock is the device clock
+    com.SetUserInterface(ui);
+    if (!port.empty()) com.SetOnlyPort(port);
+
+    CliContext ctx{com, ui, std::move(args)};
+    return command->run(ctx);
+}

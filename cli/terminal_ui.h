@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/user_interface.h"
+
+// The user-interface services on a terminal. Boxes go to stderr as UTF-8 lines,
+// questions are answered by --yes or asked on the terminal, and a file dialog
+// takes the path given on the command line.
+class TerminalUi : public IUserInterface {
+public:
+    TerminalUi(bool yes, bool verbose, std::FILE* err = stderr);
+
+    void Message(const std::string& text) override;
+    bool AskOkCancel(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    void ShowStatus(const std::string& text, bool showBox) override;
+    void PumpMessages() override;
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1,
+                                                     const std::string& line2) override;
+
+    // The file every dialog of this run answers with (native path). Without
+    // one a save dialog takes its proposed name in the current folder and an
+    // open dialog is cancelled.
+    void SetFile(std::optional<std::string> path) { m_file = std::move(path); }
+    // The path the last dialog answered with ("" when none was answered).
+    const std::string& ChosenFile() const { return m_chosen; }
+
+    // A box text that begins with `prefix` and ends with `suffix` is the
+    // command's result: it is held for TakeResult instead of being shown.
+    void CaptureResult(std::string prefix, std::string suffix);
+    std::optional<std::string> TakeResult();
+
+    // True when a box or progress text equal to `text` (CP932) was given.
+    bool Saw(const std::string& text) const;
+    // True when a question was answered with Cancel or No.
+    bool Declined() const { return m_declined; }
+
+    // Called from PumpMessages once after Ctrl-C (see InstallInterruptHandler).
+    void OnInterrupt(std::function<void()> handler) { m_onInterrupt = std::move(handler); }
+
+    // A CP932 text as shown on the terminal: UTF-8, "\r\n" as a newline.
+    static std::string ForTerminal(const std::string& cp932);
+    // Writes one message line to the error stream.
+    void Say(const std::string& cp932);
+    // Writes one line of ovractl's own (UTF-8) to the error stream.
+    void Note(const std::string& utf8);
+    // Writes a line to the error stream only with --verbose.
+    void Verbose(const std::string& cp932);
+
+    bool IsVerbose() const { return m_verbose; }
+
+private:
+    bool Ask(const std::string& text, const char* choices);
+
+    bool m_yes;
+    bool m_verbose;
+    std::FILE* m_err;
+    std::optional<std::string> m_file;
+    std::string m_chosen;
+    std::vector<std::string> m_seen;
+    bool m_declined = false;
+    std::optional<std::pair<std::string, std::string>> m_capture;
+    std::optional<std::string> m_result;
+    std::function<void()> m_onInterrupt;
+};
+
+// Ctrl-C sets a flag instead of ending the process, so that a running device
+// procedure can stop at its next safe point. Restores the default action
+// after a second Ctrl-C.
+void InstallInterruptHandler();
+bool Interrupted();
