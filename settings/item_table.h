@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+namespace settings {
+
+constexpr int kItemCount = 64;
+
+// One slot of the device's settings table as the PC names it. Section, key
+// and default are CP932; section and key are empty for the 20 slots the PC
+// does not name (8, 17, 26, 35, 38, 47, 50..63).
+struct ItemName {
+    std::string section;
+    std::string key;
+    std::string defaultValue;
+};
+
+// The name of slot `index` (0..63).
+const ItemName& ItemNameOf(int index);
+// True when the slot has a section and a key.
+bool IsNamedItem(int index);
+
+// Slot of the product serial number (never in a file, never named).
+constexpr int kSerialNumberItem = 38;
+// Slot of the SMTP password (its bulk-write progress text is skipped).
+constexpr int kSmtpPasswordItem = 23;
+
+} // namespace settings

@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace settings {
+
+// An INI file read and written the way the old platform's private-profile
+// functions treat it, so that files exchanged with it stay compatible:
+// - "[section]" lines, "key=value" lines; the first occurrence of a section,
+//   and of a key within it, wins for reading and writing;
+// - ASCII letters of names compare without regard to case, double-byte
+//   characters byte for byte;
+// - blanks around names and values and one pair of enclosing quotes (" or ')
+//   are dropped on reading; at most kMaxValue bytes of a value are returned;
+// - ';' lines, lines without '=' and lines before the first section are no keys;
+// - a write replaces the key's line, or adds the key after the last key of its
+//   section, or adds the section at the end; every other byte stays.
+// Names and values are CP932. The file is CP932 with CR LF; a UTF-8 file
+// (with or without BOM) is read as such and keeps its encoding when written.
+class PrivateProfileFile {
+public:
+    static constexpr std::size_t kMaxValue = 4095;
+    enum class Encoding { Cp932, Utf8, Utf8Bom };
+
+    // Reads `path`. A missing file is an empty document (Exists() false).
+    // False when the file exists but cannot be read; `error` says why.
+    bool Load(const std::string& path, std::string* error = nullptr);
+    // Writes the whole document to `path`, creating it if needed.
+    bool Save(const std::string& path, std::string* error = nullptr) const;
+
+    // The document from / as file bytes.
+    void Parse(const std::string& bytes);
+    std::string Bytes() const;
+
+    bool Exists() const { return m_exists; }
+    Encoding GetEncoding() const { return m_encoding; }
+
+    // The value of `key` in `section`, or `defaultValue` when there is none.
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) const;
+    // Sets `key` in `section` to `value` (written as is). False, and nothing
+    // changed, when a name is empty or a text holds CR, LF or a zero byte.
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+
+private:
+    enum class Kind { Blank, Comment, Section, Key, Other };
+    struct Line {
+        std::string raw;   // the line in the file's encoding, without its end
+        std::string eol;   // "\r\n", "\n", "\r" or "" (last line)
+        std::string view;  // the line as CP932
+        Kind kind = Kind::Other;
+        std::string name;  // section or key name (CP932)
+        std::string value; // key value, blanks and quotes removed
+    };
+    static void Classify(Line& line);
+    Line MakeLine(const std::string& view) const;
+    int FindSection(const std::string& section) const;
+    int SectionEnd(int sectionLine) const;
+
+    std::vector<Line> m_lines;
+    Encoding m_encoding = Encoding::Cp932;
+    std::string m_newline = "\r\n";
+    bool m_exists = false;
+};
+
+// The old platform's calls, one file access each.
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, const std::string& path);
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::string& path);
+
+// ASCII letters without regard to case, double-byte characters exactly.
+bool ProfileNamesEqual(const std::string& a, const std::string& b);
+
+} // namespace settings
