@@ -11,6 +11,11 @@ enum { IDOK = 1, IDCANCEL = 2 };
 // framework: a modal run ending with OK or cancel, an opening step run
 // before the window shows (OnInitDialog), window timers addressed by number,
 // controls addressed by their IDs, and Enter/Escape going to OnOK/OnCancel.
+//
+// A window builds its controls in its constructor (by hand or from a .ui
+// file), gives the ones it addresses an ID with SetControlId (or names them
+// "IDC_<id>"), and overrides OnInitDialog/OnOK/OnCancel/OnTimer. Buttons with
+// the IDs IDOK and IDCANCEL call OnOK and OnCancel when clicked.
 class CDialog : public QDialog {
     Q_OBJECT
 public:
@@ -18,17 +23,27 @@ public:
     ~CDialog() override;
 
     // Runs the window modally; returns IDOK, IDCANCEL or the EndDialog value.
+    // Modal runs nest: a window run from a handler of another blocks it.
     int DoModal();
     void EndDialog(int result);
+
+    // Shows the window modeless (after OnInitDialog) and paints it at once,
+    // so that it stays visible while the caller blocks the thread.
+    void CreateModeless();
 
     // Window timers by number; a running timer with the same number restarts.
     void SetTimer(int id, int periodMs);
     void KillTimer(int id);
 
-    // Controls by their IDs (set with SetControlId when the layout is built).
+    // Controls by their IDs (set with SetControlId when the layout is built,
+    // or by naming the control "IDC_<id>").
     static void SetControlId(QWidget* control, int id);
     QWidget* GetDlgItem(int id) const;
     template <class T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+
+    // Paints the window now, without waiting for the event loop (used before
+    // the thread blocks in a device operation).
+    void PaintNow();
 
 protected:
     // Called once, after the layout exists and before the window is shown.
@@ -37,6 +52,8 @@ protected:
     // Enter / the default button, and Escape / the close box.
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // The caption's close box; goes to OnCancel unless a window says otherwise.
+    virtual void OnClose() { OnCancel(); }
 
     void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,6 +62,10 @@ protected:
     void accept() override;
 
 private:
+    void Initialise();
+
     QHash<int, int> m_timers;  // window timer number -> Qt timer id
     int m_result = IDCANCEL;
+    bool m_initialised = false;
+    bool m_ending = false;
 };

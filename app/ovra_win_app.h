@@ -19,7 +19,12 @@ public:
     COvraWinDlg* m_pMainWnd = nullptr;
 
     // Runs the whole life of the user interface; returns the process exit code.
+    // The QApplication exists already.
     int InitInstance(int argc, char** argv);
+
+    // Defines the 44 named settings items from the per-user profile (the
+    // main window does this when it opens).
+    void DefineItems();
 };
 
 extern COvraWinApp theApp;

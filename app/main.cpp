@@ -1,0 +1,8 @@
+#include <QApplication>
+
+#include "app/ovra_win_app.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    return theApp.InitInstance(argc, argv);
+}

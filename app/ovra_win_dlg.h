@@ -1,0 +1,77 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <QIcon>
+
+#include "app/dialog.h"
+#include "settings/settings_store.h"
+
+class QAction;
+class QLabel;
+class QMenuBar;
+
+// The main window: the picture, the menu that starts every function, the
+// settings load shortly after start. Closing it ends the program.
+class COvraWinDlg : public CDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 102, IDR_MENU = 129, IDB_PICTURE = 152, IDI_ICON = 128 };
+    enum { kStartupTimer = 1 };
+
+    explicit COvraWinDlg(QWidget* owner = nullptr);
+    ~COvraWinDlg() override;
+
+    // The settings items live in the store that theApp owns.
+    CZelData (&m_items)[SettingsStore::kItemCount];
+
+    // The device's table becomes the item values and the working values.
+    void LoadDeviceSettings(bool show);
+    // Every working value := its item value (the user cancelled a page).
+    void RevertWorkValues();
+    // Repaints the window at once; with showBox, then shows `text` (CP932).
+    void ShowStatus(const std::string& text, bool showBox);
+    // Ends the modal run, and so the program, through the cancel path (used
+    // when a firmware update did not end normally).
+    void EndByCancel() { EndDialog(IDCANCEL); }
+
+    // The menu: one row per command, in menu order. A row with id 0 is a
+    // separator. A command without a handler is shown disabled until the
+    // function behind it exists; to add one, declare the handler below,
+    // define it with the function and put it into its row in ovra_win_dlg.cpp.
+    using Handler = void (COvraWinDlg::*)();
+    struct Command {
+        int id;
+        const char* text;  // UTF-8
+        Handler handler;
+    };
+    struct Menu {
+        const char* title;  // UTF-8
+        std::vector<Command> commands;
+    };
+    static const std::vector<Menu>& MenuTable();
+
+    // The action of menu command `id` (null when there is none).
+    QAction* CommandAction(int id) const;
+    QMenuBar* MenuBar() const { return m_menuBar; }
+
+    // --- Command handlers -------------------------------------------------
+    void OnUserSupport();  // 32843
+    void OnAbout();        // 32841, and the about entry of the picture's context menu
+
+protected:
+    bool OnInitDialog() override;
+    void OnTimer(int id) override;
+    // Enter and Escape never close the main window; the close box ends it.
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnClose() override { EndDialog(0); }
+
+private:
+    void BuildMenu();
+    void BuildPictureMenu();
+
+    QIcon m_hIcon;
+    QMenuBar* m_menuBar = nullptr;
+    QLabel* m_picture = nullptr;
+};
