@@ -145,7 +145,11 @@ bool CCom::ReadUntil(std::string& out, const std::string& terminator, std::size_
             if (out.size() > maxLength) return false;
             continue;
         }
-        lastFound = false;
+        // Only a poll after a full wait counts against the budget.
+        if (lastFound) {
+            lastFound = false;
+            continue;
+        }
         if (--idleBudget < 0) return false;
     }
 }

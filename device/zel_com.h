@@ -60,6 +60,7 @@ public:
     void EraseSettings();
     bool FormatFaxData(bool quiet);
     void SetClock();
+    using CCom::SetClock;  // SetClock(platform::Clock&) stays reachable
     void ReadClock();
 
     // Firmware.
