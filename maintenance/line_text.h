@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+// The white space the device's lines are trimmed of: blank, tab, CR, LF,
+// vertical tab and form feed.
+inline std::string TrimSpace(const std::string& text)
+{
+    static const char kSpace[] = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
