@@ -1,0 +1,170 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The simulated Ovra device: bytes from the PC go in, bytes to the PC come
+// out, with the time at which each piece is due. No transport and no clock of
+// its own: the caller passes monotonic milliseconds, so tests can run it on a
+// virtual time line and the pseudo-terminal server on the real one.
+//
+// Texts are CP932 bytes, as on the wire. Every method is thread-safe (one
+// mutex), so a test may look at the device while a server thread runs it.
+
+constexpr int kSimItemCount = 64;
+
+// Behaviour and fault switches. Negative numbers mean "off".
+struct SimConfig {
+    // The answer to "?" (CP932).
+    std::string identity = "ZEL Ovra Version 1.3.2 (sim)";
+
+    unsigned replyDelayMs = 0;     // silence before each reply to a command
+    bool splitReplies = false;     // every line goes out in three pieces (the CR LF split too)
+    unsigned splitPauseMs = 20;    // pause between those pieces
+    bool silent = false;           // answer nothing at all
+    int longLine = -1;             // pad every one-line reply to this many characters
+    bool zeroBytes = false;        // a zero byte after the first character of every line
+
+    // rdsetup
+    int dumpBadIndexAt = -1;       // line k carries the index k + 1
+    bool dumpNoOk = false;         // the closing "OK" line is not sent
+
+    // wrsetup
+    int noYesFrom = -1;            // item lines from this index on are answered "NG"
+    int dropYesAt = -1;            // the item line with this index gets no answer at all
+
+    // Firmware download
+    bool noFlowByte = false;       // no byte after every 100 lines
+    bool noComplete = false;       // the flash write never reports "Complete"
+
+    // testmail
+    int mailResult = 0;            // the number in "Result:"
+
+    // Fax rescue
+    bool noFax = false;            // "fileread" answers "file none", "his" nothing
+    int imageShortBy = 0;          // declare the full length, send this many bytes fewer
+
+    // logread
+    int logLines = 30;             // ordinary log lines
+    int logLongLine = -1;          // one more line of this many bytes (without CR LF) in the middle
+
+    long unplugAfter = -1;         // the device is gone after this many bytes sent
+
+    unsigned restartMs = 1000;     // restart after wrsetup / firmware: time until the banner
+    unsigned lineGapMs = 250;      // pause between progress lines (testmail, format, flash)
+
+    std::string statePath;         // the table is loaded from and saved to this file when set
+    std::string recordPath;        // every received line is appended to this file when set
+    std::string faxPath;           // the image for "fileread"; default: the bundled fax.tiff
+};
+
+// The bundled sample fax (a Group 4 TIFF).
+std::string SimDefaultFaxPath();
+
+// The table a new device leaves the factory with (CP932 values).
+std::vector<std::string> SimFactoryTable();
+
+// State file: 64 lines "[NN]=value", CP932, with '\\', CR, LF and NUL written
+// as \\ \r \n \0. Lines that are missing keep the factory value.
+bool SimLoadTable(const std::string& path, std::vector<std::string>& table, std::string* error);
+bool SimSaveTable(const std::string& path, const std::vector<std::string>& table, std::string* error);
+
+class SimDevice {
+public:
+    explicit SimDevice(SimConfig config = {});
+    ~SimDevice();
+    SimDevice(const SimDevice&) = delete;
+    SimDevice& operator=(const SimDevice&) = delete;
+
+    // Bytes from the PC, arrived at `nowMs`.
+    void Receive(const std::string& bytes, std::uint64_t nowMs);
+    // Everything due by `nowMs`, in order; removed from the queue.
+    std::string TakeOutput(std::uint64_t nowMs);
+    // When the next piece of output is due; nothing when the queue is empty.
+    std::optional<std::uint64_t> NextDue() const;
+    // True once the unplug fault has tripped: the transport must hang up.
+    bool Unplugged() const;
+
+    // Power cycle: drops every mode and queued output, then boots (banner and
+    // idle line after the restart delay).
+    void PowerCycle(std::uint64_t nowMs);
+
+    // What the device received: one entry per line, without its CR (LF bytes
+    // are never part of a line); the download mark as "@".
+    std::vector<std::string> Received() const;
+    void ClearReceived();
+
+    std::vector<std::string> Table() const;
+    void SetTable(const std::vector<std::string>& table);
+    bool FaxStored() const;
+
+    SimConfig Config() const;
+    void SetConfig(const SimConfig& config);
+    void ChangeConfig(const std::function<void(SimConfig&)>& change);
+
+    // The wall clock the device clock is offset from (tests can pin it).
+    void SetWallClock(std::function<std::time_t()> now);
+    // The device clock as "T?" reports it.
+    std::string ClockText() const;
+
+    // Problems the device met with its files (state, record, fax), for the log.
+    std::string TakeErrors();
+
+private:
+    enum class Mode { Command, BulkWrite, Booting, DownloadWait, Download };
+
+    void HandleLine(const std::string& line, std::uint64_t now);
+    void HandleCommand(const std::string& line, std::uint64_t now);
+    void HandleBulkWriteLine(const std::string& line, std::uint64_t now);
+    void HandleDownloadLine(const std::string& line, std::uint64_t now);
+    void Record(const std::string& line);
+
+    // Output scheduling. Each reply starts after the previous output.
+    std::uint64_t Start(std::uint64_t now, bool withDelay);
+    void Emit(std::uint64_t at, const std::string& bytes);
+    void Line(std::uint64_t at, const std::string& text);   // text + CR LF
+    void Reply(std::uint64_t now, const std::string& text); // one-line reply to a command
+    void Boot(std::uint64_t at);                            // banner + idle line
+    void Store();
+    std::string DeviceClock() const;
+
+    void CmdReadSetup(std::uint64_t now);
+    void CmdItem(const std::string& line, std::uint64_t now);
+    void CmdSetClock(const std::string& line, std::uint64_t now);
+    void CmdFormat(std::uint64_t now);
+    void CmdTestMail(std::uint64_t now);
+    void CmdUpdate(std::uint64_t now);
+    void CmdLogRead(std::uint64_t now);
+    void CmdHistory(std::uint64_t now);
+    void CmdFileRead(std::uint64_t now);
+
+    struct Chunk { std::uint64_t due; std::string bytes; };
+
+    mutable std::mutex m_mutex;
+    std::FILE* m_record = nullptr;
+    SimConfig m_config;
+    std::vector<std::string> m_table;
+    std::vector<std::pair<int, std::string>> m_pending;  // single writes until "write"
+    std::vector<std::string> m_newTable;                  // the bulk write in progress
+    int m_nextItem = 0;
+    Mode m_mode = Mode::Command;
+    std::uint64_t m_bootEnd = 0;      // input is ignored until the idle line is out
+    std::string m_lineBuffer;
+    std::deque<Chunk> m_out;
+    std::uint64_t m_cursor = 0;       // time of the last scheduled output
+    long m_sent = 0;
+    bool m_unplugged = false;
+    std::vector<std::string> m_received;
+    long m_downloadLines = 0;
+    long m_badRecordLine = 0;
+    bool m_faxStored = true;
+    long m_clockOffset = 0;           // device clock minus wall clock, seconds
+    std::function<std::time_t()> m_wallClock;
+    std::string m_errors;
+};
