@@ -23,17 +23,17 @@ const std::vector<COvraWinDlg::Menu>& COvraWinDlg::MenuTable() {
     static const std::vector<Menu> table = {
         {"設定ナビ(&G)",
          {
-             {32804, "設定ナビ", nullptr},
+             {32804, "設定ナビ", &COvraWinDlg::OnSetupNavi},
          }},
         {"設定(&O)",
          {
-             {32807, "回線の基本設定", nullptr},
-             {32845, "呼出回数・他の設定", nullptr},
-             {32810, "メール送信の設定", nullptr},
-             {32811, "転送先と通知先の設定", nullptr},
-             {32812, "通信レポートの送信設定", nullptr},
+             {32807, "回線の基本設定", &COvraWinDlg::RunSinglePage<CDialogLineSetup1>},
+             {32845, "呼出回数・他の設定", &COvraWinDlg::RunSinglePage<CDialogLineSetup2>},
+             {32810, "メール送信の設定", &COvraWinDlg::RunSinglePage<CDialogSmtpSetup>},
+             {32811, "転送先と通知先の設定", &COvraWinDlg::RunSinglePage<CDialogTransMailSetup>},
+             {32812, "通信レポートの送信設定", &COvraWinDlg::RunSinglePage<CDialogReportSetup>},
              {0, nullptr, nullptr},
-             {32817, "設定内容の一覧表示と適用", nullptr},
+             {32817, "設定内容の一覧表示と適用", &COvraWinDlg::OnSetupList},
          }},
         {"動作確認(&C)",
          {

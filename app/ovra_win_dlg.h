@@ -10,6 +10,11 @@
 class QAction;
 class QLabel;
 class QMenuBar;
+class CDialogLineSetup1;
+class CDialogLineSetup2;
+class CDialogSmtpSetup;
+class CDialogTransMailSetup;
+class CDialogReportSetup;
 
 // The main window: the picture, the menu that starts every function, the
 // settings load shortly after start. Closing it ends the program.
@@ -59,6 +64,15 @@ public:
     void OnUserSupport();  // 32843
     void OnAbout();        // 32841, and the about entry of the picture's context menu
 
+    // Settings flows (pages/setup_flows.cpp).
+    void OnSetupNavi();          // 32804: intro page, then the navigator
+    void RunSetupNavigator();
+    // 32807, 32845, 32810, 32811, 32812: one page, then the list and the apply.
+    template <class Page> void RunSinglePage();
+    void OnSetupList();          // 32817
+    // Clock set, bulk write, restart wait; true when the device took the table.
+    bool ApplySettings();
+
 protected:
     bool OnInitDialog() override;
     void OnTimer(int id) override;
@@ -70,6 +84,10 @@ protected:
 private:
     void BuildMenu();
     void BuildPictureMenu();
+    // Discovery, and the device's settings when they were never read.
+    void PrepareSettings();
+    // Wait window, then the completion page when the apply succeeded.
+    void RunApply();
 
     QIcon m_hIcon;
     QMenuBar* m_menuBar = nullptr;
