@@ -25,6 +25,9 @@ bool Discover(CliContext& ctx);
 // message) when it has characters CP932 cannot hold.
 bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932);
 
+// True for a file that exists and can be read; otherwise says why.
+bool RequireReadableFile(CliContext& ctx, const std::string& path);
+
 // commands_device.cpp
 int CmdPorts(CliContext& ctx);
 int CmdFind(CliContext& ctx);
@@ -41,12 +44,16 @@ int CmdSettingsDump(CliContext& ctx);
 int CmdSettingsRead(CliContext& ctx);
 int CmdSettingsWrite(CliContext& ctx);
 
-// commands_maintenance.cpp
-int CmdTestMail(CliContext& ctx);
+// commands_firmware.cpp
 int CmdFirmware(CliContext& ctx);
+
+// commands_log.cpp
 int CmdSyslog(CliContext& ctx);
 int CmdRescue(CliContext& ctx);
 int CmdDecode(CliContext& ctx);
+
+// commands_testmail.cpp
+int CmdTestMail(CliContext& ctx);
 
 // commands_console.cpp
 int CmdConsole(CliContext& ctx);

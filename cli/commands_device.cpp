@@ -4,17 +4,9 @@
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
 #include "device/zel_com.h"
+#include "maintenance/serial_number.h"
 #include "platform/codepage.h"
 #include "platform/com_names.h"
-
-namespace {
-
-constexpr int kSerialItem = 38;
-// A reply line holds 97 characters and carries "[38]=" before the value, so
-// a longer serial number could be written but never read back.
-constexpr std::size_t kMaxSerialBytes = 92;
-
-} // namespace
 
 int CmdPorts(CliContext& ctx) {
     for (const auto& port : platform::ListComPorts())
@@ -78,7 +70,7 @@ int CmdFormat(CliContext& ctx) {
 
 int CmdSerialGet(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
-    std::string serial = ctx.com.ReadItem(kSerialItem);
+    const std::string serial = ReadSerialNumber(ctx.com);
     if (serial == "ERROR") {
         ctx.ui.Note("ERROR");
         return kExitFailed;
@@ -88,26 +80,20 @@ int CmdSerialGet(CliContext& ctx) {
 }
 
 int CmdSerialSet(CliContext& ctx) {
+    // The text is checked before the device is probed.
     std::string serial;
     if (!ArgumentToCp932(ctx, ctx.args[0], serial)) return kExitUsage;
     if (serial.find_first_of("\r\n") != std::string::npos) {
         ctx.ui.Note("ovractl: a serial number cannot hold a line break");
         return kExitUsage;
     }
-    if (serial.size() > kMaxSerialBytes) {
-        ctx.ui.Note("ovractl: a serial number holds at most " + std::to_string(kMaxSerialBytes) +
-                    " bytes (CP932), this one has " + std::to_string(serial.size()));
+    if (serial.size() > kMaxSerialNumberBytes) {
+        ctx.ui.Note("ovractl: a serial number holds at most " + std::to_string(kMaxSerialNumberBytes) +
+                    " bytes (CP932); this one has " + std::to_string(serial.size()));
         return kExitUsage;
     }
     if (!Discover(ctx)) return kExitFailed;
-    if (!ctx.com.WriteItem(kSerialItem, serial)) {
-        ctx.ui.Note("ovractl: the device did not accept the serial number");
-        return kExitFailed;
-    }
-    if (!ctx.com.FinalizeWrite()) {
-        ctx.ui.Note("ovractl: the device did not commit the serial number");
-        return kExitFailed;
-    }
-    ctx.ui.Message(J("製品連番[") + serial + J("]を書き込みました。"));
-    return kExitDone;
+    if (WriteSerialNumber(ctx.com, ctx.ui, serial)) return kExitDone;
+    ctx.ui.Note("ovractl: the device did not confirm the serial number (--verbose tells why)");
+    return kExitFailed;
 }

@@ -6,6 +6,8 @@
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
 #include "device/zel_com.h"
+#include "platform/codepage.h"
+#include "settings/settings_file_ops.h"
 
 namespace {
 
@@ -28,5 +30,22 @@ int CmdSettingsDump(CliContext& ctx) {
     return kExitDone;
 }
 
-int CmdSettingsRead(CliContext& ctx) { return kExitFailed; }
-int CmdSettingsWrite(CliContext& ctx) { return kExitFailed; }
+int CmdSettingsRead(CliContext& ctx) {
+    if (!Discover(ctx)) return kExitFailed;
+    return settings::ReadDeviceSettingsIntoFile(ctx.com, ctx.ui, ctx.args[0]) ? kExitDone : kExitFailed;
+}
+
+int CmdSettingsWrite(CliContext& ctx) {
+    // A mistyped name is told before the device is probed.
+    if (!RequireReadableFile(ctx, ctx.args[0])) return kExitFailed;
+    if (!Discover(ctx)) return kExitFailed;
+    if (settings::WriteFileSettingsToDevice(ctx.com, ctx.ui, ctx.args[0])) {
+        // The device restarts after a bulk write; as the apply does, wait for
+        // its idle line so that the next command finds it ready.
+        ctx.com.WaitForLine(J("RING 待機中・・・"), 100, true);
+        ctx.ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
+        return kExitDone;
+    }
+    ctx.ui.Note("ovractl: the device did not take the settings (--verbose tells why)");
+    return kExitFailed;
+}

@@ -1,5 +1,9 @@
 // ovractl: the command-line front of the Ovra tool, for service engineers
 // and scripts.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -136,6 +140,19 @@ bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp93
     cp932 = platform::Utf8ToCp932(utf8);
     if (!platform::IsValidUtf8(utf8) || platform::Cp932ToUtf8(cp932) != utf8) {
         ctx.ui.Note("ovractl: \"" + utf8 + "\" has characters the device cannot store (CP932)");
+        return false;
+    }
+    return true;
+}
+
+bool RequireReadableFile(CliContext& ctx, const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), R_OK) != 0) {
+        ctx.ui.Note("ovractl: " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ctx.ui.Note("ovractl: " + path + ": is a folder");
         return false;
     }
     return true;

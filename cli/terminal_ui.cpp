@@ -73,6 +73,7 @@ std::string TerminalUi::ForTerminal(const std::string& cp932) {
 void TerminalUi::Say(const std::string& cp932) { Note(ForTerminal(cp932)); }
 
 void TerminalUi::Note(const std::string& utf8) {
+    if (m_beforeOutput) m_beforeOutput();
     std::fprintf(m_err, "%s\n", utf8.c_str());
     std::fflush(m_err);
 }
@@ -107,6 +108,7 @@ bool TerminalUi::Ask(const std::string& text, const char* choices) {
         m_declined = true;
         return false;
     }
+    if (m_beforeOutput) m_beforeOutput();
     std::fprintf(m_err, "%s %s ", ForTerminal(text).c_str(), choices);
     std::fflush(m_err);
     char answer[64] = {};

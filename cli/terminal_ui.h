@@ -53,6 +53,9 @@ public:
     void Verbose(const std::string& cp932);
 
     bool IsVerbose() const { return m_verbose; }
+    // Runs before every line written to the error stream (a progress bar
+    // ends its line there).
+    void BeforeOutput(std::function<void()> hook) { m_beforeOutput = std::move(hook); }
 
 private:
     bool Ask(const std::string& text, const char* choices);
@@ -67,6 +70,7 @@ private:
     std::optional<std::pair<std::string, std::string>> m_capture;
     std::optional<std::string> m_result;
     std::function<void()> m_onInterrupt;
+    std::function<void()> m_beforeOutput;
 };
 
 // Ctrl-C sets a flag instead of ending the process, so that a running device

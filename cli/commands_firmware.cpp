@@ -1,0 +1,88 @@
+// Firmware update with a progress bar on the terminal.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/cli.h"
+#include "cli/terminal_ui.h"
+#include "device/zel_com.h"
+#include "maintenance/firmware.h"
+#include "platform/codepage.h"
+
+namespace {
+
+// The transfer's progress window on a terminal: a bar redrawn in place on
+// stderr when it is a terminal; the status texts are shown with --verbose.
+class FirmwareProgress : public IFirmupView {
+public:
+    FirmwareProgress(TerminalUi& ui, bool drawBar) : m_ui(ui), m_drawBar(drawBar) {}
+
+    void SetStatus(const std::string& text) override {
+        m_status = text;
+        m_ui.Verbose(text);
+    }
+
+    void SetProgress(int percent) override {
+        if (!m_drawBar) return;
+        if (percent < 0) percent = 0;
+        if (percent > 100) percent = 100;
+        constexpr int kWidth = 20;
+        const int filled = percent * kWidth / 100;
+        std::string bar = "[" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "]";
+        std::fprintf(stderr, "\r%s %3d%% %s", bar.c_str(), percent, Counts().c_str());
+        std::fflush(stderr);
+        m_barShown = true;
+    }
+
+    // Ends the bar's line so that the next message starts on its own.
+    void EndBarLine() {
+        if (!m_barShown) return;
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+        m_barShown = false;
+    }
+
+private:
+    // "(00200/00500)" from the latest "Ovraファームを更新中・・。(00200/00500)".
+    std::string Counts() const {
+        const std::size_t open = m_status.rfind('(');
+        if (open == std::string::npos || m_status.find('/', open) == std::string::npos) return {};
+        return m_status.substr(open);
+    }
+
+    TerminalUi& m_ui;
+    bool m_drawBar;
+    bool m_barShown = false;
+    std::string m_status;
+};
+
+} // namespace
+
+int CmdFirmware(CliContext& ctx) {
+    ctx.ui.SetFile(ctx.args[0]);
+    FirmwareProgress progress(ctx.ui, ::isatty(STDERR_FILENO) != 0);
+    InstallInterruptHandler();
+    ctx.ui.BeforeOutput([&] { progress.EndBarLine(); });
+
+    auto transfer = [&](const std::string& path) {
+        ctx.com.m_firmupDlg = &progress;
+        progress.SetProgress(0);
+        // Ctrl-C is the stop button: the transfer sees the request after
+        // the line it has just sent.
+        ctx.ui.OnInterrupt([&] {
+            ctx.com.m_cancel = true;
+            progress.SetStatus(J("Ovraファーム更新を中止。"));
+            ctx.ui.Message(J("更新ファイルの転送を中断しました。\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。"));
+        });
+        const bool updated = ctx.com.UpdateFirmware(path);
+        ctx.ui.OnInterrupt(nullptr);
+        if (updated) progress.SetProgress(100);
+        progress.EndBarLine();
+        ctx.com.m_firmupDlg = nullptr;
+        return updated;
+    };
+    // The process ends after the procedure anyway: nothing to close.
+    const auto outcome = RunFirmwareUpdate(ctx.com, ctx.ui, transfer, [] {});
+    return outcome == FirmwareUpdateOutcome::Updated ? kExitDone : kExitFailed;
+}
