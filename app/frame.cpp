@@ -24,6 +24,9 @@
 #include "platform/codepage.h"
 #include "platform/user_paths.h"
 
+// The pictures live in the static library; the executable must pull them in.
+static void InitResources() { Q_INIT_RESOURCE(ovra); }
+
 namespace frame {
 
 namespace {
@@ -41,47 +44,20 @@ Script& TheScript() {
     return script;
 }
 
-enum class Buttons { Ok, OkCancel, YesNo };
-
 // True for OK or Yes.
-bool RunBox(QWidget* owner, const std::string& text, Buttons buttons) {
-    const QString message = FromCp932(text);
+bool RunBox(QWidget* owner, const std::string& text, BoxKind kind) {
     Script& script = TheScript();
     if (script.active) {
-        script.shown.push_back(message);
-        if (buttons == Buttons::Ok) return true;
+        script.shown.push_back(FromCp932(text));
+        if (kind == BoxKind::Ok) return true;
         if (script.answers.empty()) return false;
         const bool answer = script.answers.front();
         script.answers.pop_front();
         return answer;
     }
-    QMessageBox box(owner ? owner : DefaultOwner());
-    box.setWindowTitle(AppName());
-    box.setText(message);
-    box.setTextFormat(Qt::PlainText);
-    box.setIcon(buttons == Buttons::Ok ? QMessageBox::NoIcon : QMessageBox::Question);
-    QPushButton* yes = nullptr;
-    switch (buttons) {
-    case Buttons::Ok:
-        yes = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setEscapeButton(yes);
-        break;
-    case Buttons::OkCancel: {
-        yes = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        QPushButton* no = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-        box.setEscapeButton(no);
-        break;
-    }
-    case Buttons::YesNo: {
-        yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-        box.setEscapeButton(no);
-        break;
-    }
-    }
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
+    auto box = BuildMessageBox(owner, text, kind);
+    box->exec();
+    return box->clickedButton() == box->defaultButton();
 }
 
 // "*.*" means every file on the old platform, where every name had a dot.
@@ -127,6 +103,7 @@ void PrepareApplication() {
     static bool done = false;
     if (done) return;
     done = true;
+    InitResources();
     QFont font = QApplication::font();
     const QStringList available = QFontDatabase::families();
     QStringList families;
@@ -151,11 +128,39 @@ QWidget* DefaultOwner() {
     return theApp.m_pMainWnd;
 }
 
-void MessageBox(QWidget* owner, const std::string& text) { RunBox(owner, text, Buttons::Ok); }
+std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& text, BoxKind kind) {
+    auto box = std::make_unique<QMessageBox>(owner ? owner : DefaultOwner());
+    box->setWindowTitle(AppName());
+    box->setText(FromCp932(text));
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(kind == BoxKind::Ok ? QMessageBox::NoIcon : QMessageBox::Question);
+    // The default button is the one that goes on (OK or Yes).
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    switch (kind) {
+    case BoxKind::Ok:
+        yes = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        no = yes;
+        break;
+    case BoxKind::OkCancel:
+        yes = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        no = box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        break;
+    case BoxKind::YesNo:
+        yes = box->addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+        no = box->addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        break;
+    }
+    box->setDefaultButton(yes);
+    box->setEscapeButton(no);
+    return box;
+}
 
-bool AskOkCancel(QWidget* owner, const std::string& text) { return RunBox(owner, text, Buttons::OkCancel); }
+void MessageBox(QWidget* owner, const std::string& text) { RunBox(owner, text, BoxKind::Ok); }
 
-bool AskYesNo(QWidget* owner, const std::string& text) { return RunBox(owner, text, Buttons::YesNo); }
+bool AskOkCancel(QWidget* owner, const std::string& text) { return RunBox(owner, text, BoxKind::OkCancel); }
+
+bool AskYesNo(QWidget* owner, const std::string& text) { return RunBox(owner, text, BoxKind::YesNo); }
 
 QStringList NameFilters(const std::string& cp932Filter) {
     const QStringList parts = FromCp932(cp932Filter).split(QLatin1Char('|'));

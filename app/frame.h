@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include "device/user_interface.h"
 
 class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 // Message boxes, questions and file dialogs as the program shows them: boxes
@@ -30,6 +32,11 @@ bool AskOkCancel(QWidget* owner, const std::string& text);
 bool AskYesNo(QWidget* owner, const std::string& text);
 std::optional<std::string> ChooseFile(QWidget* owner, const FileDialogSpec& spec);
 void OpenWebPage(const QString& url);
+
+// The box MessageBox/AskOkCancel/AskYesNo run; its default button is the
+// one that goes on (OK or Yes), its escape button the other.
+enum class BoxKind { Ok, OkCancel, YesNo };
+std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& text, BoxKind kind);
 
 // The pieces of ChooseFile, open for inspection: the old filter string
 // ("name|pattern|name|pattern||", patterns separated by ';') as Qt name

@@ -39,10 +39,7 @@ int COvraWinApp::InitInstance(int argc, char** argv) {
     }
 
     m_strAppDir = FolderOf(m_strExePath);
-#ifdef OVRA_PRODUCT_VERSION
-    m_strVersion = OVRA_PRODUCT_VERSION;
-#endif
-    if (m_strVersion.empty()) m_strVersion = "-";
+    m_strVersion = ProductVersion();
 
     COvraWinDlg dlg;
     m_pMainWnd = &dlg;
@@ -55,4 +52,13 @@ void COvraWinApp::DefineItems() {
     // The per-user profile is only read, never written.
     const IniFileProfile profile(settings::UserProfilePath(frame::AppName().toStdString()));
     m_store.DefineItems(profile);
+}
+
+std::string COvraWinApp::ProductVersion() {
+#ifdef OVRA_PRODUCT_VERSION
+    const std::string version = OVRA_PRODUCT_VERSION;
+#else
+    const std::string version;
+#endif
+    return version.empty() ? std::string("-") : version;
 }

@@ -25,6 +25,9 @@ public:
     // Defines the 44 named settings items from the per-user profile (the
     // main window does this when it opens).
     void DefineItems();
+
+    // The program's product version from the build, "-" when unavailable.
+    static std::string ProductVersion();
 };
 
 extern COvraWinApp theApp;

@@ -1,0 +1,81 @@
+#include "app/screens/screens.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "app/about_dlg.h"
+#include "app/dialog_message.h"
+#include "app/frame.h"
+#include "app/ovra_win_dlg.h"
+#include "platform/codepage.h"
+
+namespace screens {
+
+namespace {
+
+// The main window's menu `index` as it drops down (the window lives on as
+// the menu's parent until the menu is deleted).
+QWidget* MainMenu(int index) {
+    auto* window = new COvraWinDlg;
+    QMenu* menu = window->MenuBar()->actions().at(index)->menu();
+    menu->setParent(nullptr, Qt::Popup);
+    QObject::connect(menu, &QObject::destroyed, window, [window] { window->deleteLater(); });
+    return Popped(menu);
+}
+
+QWidget* Box(const char* utf8, frame::BoxKind kind) {
+    QMessageBox* box = frame::BuildMessageBox(nullptr, J(utf8), kind).release();
+    box->show();
+    return box;
+}
+
+} // namespace
+
+// Add a window with one line: {"name", [] { return Opened(new CDialogX); }}.
+const std::vector<Screen>& All() {
+    static const std::vector<Screen> all = {
+        {"main_window", [] { return Opened(new COvraWinDlg); }},
+        {"menu_navi", [] { return MainMenu(0); }},
+        {"menu_settings", [] { return MainMenu(1); }},
+        {"menu_check", [] { return MainMenu(2); }},
+        {"menu_help", [] { return MainMenu(3); }},
+        {"about", [] { return Opened(new CAboutDlg); }},
+        {"message_window",
+         [] {
+             auto* w = new CDialogMessage;
+             w->m_strText = J("Ovraと通信中・・");
+             return Opened(w);
+         }},
+        {"message_window2",
+         [] {
+             auto* w = new CDialogMessage2;
+             w->m_strText1 = J("ただいま起動中です。");
+             w->m_strText2 = J("しばらくお待ちください・・・");
+             return Opened(w);
+         }},
+        {"box_message", [] { return Box("Ovraに接続できません。", frame::BoxKind::Ok); }},
+        {"box_already_running", [] { return Box("Ovraは既に起動しています。", frame::BoxKind::Ok); }},
+        {"box_yes_no", [] { return Box("メール送信の動作確認をします。\r\nよろしいですか？", frame::BoxKind::YesNo); }},
+    };
+    return all;
+}
+
+QWidget* Opened(CDialog* dialog) {
+    dialog->CreateModeless();
+    return dialog;
+}
+
+QWidget* Popped(QMenu* menu) {
+    menu->popup(QPoint(0, 0));
+    return menu;
+}
+
+QPixmap Grab(QWidget* window) {
+    window->adjustSize();
+    QApplication::processEvents();
+    return window->grab();
+}
+
+} // namespace screens
