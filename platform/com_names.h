@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// COMn (n = 1..99) on Linux: first an entry "COMn" in the per-user port
+// COMn (n = 1..99) on Linux: first an entry "COMn" (upper case) in the per-user port
 // folder (a link to a device file, or a device file); otherwise the machine's
 // USB serial devices (/dev/ttyACM*, then /dev/ttyUSB*, in name order) take the
 // lowest numbers that the folder leaves free, each device once.

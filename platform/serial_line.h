@@ -11,9 +11,11 @@ class SerialLine {
 public:
     virtual ~SerialLine() = default;
 
-    // 115200 baud, 8 data bits, no parity, one stop bit; flow control and the
-    // modem lines stay as the driver has them. False when the driver refuses
-    // the read/write timeouts (the old SetCommTimeouts failure).
+    // 115200 baud, 8 data bits, no parity, one stop bit, raw bytes both ways;
+    // hardware flow control and the modem lines stay as the driver has them.
+    // Software flow control (XON/XOFF) is switched off: the fax image and the
+    // system log are binary and would lose those bytes. False when the driver
+    // refuses the settings (the old SetCommTimeouts failure).
     virtual bool Configure() = 0;
 
     // Number of bytes waiting in the input queue; -1 when the device is gone
@@ -42,7 +44,11 @@ struct OpenResult {
     std::string path;                  // the device file the COM name resolved to
 };
 
-// Opens ports by COM name ("COM3") or by device path ("/dev/ttyACM0").
+// Opens ports by COM name ("COM3", see com_names.h) or by device path
+// ("/dev/ttyACM0"); a bare name ("ttyUSB0") is looked for in /dev. A COM name
+// that resolves to nothing fails at once with Missing. The line is held
+// exclusively (flock) until it is destroyed, which also restores the line
+// settings found at open.
 class PortOpener {
 public:
     virtual ~PortOpener() = default;
