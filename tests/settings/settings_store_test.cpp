@@ -9,6 +9,7 @@
 #include "settings/profile.h"
 #include "settings/settings_store.h"
 #include "settings/table_transfer.h"
+#include "tests/settings/temp_dir.h"
 #include "tests/settings/tiny_device.h"
 
 using settings::SendResult;
@@ -56,6 +57,32 @@ TEST(SettingsStore, UnnamedItemsAreNeverReadFromTheProfile) {
         EXPECT_EQ(store.m_items[k].m_strValue, "") << k;
     }
     EXPECT_EQ(profile.asked.size(), 44u);
+}
+
+TEST(SettingsStore, UserProfileIsReadFromTheConfigFolderAndNeverWritten) {
+    TempDir dir;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    const std::string path = settings::UserProfilePath("OvraWin");
+    EXPECT_EQ(path, dir.Path() + "/ZEL/OvraWin.ini");
+
+    SettingsStore empty;
+    empty.DefineItems(IniFileProfile(path));  // no file yet: defaults, and no file made
+    EXPECT_EQ(empty.m_items[15].m_strValue, "1");
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    dir.MakeSubdir(dir.Path(), "ZEL");
+    const std::string bytes = J("[その他の設定]\r\n着信ベル回数=4\r\n");
+    WriteFileBytes(path, bytes);
+    SettingsStore store;
+    store.DefineItems(IniFileProfile(path));
+    EXPECT_EQ(store.m_items[15].m_strValue, "4");
+    EXPECT_EQ(store.m_items[14].m_strValue, "0");
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+
+    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(SettingsStore, LoadDeviceSettingsTakesTheWholeTable) {
