@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/codepage.h"
 
 namespace settings {
@@ -183,20 +187,68 @@ bool PrivateProfileFile::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-bool PrivateProfileFile::Save(const std::string& path, std::string* error) const {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        if (error) *error = std::strerror(errno);
-        return false;
+namespace {
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
-    const std::string bytes = Bytes();
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return true;
+}
+
+bool WriteInPlace(const std::string& path, const std::string& bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && WriteAll(fd, bytes);
     int err = errno;
-    if (std::fclose(f) != 0 && ok) {
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
     if (!ok && error) *error = std::strerror(err);
+    return ok;
+}
+
+} // namespace
+
+bool PrivateProfileFile::Save(const std::string& path, std::string* error) const {
+    const std::string bytes = Bytes();
+    // The file is often the user's own document: write a new copy beside it
+    // and put it in place in one step, so that a full disk or a crash never
+    // leaves it cut short. Links are written through, and a folder that
+    // takes no new file gets the file rewritten in place.
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && (S_ISLNK(st.st_mode) || st.st_nlink > 1)) return WriteInPlace(path, bytes, error);
+
+    std::string tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return WriteInPlace(path, bytes, error);
+    bool ok = WriteAll(fd, bytes);
+    int err = errno;
+    if (ok && exists) ::fchmod(fd, st.st_mode & 07777);
+    else if (ok) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        if (error) *error = std::strerror(err);
+    }
     return ok;
 }
 
