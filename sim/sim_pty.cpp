@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -156,6 +157,16 @@ bool SimPty::Serve(SimDevice& device, std::string* error)
         if (std::string errors = device.TakeErrors(); !errors.empty() && onError)
             onError(errors.substr(0, errors.size() - 1));
         if (device.Unplugged()) {
+            // Give the PC up to a second to take what was sent before the
+            // line goes dead; a hang-up discards unread input. (The bytes
+            // reach the slave's queue a moment after the write.)
+            ::usleep(20000);
+            for (int i = 0; i < 100; ++i) {
+                int queued = 0;
+                if (!pending.empty() || ::ioctl(m_slave, FIONREAD, &queued) != 0 || queued == 0)
+                    break;
+                ::usleep(10000);
+            }
             Close();
             return true;
         }
