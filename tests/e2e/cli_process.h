@@ -1,0 +1,41 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+// Runs build/bin/ovractl as a child process with the given arguments,
+// standard input and extra environment, and collects what it printed.
+struct CliResult {
+    int exitCode = -1;   // -1: killed (timeout or signal)
+    std::string out;
+    std::string err;
+};
+
+struct CliRun {
+    std::vector<std::string> args;
+    std::string input;                          // fed to stdin, then closed
+    std::map<std::string, std::string> env;     // set on top of the test's environment
+    std::string workDir;                        // "" : the test's own
+    int timeoutMs = 60000;
+};
+
+CliResult RunOvractl(const CliRun& run);
+
+// Lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+private:
+    std::string m_path;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
