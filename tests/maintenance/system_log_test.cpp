@@ -113,7 +113,9 @@ TEST_F(SystemLogTest, DecodingChecksTheHeaderAndReadsWholeBlocks)
         EXPECT_EQ(u.Boxes(), std::vector<std::string>{c.message});
         const bool ok = result.outcome == LogDecodeResult::Outcome::Decoded;
         EXPECT_EQ(std::filesystem::exists(Path("case.txt")), ok);
-        if (ok) EXPECT_EQ(ReadFile(Path("case.txt")), c.text);
+        if (ok) {
+            EXPECT_EQ(ReadFile(Path("case.txt")), c.text);
+        }
         EXPECT_EQ(ReadFile(in), c.file);
     }
 }
