@@ -95,6 +95,14 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
     FaxRescueResult result;
     result.path = path;
     auto window = ui.ShowMessageWindow(J("Ovraと通信中・・"));
+    // Failures are told while the window is still up; the outcome of a
+    // transfer after it has closed.
+    auto fail = [&](FaxRescueResult::Outcome outcome, const std::string& message) {
+        ui.Message(message);
+        window.reset();
+        result.outcome = outcome;
+        return result;
+    };
     auto finish = [&](FaxRescueResult::Outcome outcome, const std::string& message) {
         window.reset();
         ui.Message(message);
@@ -107,14 +115,14 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
     char line[CCom::kLineBufferSize];
     int length = 0;
     line[0] = '\0';
-    if (!com.ReadLineCrLf(line, length)) return finish(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
+    if (!com.ReadLineCrLf(line, length)) return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
     const std::string first = LineText(line);
     if (first.find("file none") != std::string::npos)
-        return finish(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
+        return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
     result.expected = ParseFileLength(first);
 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return finish(FaxRescueResult::Outcome::FileError, J("受信データが保存できません"));
+    if (!out) return fail(FaxRescueResult::Outcome::FileError, J("受信データが保存できません"));
     if (result.expected >= 0) {
         // Blocks go to the file as they come; the one that carries the total
         // past the length is written whole.

@@ -84,8 +84,8 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     auto window = ui.ShowMessageWindow(J("Ovraと通信中・・"));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        window.reset();
         ui.Message(J("システムログ出力が保存できません"));
+        window.reset();
         result.outcome = SystemLogResult::Outcome::FileError;
         return result;
     }

@@ -65,7 +65,7 @@ TEST_F(FaxRescueTest, ImageGoesToTheFileInBlocks)
         EXPECT_EQ(result.bytesWritten, static_cast<long long>(c.sent));
         EXPECT_EQ(ReadFile(Path("fax.tiff")), Image(c.sent));
         EXPECT_EQ(ui.Boxes(), std::vector<std::string>{kSuccess});
-        EXPECT_EQ(ui.openWindows, 0);
+        EXPECT_LT(FirstEvent(ui, RecordingUi::Event::WindowClose), FirstEvent(ui, RecordingUi::Event::Message));
         EXPECT_EQ(line.Writes().back(), "fileread\r");
         com.Close();
     }
@@ -79,6 +79,8 @@ TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile)
         EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::NoData);
         EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("有効なFAXデータがありません")});
         EXPECT_FALSE(std::filesystem::exists(Path("fax.tiff")));
+        // Told while the communication window is still up.
+        EXPECT_LT(FirstEvent(ui, RecordingUi::Event::Message), FirstEvent(ui, RecordingUi::Event::WindowClose));
         com.Close();
     }
 }
