@@ -315,9 +315,10 @@ void SimDevice::HandleDownloadLine(const std::string& line, std::uint64_t now)
         m_mode = Mode::Command;
         return;
     }
+    // "reset" follows at once: the PC gives it only two tenths of a second.
     Line(at + 4 * gap, "Complete");
-    Line(at + 5 * gap, "reset");
-    Boot(at + 5 * gap + m_config.restartMs);
+    Line(at + 4 * gap + 20, "reset");
+    Boot(at + 4 * gap + 20 + m_config.restartMs);
 }
 
 void SimDevice::CmdSetClock(const std::string& line, std::uint64_t now)

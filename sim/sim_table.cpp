@@ -2,9 +2,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+
+#include <unistd.h>
 
 #include "platform/codepage.h"
+#include "platform/user_paths.h"
 #include "sim/sim_device.h"
 
 #ifndef OVRA_SIM_DATA_DIR
@@ -13,7 +15,13 @@
 
 std::string SimDefaultFaxPath()
 {
-    return OVRA_SIM_DATA_DIR "/fax.tiff";
+    // The source tree's copy, else the installed one beside the program.
+    const std::string built = OVRA_SIM_DATA_DIR "/fax.tiff";
+    if (::access(built.c_str(), R_OK) == 0)
+        return built;
+    const std::string exe = platform::ExecutablePath();
+    const std::string installed = exe.substr(0, exe.rfind('/') + 1) + "../share/ovra-sim/fax.tiff";
+    return ::access(installed.c_str(), R_OK) == 0 ? installed : built;
 }
 
 std::vector<std::string> SimFactoryTable()
