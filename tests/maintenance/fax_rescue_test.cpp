@@ -145,4 +145,14 @@ TEST_F(FaxRescueTest, MenuCommandProposesTheNameFromTheHistoryAndAsksForTheImage
     EXPECT_TRUE(u.Boxes().empty());
 }
 
+TEST_F(FaxRescueTest, DeviceGoneDuringTheHistoryEndsBeforeTheDialog)
+{
+    AnswerProbe();
+    line.Reply("1,2,3,");
+    line.UnplugAfterWrites(2);  // "?" and "his"
+    EXPECT_EQ(RunFaxRescue(com, ui).outcome, FaxRescueResult::Outcome::NoDevice);
+    EXPECT_TRUE(ui.fileDialogs.empty());
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraが接続されていません。")});
+}
+
 } // namespace

@@ -145,6 +145,19 @@ TEST_F(SystemLogTest, DecodedNameNeverReplacesTheInput)
     }
 }
 
+TEST(DecodedLogPath, ReplacesOnlyAThreeCharacterExtensionOfTheFileName)
+{
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"/d/abc.log", "/d/abc.txt"},
+        {"/d/a.b.bin", "/d/a.b.txt"},
+        {"/d/v2.abc/log", "/d/v2.abc/log.txt"},  // the dot is in the folder
+        {"/d/x.\xE3\x83\xAD\xE3\x82\xB0\xE3\x81\x82", "/d/x.txt"},  // three characters of UTF-8
+        {"/d/x.ab", "/d/x.ab.txt"},
+        {"ab", "ab.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodedLogPath(c.in), c.out) << c.in;
+}
+
 TEST_F(SystemLogTest, DecodingOpensTheLogForReadingOnly)
 {
     const std::string in = Path("ro.bin");
