@@ -6,6 +6,7 @@
 #include "app/frame.h"
 #include "app/ovra_win_dlg.h"
 #include "app/qt_user_interface.h"
+#include "maintenance/gui/debug_dlg.h"
 #include "platform/codepage.h"
 #include "settings/profile.h"
 #include "platform/single_instance.h"
@@ -26,6 +27,7 @@ int COvraWinApp::InitInstance(int argc, char** argv) {
     static QtUserInterface ui;
     frame::PrepareApplication();
     m_com.SetUserInterface(ui);
+    InstallMaintenanceConsole();  // the about box's way into the console
 
     m_strExePath = platform::ExecutablePath();
     if (m_strExePath.empty() && argc > 0) m_strExePath = argv[0];

@@ -37,18 +37,18 @@ const std::vector<COvraWinDlg::Menu>& COvraWinDlg::MenuTable() {
          }},
         {"動作確認(&C)",
          {
-             {32818, "メール送信の動作確認", nullptr},
+             {32818, "メール送信の動作確認", &COvraWinDlg::OnMailTest},
          }},
         {"ヘルプ (&H)",
          {
              {32843, "ユーザーサポート・サイトへ", &COvraWinDlg::OnUserSupport},
              {32841, "本ソフトウェアのバージョン情報", &COvraWinDlg::OnAbout},
              {0, nullptr, nullptr},
-             {32820, "ファームウェアのバージョン情報", nullptr},
-             {32815, "ファームウェアの更新", nullptr},
+             {32820, "ファームウェアのバージョン情報", &COvraWinDlg::OnFirmVersion},
+             {32815, "ファームウェアの更新", &COvraWinDlg::OnFirmUpdate},
              {0, nullptr, nullptr},
-             {32849, "最新受信データ救出 (保守用)", nullptr},
-             {32848, "システムログ出力 (保守用)", nullptr},
+             {32849, "最新受信データ救出 (保守用)", &COvraWinDlg::OnFaxRescue},
+             {32848, "システムログ出力 (保守用)", &COvraWinDlg::OnSystemLog},
          }},
     };
     return table;

@@ -73,6 +73,13 @@ public:
     // Clock set, bulk write, restart wait; true when the device took the table.
     bool ApplySettings();
 
+    // Maintenance (maintenance/gui/maint_commands.cpp).
+    void OnMailTest();     // 32818: the mail sending test window
+    void OnFirmVersion();  // 32820
+    void OnFirmUpdate();   // 32815
+    void OnSystemLog();    // 32848
+    void OnFaxRescue();    // 32849
+
 protected:
     bool OnInitDialog() override;
     void OnTimer(int id) override;
