@@ -79,7 +79,9 @@ TEST_F(ComTest, ReadUntilAppliesTheLengthLimitWithTheTerminator)
         line.At(clock.Now(), Repeat('x', c.chars) + "\r\n");
         std::string out;
         EXPECT_EQ(com.ReadUntil(out, "\r\n", 99, 100), c.ok) << c.chars;
-        if (c.ok) EXPECT_EQ(out, Repeat('x', c.chars));
+        if (c.ok) {
+            EXPECT_EQ(out, Repeat('x', c.chars));
+        }
         com.Purge();
     }
 }

@@ -67,7 +67,7 @@ public:
 
 private:
     struct Window : MessageWindow {
-        explicit Window(RecordingUi& ui) : ui(ui) { ++ui.openWindows; }
+        explicit Window(RecordingUi& owner) : ui(owner) { ++ui.openWindows; }
         ~Window() override { --ui.openWindows; ui.events.push_back({Event::WindowClose, {}}); }
         RecordingUi& ui;
     };
