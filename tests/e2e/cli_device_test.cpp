@@ -156,6 +156,24 @@ TEST_F(CliTest, QuestionsWithoutTerminalCancel) {
     }
 }
 
+TEST_F(CliTest, OnATerminalTheQuestionIsAsked) {
+    StartDevice();
+    CliRun run;
+    run.args = {"erase"};
+    run.terminal = true;
+    run.input = "n\n";
+    const CliResult no = RunOvractl(run);
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_NE(no.out.find("よろしいですか？ [y/N]"), std::string::npos) << no.out;
+    EXPECT_FALSE(DeviceReceived("erase"));
+
+    run.input = "y\n";
+    const CliResult yes = RunOvractl(run);
+    EXPECT_EQ(yes.exitCode, 0) << yes.out;
+    EXPECT_NE(yes.out.find("Ovraの設定ファイルを初期化しました。"), std::string::npos) << yes.out;
+    EXPECT_TRUE(DeviceReceived("erase"));
+}
+
 TEST_F(CliTest, EraseWithYesResetsTheTable) {
     StartDevice();
     std::vector<std::string> table = Device().Table();

@@ -73,6 +73,23 @@ TEST_F(CliTest, FirmwareUpdateSendsEveryLineOfTheFile) {
     EXPECT_TRUE(DeviceReceived("format"));
 }
 
+TEST_F(CliTest, FirmwareShowsAProgressBarOnATerminal) {
+    if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
+    StartDevice();
+    const std::string mot = MakeFirmware(m_work, 248 * 16);  // 250 lines with S0 and S9
+    ASSERT_FALSE(mot.empty());
+    CliRun run;
+    run.args = {"firmware", mot};
+    run.terminal = true;
+    run.input = "y\n";
+    const CliResult r = RunOvractl(run);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("続けますか？ [y/N]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r[########............]  40% (00100/00250)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r[################....]  80% (00200/00250)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("更新が完了しました。"), std::string::npos) << r.out;
+}
+
 TEST_F(CliTest, FirmwareFileWithoutS0IsRefusedBeforeTheDeviceIsTouched) {
     StartDevice();
     const std::string path = m_work.File("bad.mot");

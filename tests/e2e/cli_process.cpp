@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,16 +22,62 @@ void CloseFd(int& fd) {
     fd = -1;
 }
 
-} // namespace
-
-CliResult RunOvractl(const CliRun& run) {
-    int in[2], out[2], err[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-
+[[noreturn]] void ExecOvractl(const CliRun& run) {
     std::string program = std::string(OVRA_BIN_DIR) + "/ovractl";
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), run.args.begin(), run.args.end());
+    for (const auto& [name, value] : run.env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (!run.workDir.empty() && ::chdir(run.workDir.c_str()) != 0) ::_exit(126);
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(const_cast<char*>(a.c_str()));
+    cargs.push_back(nullptr);
+    ::execv(program.c_str(), cargs.data());
+    ::_exit(127);
+}
+
+int WaitExit(pid_t pid, bool killed) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return (!killed && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+}
+
+// The input is typed ahead: the terminal keeps it until the program reads.
+CliResult RunOnTerminal(const CliRun& run) {
+    int master = -1;
+    pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) ExecOvractl(run);
+    if (!run.input.empty() && ::write(master, run.input.data(), run.input.size()) < 0)
+        throw std::runtime_error("write to the terminal failed");
+    CliResult result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(run.timeoutMs);
+    bool killed = false;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+        pollfd fd{master, POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buf[4096];
+        ssize_t r = ::read(master, buf, sizeof buf);
+        if (r <= 0) break;  // EIO once the program has ended
+        result.out.append(buf, static_cast<std::size_t>(r));
+    }
+    ::close(master);
+    result.exitCode = WaitExit(pid, killed);
+    return result;
+}
+
+} // namespace
+
+CliResult RunOvractl(const CliRun& run) {
+    if (run.terminal) return RunOnTerminal(run);
+    int in[2], out[2], err[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
 
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -38,13 +85,7 @@ CliResult RunOvractl(const CliRun& run) {
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        for (const auto& [name, value] : run.env) ::setenv(name.c_str(), value.c_str(), 1);
-        if (!run.workDir.empty() && ::chdir(run.workDir.c_str()) != 0) ::_exit(126);
-        std::vector<char*> cargs;
-        for (auto& a : argv) cargs.push_back(const_cast<char*>(a.c_str()));
-        cargs.push_back(nullptr);
-        ::execv(program.c_str(), cargs.data());
-        ::_exit(127);
+        ExecOvractl(run);
     }
     ::close(in[0]);
     ::close(out[1]);
@@ -92,9 +133,7 @@ CliResult RunOvractl(const CliRun& run) {
     CloseFd(inFd);
     CloseFd(outFd);
     CloseFd(errFd);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exitCode = (!killed && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+    result.exitCode = WaitExit(pid, killed);
     return result;
 }
 

@@ -16,6 +16,9 @@ struct CliRun {
     std::string input;                          // fed to stdin, then closed
     std::map<std::string, std::string> env;     // set on top of the test's environment
     std::string workDir;                        // "" : the test's own
+    // On a pseudo-terminal: stdin, stdout and stderr are the terminal, whose
+    // output (both streams, as the terminal shows them) goes to `out`.
+    bool terminal = false;
     int timeoutMs = 60000;
 };
 
