@@ -122,6 +122,7 @@ void PrintHelp(std::FILE* to) {
         to);
 }
 
+// Tells what is wrong with the command line; gives the exit status for it.
 int Usage(const char* problem) {
     std::fprintf(stderr, "ovractl: %s\nTry 'ovractl --help'.\n", problem);
     return kExitUsage;
@@ -163,71 +164,101 @@ bool RequireReadableFile(CliContext& ctx, const std::string& path) {
     return true;
 }
 
-int main(int argc, char** argv) {
-    std::vector<std::string> words(argv + 1, argv + argc);
+namespace {
+
+struct Options {
     std::string port;
     bool yes = false;
     bool verbose = false;
-    std::size_t i = 0;
-    for (; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (w == "--help" || w == "-h") {
-            PrintHelp(stdout);
-            return kExitDone;
-        } else if (w == "--yes" || w == "-y") {
-            yes = true;
-        } else if (w == "--verbose" || w == "-v") {
-            verbose = true;
-        } else if (w == "--port") {
-            if (i + 1 >= words.size() || words[i + 1].empty()) return Usage("--port needs a port name");
-            port = words[++i];
-        } else if (w.rfind("--port=", 0) == 0) {
-            port = w.substr(7);
-            if (port.empty()) return Usage("--port needs a port name");
-        } else if (w == "--") {
-            ++i;
-            break;
-        } else if (w.size() > 1 && w[0] == '-') {
-            return Usage(("unknown option " + w).c_str());
-        } else {
-            break;
-        }
-    }
-    if (i >= words.size()) return Usage("no command given");
+    bool help = false;
+};
 
-    const CommandSpec* command = nullptr;
-    std::size_t used = 0;
-    for (const auto& c : kCommands) {
-        std::string name = c.name;
-        std::size_t space = name.find(' ');
-        if (space == std::string::npos) {
-            if (words[i] == name) { command = &c; used = 1; }
-        } else if (words[i] == name.substr(0, space) && i + 1 < words.size() &&
-                   words[i + 1] == name.substr(space + 1)) {
-            command = &c;
-            used = 2;
+// Parses the options before the command; `next` is then the index of the
+// command's first word. False (with the message shown) on bad usage.
+bool ParseOptions(const std::vector<std::string>& words, Options& options, std::size_t& next) {
+    for (next = 0; next < words.size(); ++next) {
+        const std::string& w = words[next];
+        if (w == "--help" || w == "-h") {
+            options.help = true;
+        } else if (w == "--yes" || w == "-y") {
+            options.yes = true;
+        } else if (w == "--verbose" || w == "-v") {
+            options.verbose = true;
+        } else if (w == "--port" || w.rfind("--port=", 0) == 0) {
+            if (w == "--port") options.port = next + 1 < words.size() ? words[++next] : std::string();
+            else options.port = w.substr(7);
+            if (options.port.empty()) {
+                Usage("--port needs a port name");
+                return false;
+            }
+        } else if (w == "--") {
+            ++next;
+            return true;
+        } else if (w.size() > 1 && w[0] == '-') {
+            Usage(("unknown option " + w).c_str());
+            return false;
+        } else {
+            return true;
         }
-        if (command) break;
     }
-    if (!command) {
-        for (const auto& c : kCommands)
-            if (std::strchr(c.name, ' ') && words[i] == std::string(c.name, std::strchr(c.name, ' ')))
-                return Usage(("'" + words[i] + "' needs one of its subcommands").c_str());
-        return Usage(("unknown command '" + words[i] + "'").c_str());
+    return true;
+}
+
+// The command named by words[at] (and words[at + 1] for the two-word ones);
+// `used` tells how many words its name took.
+const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_t at, std::size_t& used) {
+    for (const auto& c : kCommands) {
+        const std::string name = c.name;
+        const std::size_t space = name.find(' ');
+        if (space == std::string::npos && words[at] == name) {
+            used = 1;
+            return &c;
+        }
+        if (space != std::string::npos && words[at] == name.substr(0, space) && at + 1 < words.size() &&
+            words[at + 1] == name.substr(space + 1)) {
+            used = 2;
+            return &c;
+        }
     }
-    std::vector<std::string> args(words.begin() + static_cast<long>(i + used), words.end());
+    return nullptr;
+}
+
+int UnknownCommand(const std::string& word) {
+    for (const auto& c : kCommands)
+        if (std::strchr(c.name, ' ') && word == std::string(c.name, std::strchr(c.name, ' ')))
+            return Usage(("'" + word + "' needs one of its subcommands").c_str());
+    return Usage(("unknown command '" + word + "'").c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    Options options;
+    std::size_t at = 0;
+    if (!ParseOptions(words, options, at)) return kExitUsage;
+    if (options.help) {
+        PrintHelp(stdout);
+        return kExitDone;
+    }
+    if (at >= words.size()) return Usage("no command given");
+
+    std::size_t used = 0;
+    const CommandSpec* command = FindCommand(words, at, used);
+    if (!command) return UnknownCommand(words[at]);
+    std::vector<std::string> args(words.begin() + static_cast<long>(at + used), words.end());
     if (static_cast<int>(args.size()) < command->minArgs || static_cast<int>(args.size()) > command->maxArgs) {
         std::fprintf(stderr, "Usage: ovractl [OPTIONS] %s%s%s\n", command->name,
                      *command->arguments ? " " : "", command->arguments);
         return kExitUsage;
     }
 
-    TerminalUi ui(yes, verbose);
+    TerminalUi ui(options.yes, options.verbose);
     CZelCom com;
     com.SetPortOpener(platform::SystemPorts());
     static_cast<CCom&>(com).SetClock(platform::SystemClock());  // CZelCom::SetClock is the device clock
     com.SetUserInterface(ui);
-    if (!port.empty()) com.SetOnlyPort(port);
+    if (!options.port.empty()) com.SetOnlyPort(options.port);
 
     CliContext ctx{com, ui, std::move(args)};
     return command->run(ctx);
