@@ -242,13 +242,12 @@ int CCom::ReadBlock(char* buffer)
     std::vector<char> work(kBlockSize + 2);
     std::size_t count = 0;
     while (count < kBlockSize) {
-        if (!WaitForByte()) {
-            if (!m_line) return -1;  // gone: the block is incomplete, report failure
-            break;
-        }
+        // A device that goes away ends the block like silence does: the bytes
+        // already taken are delivered, and the next call finds the port closed.
+        if (!WaitForByte()) break;
         // Every queued byte is one that a byte-by-byte poll would take at once.
         const long n = ReadRaw(work.data() + count, kBlockSize - count);
-        if (n < 0) return -1;
+        if (n <= 0) break;
         count += static_cast<std::size_t>(n);
     }
     if (count == 0) return -1;

@@ -258,7 +258,8 @@ TEST_F(ComTest, AnUnpluggedDeviceEndsEveryReadAtOnceAndClosesThePort)
         {"ReadUntil", 50, [](CCom& c) { std::string s; return !c.ReadUntil(s, "\r\n", 99, 100000); }},
         {"ReadLines", 50, [](CCom& c) { return !c.ReadLines(); }},
         {"ReadLineCrLf", 50, [](CCom& c) { char b[CCom::kLineBufferSize]; int n; return !c.ReadLineCrLf(b, n); }},
-        {"ReadBlock", 50, [](CCom& c) { char b[CCom::kBlockSize]; return c.ReadBlock(b) == -1; }},
+        // The bytes that came before the unplug are delivered; the next read fails.
+        {"ReadBlock", 50, [](CCom& c) { char b[CCom::kBlockSize]; return c.ReadBlock(b) == 18 && c.ReadBlock(b) == -1; }},
         {"ReadAvailable", 0, [](CCom& c) { std::string s; return !c.ReadAvailable(s); }},
         {"ReadChar", 0, [](CCom& c) { std::string s; return !c.ReadChar(s); }},
         {"Purge", 0, [](CCom& c) { return !c.Purge(); }},
