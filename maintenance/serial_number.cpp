@@ -20,6 +20,9 @@ bool WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text
     }
     if (!com.WriteItem(kSerialNumberItem, text)) return false;
     if (!com.FinalizeWrite()) return false;
+    // A later bulk write sends the device copy back whole: let it carry the
+    // new number, not the one the last bulk read brought.
+    com.m_values[kSerialNumberItem] = text;
     ui.Message(J("製品連番[") + text + J("]を書き込みました。"));
     return true;
 }

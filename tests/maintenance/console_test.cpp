@@ -172,6 +172,8 @@ TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported)
     EXPECT_EQ(line.Writes(), (Lines{"[38]=\r", "write\r", "[38]=" + std::string(92, '9') + "\r", "write\r"}));
     EXPECT_EQ(ui.Boxes(), (Lines{J("製品連番[]を書き込みました。"),
                                  J("製品連番[") + std::string(92, '9') + J("]を書き込みました。")}));
+    // The next bulk write sends the new number back, not the one read before.
+    EXPECT_EQ(com.m_values[38], std::string(92, '9'));
 }
 
 TEST_F(MaintenancePortTest, SerialNumberThatCouldNotBeReadBackIsRefused)
