@@ -168,7 +168,7 @@ QStringList NameFilters(const std::string& cp932Filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString name = parts[i].trimmed();
         const QString patterns = PatternsToQt(parts[i + 1]);
-        if (name.isEmpty() && patterns.isEmpty()) break;  // the "||" end mark
+        if (name.isEmpty()) break;  // "||": the end of the list
         if (patterns.isEmpty()) continue;
         // Old filter names often repeat their patterns ("S-record (*.mot)").
         // Qt reads a trailing "(...)" as the patterns, so such a group is

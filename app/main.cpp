@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("ovrawin"));
     return theApp.InitInstance(argc, argv);
 }
