@@ -187,4 +187,26 @@ TEST_F(CliTest, ConsoleSendsInputLinesAndStampsTheDeviceLines) {
     EXPECT_EQ(lines[2].substr(9), "[38]=" + U(SimFactoryTable()[38]));
 }
 
+// A device unplugged in the middle of its answer: the command ends at once
+// with exit 1 and says so; what came before is kept.
+TEST_F(CliTest, UnpluggedDeviceEndsTheCommand) {
+    struct Case { std::vector<std::string> args; std::string input; long unplugAfter; std::string message; std::string out; };
+    const Case cases[] = {
+        // 30 bytes answer the discovery, then 10 bytes of the clock line.
+        {{"console"}, "T?\n?\n", 40, "Ovraが接続されていません。", R"(\d\d:\d\d:\d\d \d{4}/\d\d/\d\d\n)"},
+        {{"--yes", "testmail"}, "", 200, "Ovraが接続されていません。", R"((.*\n)+)"},
+        {{"syslog", "log.bin"}, "", 500, "Ovraとの通信が途中で切れたため", R"(\d+ bytes in log\.bin\n)"},
+    };
+    for (const auto& c : cases) {
+        SimConfig config = FastDevice();
+        config.unplugAfter = c.unplugAfter;
+        StartDevice(config);
+        const CliResult r = Run(c.args, c.input);
+        EXPECT_EQ(r.exitCode, 1) << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args.back() << "\n" << r.err;
+        EXPECT_TRUE(std::regex_match(r.out, std::regex(c.out))) << c.args.back() << "\n" << r.out;
+        m_sim.reset();
+    }
+}
+
 } // namespace
