@@ -14,7 +14,7 @@ namespace {
 bool ReadDeviceTable(CliContext& ctx) {
     if (!Discover(ctx)) return false;
     if (ctx.com.ReadAllSettings()) return true;
-    ctx.ui.Note("ovractl: the device's settings could not be read (--verbose tells why)");
+    ctx.ui.Message(J("Ovraから設定を読み出せませんでした。"));
     return false;
 }
 
@@ -46,6 +46,5 @@ int CmdSettingsWrite(CliContext& ctx) {
         ctx.ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
         return kExitDone;
     }
-    ctx.ui.Note("ovractl: the device did not take the settings (--verbose tells why)");
-    return kExitFailed;
+    return kExitFailed;  // the reason has been shown
 }

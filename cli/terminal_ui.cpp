@@ -94,10 +94,11 @@ void TerminalUi::Message(const std::string& text) {
     Say(text);
 }
 
-bool TerminalUi::AskOkCancel(const std::string& text) { return Ask(text, "[y/N]"); }
-bool TerminalUi::AskYesNo(const std::string& text) { return Ask(text, "[y/N]"); }
+// OK/Cancel and Yes/No alike: y is OK or Yes, anything else Cancel or No.
+bool TerminalUi::AskOkCancel(const std::string& text) { return Ask(text); }
+bool TerminalUi::AskYesNo(const std::string& text) { return Ask(text); }
 
-bool TerminalUi::Ask(const std::string& text, const char* choices) {
+bool TerminalUi::Ask(const std::string& text) {
     if (m_yes) {
         Verbose(text);
         return true;
@@ -109,7 +110,7 @@ bool TerminalUi::Ask(const std::string& text, const char* choices) {
         return false;
     }
     if (m_beforeOutput) m_beforeOutput();
-    std::fprintf(m_err, "%s %s ", ForTerminal(text).c_str(), choices);
+    std::fprintf(m_err, "%s [y/N] ", ForTerminal(text).c_str());
     std::fflush(m_err);
     char answer[64] = {};
     bool yes = false;

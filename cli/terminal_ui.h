@@ -58,7 +58,7 @@ public:
     void BeforeOutput(std::function<void()> hook) { m_beforeOutput = std::move(hook); }
 
 private:
-    bool Ask(const std::string& text, const char* choices);
+    bool Ask(const std::string& text);
 
     bool m_yes;
     bool m_verbose;

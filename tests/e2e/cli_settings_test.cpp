@@ -61,7 +61,7 @@ TEST_F(CliTest, SettingsDumpOfABrokenTableFails) {
     const CliResult r = Run({"settings", "dump"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err, "");
+    EXPECT_EQ(r.err, "Ovraから設定を読み出せませんでした。\n");
 }
 
 TEST_F(CliTest, SettingsReadSavesTheNamedItemsAndMergesIntoAFile) {
@@ -119,6 +119,21 @@ TEST_F(CliTest, SettingsWriteSendsTheFileAndKeepsTheUnnamedSlots) {
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(Device().Table()[38], "SN-0042");
     EXPECT_EQ(Device().Table()[15], "3");
+}
+
+TEST_F(CliTest, SettingsWriteRefusedByTheDeviceFails) {
+    SimConfig config = FastDevice();
+    config.noYesFrom = 10;
+    StartDevice(config);
+    const std::string path = m_work.File("empty.txt");
+    WriteFileBytes(path, "");
+    const CliResult r = Run({"settings", "write", path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Ovraへの設定の書き込みに失敗しました。\n");
+    // Items 0 to 10 went out; the answer "NG" to item 10 ended the write.
+    const std::vector<std::string> sent = ReceivedFrom("wrsetup");
+    ASSERT_EQ(sent.size(), 12u);
+    EXPECT_EQ(sent.back().substr(0, 5), Tag(10));
 }
 
 TEST_F(CliTest, SettingsWriteOfAMissingFileSendsNothing) {
