@@ -41,7 +41,7 @@ void CloseFd(int& fd)
 // mkdir -p
 bool MakeFolders(const std::string& path)
 {
-    for (std::size_t pos = 1; pos != std::string::npos;) {
+    for (std::size_t pos = 0; pos != std::string::npos;) {
         pos = path.find('/', pos + 1);
         std::string part = path.substr(0, pos);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)

@@ -129,16 +129,18 @@ double CpuSeconds(pid_t pid)
 
 TEST(SimProcess, ComLinkLivesAsLongAsTheSimulatorAndServesReopenedPorts)
 {
-    std::string link;
+    const std::string extra = testing::TempDir() + "ovra-sim-link-" + std::to_string(::getpid()) + "/ttyOVRA";
     {
-        SimProcess sim({}, 7);
+        SimProcess sim({"--link", extra}, 7);
         ASSERT_TRUE(sim.Ready()) << sim.Error();
-        link = sim.ComLinkPath();
+        const std::string link = sim.ComLinkPath();
         EXPECT_EQ(link, sim.ConfigHome() + "/ZEL/ports/COM7");
-        ASSERT_TRUE(IsLink(link));
-        char target[256] = {};
-        ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
-        EXPECT_EQ(target, sim.SlavePath());
+        for (const std::string& path : {link, extra}) {
+            ASSERT_TRUE(IsLink(path)) << path;
+            char target[256] = {};
+            ASSERT_GT(::readlink(path.c_str(), target, sizeof target - 1), 0);
+            EXPECT_EQ(target, sim.SlavePath());
+        }
 
         // Discovery closes and reopens the port for every operation.
         for (int round = 0; round < 3; ++round) {
@@ -158,7 +160,9 @@ TEST(SimProcess, ComLinkLivesAsLongAsTheSimulatorAndServesReopenedPorts)
         EXPECT_EQ(sim.Received(), std::vector<std::string>(3, "?"));
         EXPECT_EQ(WEXITSTATUS(sim.Stop()), 0);
         EXPECT_FALSE(IsLink(link));
+        EXPECT_FALSE(IsLink(extra));
     }
+    ::rmdir(extra.substr(0, extra.rfind('/')).c_str());
 }
 
 TEST(SimProcess, BulkWritePersistsInTheStateFile)

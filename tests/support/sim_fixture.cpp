@@ -50,8 +50,11 @@ SimConfigHome::~SimConfigHome()
 SimProcess::SimProcess(const std::vector<std::string>& args, int comNumber) : m_com(comNumber)
 {
     m_recordPath = m_home.Dir() + "/sim-received.txt";
-    std::vector<std::string> argv = {OVRA_BIN_DIR "/ovra-sim", "--print-path", "--com", std::to_string(m_com),
-                                     "--record", m_recordPath};
+    std::vector<std::string> argv = {OVRA_BIN_DIR "/ovra-sim", "--print-path", "--record", m_recordPath};
+    if (m_com > 0) {
+        argv.push_back("--com");
+        argv.push_back(std::to_string(m_com));
+    }
     bool ownState = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--state" && i + 1 < args.size()) {
@@ -157,7 +160,7 @@ SimInProcess::SimInProcess(SimConfig config, int comNumber)
 {
     if (!m_pty.Open(&m_error))
         return;
-    if (!m_link.Create(SimComLinkPath(m_com), m_pty.SlavePath(), &m_error))
+    if (m_com > 0 && !m_link.Create(SimComLinkPath(m_com), m_pty.SlavePath(), &m_error))
         return;
     m_running = true;
     m_thread = std::thread([this] {

@@ -28,9 +28,10 @@ private:
     std::string m_old;
 };
 
-// ovra-sim as a child process (OVRA_BIN_DIR "/ovra-sim"), linked as COM<n>,
-// with --print-path, --record and --state in the temporary folder (unless
-// `args` names a --state of its own). Stopped with SIGTERM on destruction.
+// ovra-sim as a child process (OVRA_BIN_DIR "/ovra-sim"), linked as COM<n>
+// (no link for n <= 0), with --print-path, --record and --state in the
+// temporary folder (unless `args` names a --state of its own). Stopped with
+// SIGTERM on destruction.
 class SimProcess {
 public:
     explicit SimProcess(const std::vector<std::string>& args = {}, int comNumber = 1);
@@ -42,7 +43,7 @@ public:
     bool Ready() const { return !m_slavePath.empty(); }
     const std::string& Error() const { return m_error; }
     const std::string& SlavePath() const { return m_slavePath; }
-    std::string ComName() const { return "COM" + std::to_string(m_com); }
+    std::string ComName() const { return m_com > 0 ? "COM" + std::to_string(m_com) : ""; }
     std::string ComLinkPath() const;
     const std::string& ConfigHome() const { return m_home.Dir(); }
     const std::string& StatePath() const { return m_statePath; }
@@ -65,8 +66,10 @@ private:
 };
 
 // The device engine and the pseudo-terminal server on a background thread
-// of the test process, linked as COM<n>. The test can reach the engine
-// (faults, table, what it received) while the tool under test talks to it.
+// of the test process, linked as COM<n> (no link for n <= 0), with its state
+// file in the temporary folder unless `config` names one. The test can reach
+// the engine (faults, table, what it received) while the tool under test
+// talks to it.
 class SimInProcess {
 public:
     explicit SimInProcess(SimConfig config = {}, int comNumber = 1);
@@ -78,8 +81,9 @@ public:
     const std::string& Error() const { return m_error; }
     SimDevice& Device() { return m_device; }
     const std::string& SlavePath() const { return m_pty.SlavePath(); }
-    std::string ComName() const { return "COM" + std::to_string(m_com); }
+    std::string ComName() const { return m_com > 0 ? "COM" + std::to_string(m_com) : ""; }
     const std::string& ConfigHome() const { return m_home.Dir(); }
+    std::string StatePath() const { return m_device.Config().statePath; }
     std::vector<std::string> Received() const { return m_device.Received(); }
 
     // Ends the server thread and hangs up the line.
