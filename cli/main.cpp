@@ -57,19 +57,20 @@ const CommandSpec kCommands[] = {
     {"serial set", "TEXT", 1, 1, CmdSerialSet,
      "Write TEXT as the product serial number and commit it."},
     {"testmail", "[--timeout SECONDS]", 0, 2, CmdTestMail,
-     "Have the device send a test mail; print its lines as they come. Exit 0\n"
-     "only when the result number is 0. Gives up after SECONDS (default 300,\n"
-     "0: wait until the device is idle again or Ctrl-C)."},
+     "Have the device send a test mail (asks for confirmation); print its\n"
+     "lines as they come. Exit 0 only when the result number is 0. Gives up\n"
+     "after SECONDS (default 300; 0: wait until the device is idle again or\n"
+     "Ctrl-C)."},
     {"firmware", "FILE", 1, 1, CmdFirmware,
      "Replace the firmware with the S-record FILE (asks for confirmation),\n"
      "then wait for the restart and clear the receive history. Ctrl-C stops\n"
      "the transfer."},
     {"syslog", "[FILE]", 0, 1, CmdSyslog,
      "Save the device's system log (scrambled) into FILE, by default\n"
-     "Ovra_syslog_YYYYmmdd_HHMMSS.bin here; print the number of bytes."},
+     "Ovra_syslog_YYYYmmdd_HHMMSS.bin here. Prints \"N bytes in FILE\"."},
     {"rescue", "[FILE]", 0, 1, CmdRescue,
      "Save the most recently received fax as a TIFF file, by default the\n"
-     "name the device's history gives, here; print the number of bytes.\n"
+     "name the device's history gives, here. Prints \"N bytes in FILE\".\n"
      "Exit 1 when fewer bytes came than announced."},
     {"decode", "FILE", 1, 1, CmdDecode,
      "Decode a saved system log; the text goes next to it with the ending\n"
