@@ -446,7 +446,7 @@ void SimDevice::Boot(std::uint64_t at)
 {
     m_mode = Mode::Booting;
     const unsigned gap = m_config.lineGapMs;
-    Line(at, "Ovra boot " + m_config.identity);
+    Line(at, m_config.identity);
     Line(at + gap, "System start");
     Line(at + 2 * gap, J(kIdle));
     m_bootEnd = std::max(m_cursor, at + 2 * gap);
