@@ -1,0 +1,119 @@
+#pragma once
+// The maintenance windows on theApp.m_com with a scripted device on COM1 and
+// a virtual clock; boxes and file dialogs are scripted (frame's test seam).
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/frame.h"
+#include "app/ovra_win_app.h"
+#include "app/qt_user_interface.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "tests/gui/app_gui_env.h"
+#include "tests/support/scripted_line.h"
+#include "tests/support/virtual_clock.h"
+
+namespace mainttest {
+
+// Processes events until `done` holds or `ms` of real time have passed.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Lets `ms` of real time pass with the event loop running (timer ticks).
+inline void Spin(int ms) { WaitUntil([] { return false; }, ms); }
+
+inline void Key(QWidget* to, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &press);
+}
+
+// Types `text` into `edit` key by key, as a user would.
+inline void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline std::vector<QString> Shown() { return frame::testing::ShownTexts(); }
+inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class MaintGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApp();
+        static std::atomic<int> serial{0};
+        dir = std::filesystem::temp_directory_path() /
+              ("ovra-maintgui-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        std::filesystem::create_directories(dir);
+        ports.Add("COM1", line, "/dev/ttyACM0");
+        theApp.m_com.SetPortOpener(ports);
+        theApp.m_com.SetClock(clock);
+        theApp.m_com.SetUserInterface(ui);
+        theApp.m_strAppDir = dir.string() + "/";
+        clock.SetLocalTime(2026, 12, 12, 9, 5, 3);
+        theApp.m_com.m_cancel = false;
+        frame::testing::BeginScript();
+    }
+    void TearDown() override {
+        frame::testing::EndScript();
+        theApp.m_com.Close();
+        theApp.m_com.SetPortOpener(platform::SystemPorts());
+        theApp.m_com.SetClock(platform::SystemClock());
+        theApp.m_com.SetUserInterface(NullUserInterface());
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // The port a previous device operation left open.
+    void OpenPort() { ASSERT_TRUE(theApp.m_com.Open("COM1")); }
+    // A device that answers discovery and the commands in `replies`
+    // (command line without CR -> answer); anything else gets no answer.
+    void Answer(std::function<std::string(const std::string&)> replies = {}) {
+        line.Device([replies](const std::string& cmd) -> std::string {
+            if (cmd == "?") return "ZEL Ovra Version 1.20\r\n";
+            return replies ? replies(cmd) : std::string();
+        });
+    }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    VirtualClock clock;
+    ScriptedLine line{clock};
+    ScriptedPorts ports;
+    QtUserInterface ui;
+    std::filesystem::path dir;
+};
+
+} // namespace mainttest
