@@ -12,6 +12,10 @@
 
 namespace {
 const char* const kIdProperty = "ovraControlId";
+// While a window is being painted before the thread blocks, window timers
+// wait: their handlers must not run in the middle of the caller's operation.
+// A skipped tick comes again one period later.
+int g_paintingNow = 0;
 }
 
 CDialog::CDialog(QWidget* owner) : QDialog(owner) {}
@@ -35,7 +39,11 @@ void CDialog::Initialise() {
 int CDialog::DoModal() {
     m_result = IDCANCEL;
     Initialise();
+    // A modal run started from inside a paint is a new level: its timers run.
+    const int painting = g_paintingNow;
+    g_paintingNow = 0;
     exec();
+    g_paintingNow = painting;
     for (int qtId : m_timers) killTimer(qtId);
     m_timers.clear();
     return m_result;
@@ -58,6 +66,7 @@ void CDialog::CreateModeless() {
 void CDialog::PaintNow() {
     // The window system maps a new window asynchronously; wait briefly for it
     // so the first paint really reaches the screen before the thread blocks.
+    ++g_paintingNow;
     QElapsedTimer waited;
     waited.start();
     QWindow* handle = windowHandle();
@@ -68,6 +77,7 @@ void CDialog::PaintNow() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --g_paintingNow;
 }
 
 void CDialog::SetTimer(int id, int periodMs) {
@@ -97,6 +107,7 @@ QWidget* CDialog::GetDlgItem(int id) const {
 }
 
 void CDialog::timerEvent(QTimerEvent* event) {
+    if (g_paintingNow > 0 && m_timers.key(event->timerId(), -1) != -1) return;
     for (auto it = m_timers.cbegin(); it != m_timers.cend(); ++it) {
         if (it.value() == event->timerId()) {
             OnTimer(it.key());

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -104,6 +105,7 @@ void PrepareApplication() {
     if (done) return;
     done = true;
     InitResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ovra/ovra_icon.png")));
     QFont font = QApplication::font();
     const QStringList available = QFontDatabase::families();
     QStringList families;

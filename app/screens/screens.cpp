@@ -9,6 +9,10 @@
 #include "app/dialog_message.h"
 #include "app/frame.h"
 #include "app/ovra_win_dlg.h"
+#include "maintenance/gui/debug_dlg.h"
+#include "maintenance/gui/firmup_dlg.h"
+#include "maintenance/gui/serial_no_edit_dlg.h"
+#include "maintenance/gui/trans_mail_test_dlg.h"
 #include "platform/codepage.h"
 
 namespace screens {
@@ -29,6 +33,21 @@ QWidget* Box(const char* utf8, frame::BoxKind kind) {
     QMessageBox* box = frame::BuildMessageBox(nullptr, J(utf8), kind).release();
     box->show();
     return box;
+}
+
+// A window shown as it looks in the middle of its work (its opening step,
+// which would talk to the device, is not run).
+QWidget* Shown(CDialog* dialog) {
+    dialog->show();
+    return dialog;
+}
+
+QWidget* ConsoleMenu(int index) {
+    auto* window = new CDialogDebug;
+    QMenu* menu = window->MenuBar()->actions().at(index)->menu();
+    menu->setParent(nullptr, Qt::Popup);
+    QObject::connect(menu, &QObject::destroyed, window, [window] { window->deleteLater(); });
+    return Popped(menu);
 }
 
 } // namespace
@@ -58,6 +77,40 @@ const std::vector<Screen>& All() {
         {"box_message", [] { return Box("Ovraに接続できません。", frame::BoxKind::Ok); }},
         {"box_already_running", [] { return Box("Ovraは既に起動しています。", frame::BoxKind::Ok); }},
         {"box_yes_no", [] { return Box("メール送信の動作確認をします。\r\nよろしいですか？", frame::BoxKind::YesNo); }},
+        {"mail_test",
+         [] {
+             auto* w = new CDialogTransMailTest;
+             for (const char* l : {"testmail start", "SMTP connect smtp.example.com:587", "AUTH OK",
+                                   "MAIL FROM:<ovra@example.com>", "RCPT TO:<report@example.com>", "DATA 250 OK",
+                                   "Result:0", "RING 待機中・・・"})
+                 w->AddLine(J(l));
+             return Shown(w);
+         }},
+        {"firmware_progress",
+         [] {
+             auto* w = new CDialogFirmup;
+             w->SetStatus(J("Ovraファームを更新中・・。(00200/00250)"));
+             w->SetProgress(80);
+             return Shown(w);
+         }},
+        {"console",
+         [] {
+             auto* w = new CDialogDebug;
+             for (const char* l : {"09:05:03 ZEL Ovra Version 1.20", "09:05:04 T?", "09:05:04 26/12/12 09:05:04",
+                                   "09:05:10 RING 待機中・・・", "09:06:41 RING 着信", "09:06:58 FAX 受信完了 2ページ",
+                                   "09:07:02 mail send Result:0"})
+                 w->AddEntry(J(l));
+             w->m_edit->setText(QStringLiteral("his"));
+             return Shown(w);
+         }},
+        {"console_menu_device", [] { return ConsoleMenu(0); }},
+        {"console_menu_files", [] { return ConsoleMenu(1); }},
+        {"serial_number",
+         [] {
+             auto* w = new CDialogSerialNoEdit;
+             w->m_edit->setText(QStringLiteral("OV2024-001234"));
+             return Shown(w);
+         }},
     };
     return all;
 }

@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "app/dialog.h"
+#include "app/dialog_message.h"
 #include "tests/gui/app_gui_env.h"
 
 namespace {
@@ -126,6 +128,27 @@ TEST(AppDialog, TimersByNumber) {
     EXPECT_EQ(std::count(dialog.timerIds.begin(), dialog.timerIds.end(), 1), 1);
     EXPECT_EQ(std::count(dialog.timerIds.begin(), dialog.timerIds.end(), 2), 3);
     EXPECT_EQ(dialog.timerIds.front(), 1);
+}
+
+// A window shown before a blocking operation is painted at once; the
+// window timers of the caller must not run inside that paint.
+TEST(AppDialog, TimersWaitWhileAMessageWindowIsPainted) {
+    EnsureGuiApp();
+    ProbeDialog dialog;
+    int depth = 0, deepest = 0, fires = 0;
+    dialog.onTimer = [&](int) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (++fires == 3) dialog.EndDialog(IDOK);
+        QThread::msleep(5);  // the next tick is due
+        CDialogMessage message(&dialog);
+        message.m_strText = "...";
+        message.CreateModeless();
+        --depth;
+    };
+    WhenModal([&] { dialog.SetTimer(1, 1); });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(deepest, 1);
 }
 
 } // namespace
