@@ -1,6 +1,7 @@
 #include "app/screens/screens.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>

@@ -23,15 +23,16 @@ CDialogFirmup::CDialogFirmup(QWidget* owner) : CDialog(owner) {
 
     m_btnStop = new QPushButton(QStringLiteral("中止"), this);
     m_btnStop->setAutoDefault(false);
-    // Enter must never stop a transfer: the button does not take the focus
-    // from a click, and the window starts with the focus in the status text.
-    m_btnStop->setFocusPolicy(Qt::TabFocus);
+    // Enter must never stop a transfer: the button never holds the focus
+    // (from the keyboard, Escape stops the transfer).
+    m_btnStop->setFocusPolicy(Qt::NoFocus);
     m_btnStop->setMinimumWidth(80);
     SetControlId(m_btnStop, IDC_STOP);
     connect(m_btnStop, &QPushButton::clicked, this, [this] { OnStop(); });
 
     m_status = new QLineEdit(this);
     m_status->setReadOnly(true);
+    m_status->setFocusPolicy(Qt::ClickFocus);
     m_status->setMinimumWidth(360);
     SetControlId(m_status, IDC_STATUS);
 
@@ -46,7 +47,6 @@ CDialogFirmup::CDialogFirmup(QWidget* owner) : CDialog(owner) {
     layout->addLayout(barRow);
     layout->addWidget(m_status);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_status->setFocus();
 }
 
 CDialogFirmup::~CDialogFirmup() {
@@ -55,7 +55,6 @@ CDialogFirmup::~CDialogFirmup() {
 
 bool CDialogFirmup::OnInitDialog() {
     m_progress->setValue(0);
-    m_status->setFocus();
     SetTimer(kStartTimer, 100);
     return true;
 }

@@ -16,6 +16,8 @@ CDialogTransMailTest::CDialogTransMailTest(QWidget* owner) : CDialog(owner) {
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setSortingEnabled(false);
+    // Only shows: no current-item frame, Escape goes straight to the window.
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMinimumSize(460, 260);
     SetControlId(m_list, IDC_OUTPUT);
 
