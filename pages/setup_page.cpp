@@ -70,6 +70,8 @@ QHBoxLayout* ButtonRow()
 
 void MoveDown(QWidget* window, int offset)
 {
+    // A page that ended before its first tick stays closed.
+    if (!window->isVisible()) return;
     const QRect r = window->frameGeometry();
     window->move(r.left(), r.top() + offset);
     window->raise();

@@ -22,9 +22,6 @@
 #include "tests/gui/app_gui_env.h"
 #include "platform/codepage.h"
 
-// Readable QStrings in failure output.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace pagestest {
 
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -159,6 +159,16 @@ TEST_F(FramePages, PlacementMovesDownByThePageOffset) {
     { Placed<CDialogSetupGuide> p; check(p, 10); }
 }
 
+// Next pressed before the first tick: the ended page must not come back.
+TEST_F(FramePages, PlacementTickAfterThePageEndedLeavesItClosed) {
+    Placed<CDialogSmtpSetup> page;
+    page.Tick();
+    EXPECT_FALSE(page.isVisible());
+    Placed<CDialogSetupGuide> guide;
+    guide.Tick();
+    EXPECT_FALSE(guide.isVisible());
+}
+
 std::vector<QString> Labels(CDialog& d) {
     std::vector<QString> out;
     for (QLabel* l : d.findChildren<QLabel*>()) out.push_back(l->text());
