@@ -94,7 +94,9 @@ void CDialogDebug::BuildMenu() {
         RunDeviceOperation([this] {
             theApp.m_com.SetClock();
             theApp.m_com.Ui().ShowStatus(std::string(), false);
-            frame::MessageBox(this, J("時刻校正をしました。"));
+            // SetClock has told a failure itself and closed the port then;
+            // only a clock the device took is reported as adjusted.
+            if (theApp.m_com.IsOpen()) frame::MessageBox(this, J("時刻校正をしました。"));
         });
     });
     add(device, ID_READ_CLOCK, "時刻読み出し", [this] { RunDeviceOperation([] { theApp.m_com.ReadClock(); }); });

@@ -108,6 +108,30 @@ TEST_F(Console, PollingStopsWithoutADeviceAndResumesAfterAnOperation) {
     for (const std::string& w : line.Writes()) EXPECT_NE(w, "his\r") << "nothing sent without the device";
 }
 
+TEST_F(Console, ClockSetIsReportedOnlyWhenTheDeviceTookIt) {
+    struct Case {
+        const char* name;
+        const char* reply;
+        std::vector<QString> shown;
+    };
+    const Case cases[] = {
+        {"taken", "OK\r\n", {U("時刻校正をしました。")}},
+        {"no answer", "", {U("Ovra時刻設定要求の応答がありません。")}},
+        {"refused", "NG\r\n", {U("Ovra時刻設定要求の応答が受け取れませんでした。")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame::testing::ClearShown();
+        line.ClearWritten();
+        clock.SetLocalTime(2026, 12, 12, 9, 5, 3);
+        const std::string reply = c.reply;
+        Answer([reply](const std::string& cmd) { return cmd.rfind("T=", 0) == 0 ? reply : std::string(); });
+        Run([&](CDialogDebug& console) { console.CommandAction(CDialogDebug::ID_SET_CLOCK)->trigger(); });
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(line.Writes().back(), "T=26,12,12,09,05,03\r");
+    }
+}
+
 TEST_F(Console, TooLongCommandIsRefusedWholeAndPollingGoesOn) {
     Answer();
     OpenPort();
