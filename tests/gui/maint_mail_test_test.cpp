@@ -5,6 +5,7 @@
 #include "app/ovra_win_dlg.h"
 #include "maintenance/gui/trans_mail_test_dlg.h"
 #include "tests/gui/maint_fixture.h"
+#include "tests/support/sim_fixture.h"
 
 using namespace mainttest;
 
@@ -127,6 +128,38 @@ TEST_F(MailTestWindow, MenuCommandAsksFirst) {
     EXPECT_EQ(Shown(), (std::vector<QString>{U("メール送信の動作確認をします。\r\nよろしいですか？"),
                                               U("メール送信の動作確認をします。\r\nよろしいですか？"),
                                               U("正常にメール送信が完了しました。")}));
+}
+
+// The whole command against the simulated device on a pseudo-terminal.
+class MailTestOnTheSimulator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApp();
+        theApp.m_com.SetUserInterface(ui);
+        frame::testing::BeginScript();
+    }
+    void TearDown() override {
+        frame::testing::EndScript();
+        theApp.m_com.Close();
+        theApp.m_com.SetUserInterface(NullUserInterface());
+    }
+    QtUserInterface ui;
+};
+
+TEST_F(MailTestOnTheSimulator, MenuCommandShowsTheDeviceResult) {
+    SimConfig config;
+    config.lineGapMs = 20;
+    config.mailResult = 3;
+    SimInProcess sim(config);
+    ASSERT_TRUE(sim.Ready()) << sim.Error();
+    ASSERT_TRUE(theApp.m_com.Connect());
+    COvraWinDlg main;
+    frame::testing::SetNextAnswer(true);
+    main.OnMailTest();
+    EXPECT_EQ(Shown(), (std::vector<QString>{U("メール送信の動作確認をします。\r\nよろしいですか？"),
+                                              U("メール送信が異常終了しました。")}));
+    const auto received = sim.Received();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "testmail"), 1);
 }
 
 } // namespace
