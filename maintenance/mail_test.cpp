@@ -34,8 +34,15 @@ void MailTestSession::Start(CCom& com)
 MailTestPoll MailTestSession::Poll(CCom& com)
 {
     std::string chunk;
-    if (!com.ReadAvailable(chunk)) return {};
-    return Feed(chunk);
+    if (com.ReadAvailable(chunk)) return Feed(chunk);
+    // A read that found the device gone has closed the port: nothing more can
+    // come, so the test ends here rather than polling a dead line for ever.
+    MailTestPoll poll;
+    if (!com.IsOpen()) {
+        poll.finished = true;
+        poll.message = J("Ovraが接続されていません。");
+    }
+    return poll;
 }
 
 MailTestPoll MailTestSession::Feed(const std::string& chunk)

@@ -24,6 +24,8 @@ public:
     // Writes "testmail" + CR (no purge, no reply wait).
     void Start(CCom& com);
     // One read of what is queued (at most 255 bytes), processed by Feed.
+    // A closed port (the device went away) finishes the test without
+    // success, with the message "Ovraが接続されていません。".
     MailTestPoll Poll(CCom& com);
     // Processes one chunk of output. After the idle line the rest of the
     // chunk is ignored: the test is over.
