@@ -38,7 +38,15 @@ std::string ProposedFaxName(const std::string& hisLine)
     }
     const std::string date = stamp.substr(0, std::min<std::size_t>(6, stamp.size()));
     const std::string time = stamp.size() > 6 ? stamp.substr(6, 6) : std::string();
-    return "ovra_" + field + "_20" + date + "_" + time + ".tiff";
+    std::string name = "ovra_" + field + "_20" + date + "_" + time + ".tiff";
+    // The parts come from the device: a '/' would point the save into another
+    // folder, and control characters make a name no one can type. Neither is
+    // ever the second byte of a double-byte character.
+    for (char& c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || u < 0x20 || u == 0x7F) c = '_';
+    }
+    return name;
 }
 
 long ParseFileLength(const std::string& line)

@@ -9,6 +9,7 @@
 // stamp[6..12) + ".tiff". The sixth field lies between the fifth and the
 // sixth comma; the stamp between the first "(" at or after the fifth comma
 // and the first "." after it. Missing parts are empty ("ovra__20_.tiff").
+// A '/' or a control character from the device becomes '_'.
 std::string ProposedFaxName(const std::string& hisLine);
 
 // The image length at the start of the "fileread" line: leading blanks, a

@@ -24,6 +24,10 @@ TEST(ProposedFaxName, TakesTheSixthFieldAndTheStamp)
         {"1,2,3,4,5,0312345678,240131235959.tif\r\n", "ovra_0312345678_20_.tiff"},  // no "("
         {"1,2,3,4,5,0312345678,(240131235959\r\n", "ovra_0312345678_20_.tiff"},     // no "." after it
         {"", "ovra__20_.tiff"},                                              // no line at all
+        // Device text never leads the save elsewhere nor puts control characters in the name.
+        {"1,2,3,4,5,../../.bashrc,(2401/1\t35959.tif)\r\n", "ovra_.._.._.bashrc_202401_1__35959.tiff"},
+        {"1,2,3,4,5,03\r12\x7f,(240131\n35959.tif)\r\n", "ovra_03_12__20240131__35959.tiff"},
+        {"1,2,3,4,5,\x83\x5c,(240131235959.tif)\r\n", "ovra_\x83\x5c_20240131_235959.tiff"},  // a kana stays whole
     };
     for (const auto& c : cases) EXPECT_EQ(ProposedFaxName(c.line), c.name) << c.line;
 }
