@@ -1,0 +1,79 @@
+// The mail sending test's line assembly: progress lines, "Result:" numbers
+// and the idle line that ends the test, from chunks as the polling reads
+// them. Compared with a byte-by-byte reading of the same chunks.
+#include <cctype>
+#include <climits>
+
+#include "fuzz/fuzz_device.h"
+#include "maintenance/line_text.h"
+#include "maintenance/mail_test.h"
+#include "platform/codepage.h"
+
+namespace {
+
+// "Result:" at the start of the line, white space, a sign and digits; the
+// number is held within int.
+bool ResultOf(const std::string& line, int& result)
+{
+    const std::string tag = "Result:";
+    if (line.compare(0, tag.size(), tag) != 0) return false;
+    std::size_t i = tag.size();
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    bool negative = false;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
+    if (i >= line.size() || !std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+    long long value = 0;
+    for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+        value = std::min<long long>(value * 10 + (line[i] - '0'), 1LL << 40);
+    if (negative) value = -value;
+    result = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string kIdle = J("RING 待機中");
+    FuzzedDataProvider in(data, size);
+    MailTestSession session;
+    std::string pending;
+    int result = -1;
+    bool finished = false;
+    while (in.remaining_bytes() > 0 && !finished) {
+        std::string chunk = in.ConsumeRandomLengthString(255);
+        chunk = chunk.substr(0, chunk.find('\0'));
+        const MailTestPoll poll = session.Feed(chunk);
+
+        std::vector<std::string> expected;
+        bool skip = false;
+        for (char c : chunk) {
+            if (skip) {
+                skip = false;
+            } else if (c == '\r') {
+                const std::string text = TrimSpace(pending);
+                pending.clear();
+                skip = true;
+                if (text.empty()) continue;
+                expected.push_back(text);
+                if (text.find("Result:") != std::string::npos) ResultOf(text, result);
+                if (text.find(kIdle) != std::string::npos) {
+                    finished = true;
+                    break;
+                }
+            } else {
+                pending += c;
+            }
+        }
+        FUZZ_CHECK(poll.lines == expected);
+        FUZZ_CHECK(poll.finished == finished);
+        FUZZ_CHECK(session.m_nResult == result);
+        if (finished) {
+            FUZZ_CHECK(poll.success == (result == 0));
+            FUZZ_CHECK(!poll.message.empty());
+        } else {
+            FUZZ_CHECK(session.m_strLine == pending);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,58 @@
+// CCom::ReadLines, the settings dump split into lines: whatever the device
+// sends and however its bytes are spread over the reads, the lines are the
+// text between CRs (the byte after a CR dropped when it came in the same
+// read, everything after a zero byte of a read dropped), and the wait never
+// runs past eleven empty 200 ms polls.
+#include "fuzz/fuzz_device.h"
+
+namespace {
+
+constexpr std::size_t kWanted = 65;
+
+// The lines a byte-by-byte reading of the same reads gives.
+std::vector<std::string> LinesOf(const std::vector<std::string>& reads)
+{
+    std::vector<std::string> lines;
+    std::string pending;
+    for (const std::string& read : reads) {
+        const std::string chunk = read.substr(0, read.find('\0'));
+        bool skip = false;
+        for (char c : chunk) {
+            if (skip) {
+                skip = false;
+            } else if (c == '\r') {
+                lines.push_back(pending);
+                pending.clear();
+                skip = true;
+            } else {
+                pending += c;
+            }
+        }
+        if (lines.size() >= kWanted) break;
+    }
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const FuzzPacing pacing = ConsumePacing(in);
+    const std::string bytes = in.ConsumeRemainingBytesAsString();
+
+    FuzzDevice dev;
+    dev.Send(bytes, pacing);
+    const bool ok = dev.com.ReadLines();
+
+    for (const std::string& read : dev.line.reads) FUZZ_CHECK(read.size() <= 255);
+    const std::vector<std::string> expected = LinesOf(dev.line.reads);
+    FUZZ_CHECK(ok == (expected.size() >= kWanted));
+    const std::size_t stored = std::min<std::size_t>(expected.size(), CCom::kLineCount);
+    FUZZ_CHECK(dev.com.m_lineCount == static_cast<int>(stored));
+    for (std::size_t i = 0; i < stored; ++i) FUZZ_CHECK(dev.com.m_lines[i] == expected[i]);
+    // Only empty polls cost time beyond the last byte: eleven of 200 ms at most.
+    FUZZ_CHECK(dev.clock.Now() <= LastArrival(pacing, bytes.size()) + 11 * 200);
+    if (!ok && AllAtOnce(pacing)) FUZZ_CHECK(dev.line.AllRead() == bytes);
+    return 0;
+}
