@@ -20,6 +20,11 @@ public:
     };
     std::vector<Seen> seen;
     std::function<void()> onProgress;
+    std::function<void(const QString&)> onStatus;
+    void SetStatus(const std::string& text) override {
+        CDialogFirmup::SetStatus(text);
+        if (onStatus) onStatus(m_status->text());
+    }
     void SetProgress(int percent) override {
         CDialogFirmup::SetProgress(percent);
         seen.push_back({m_status->text(), m_progress->value()});
@@ -32,14 +37,14 @@ protected:
     // The device's side: handshake, a byte after every 100th line, and
     // "Complete" / "reset" / its idle line after the S9 line (unless `marks`
     // is false: then the 100th line gets no byte).
-    void InstallDevice(bool marks = true, bool probe = false) {
+    void InstallDevice(bool marks = true, bool probe = false, const std::string& beforeComplete = {}) {
         if (probe) line.Reply("ZEL Ovra Version 1.20\r\n");
         line.Reply("update program\r\ntime: 3s\r\ndownload mode\r\n");
         line.Reply("Please send S-Recode.\r\n");
-        Answer([this, marks](const std::string& l) -> std::string {
+        Answer([this, marks, beforeComplete](const std::string& l) -> std::string {
             if (l == "format") return "format OK\r\n";
             records.push_back(l);
-            if (l.find("S9") != std::string::npos) return "Complete\r\nreset\r\n" + J("RING 待機中・・・\r\n");
+            if (l.find("S9") != std::string::npos) return beforeComplete + "Complete\r\nreset\r\n" + J("RING 待機中・・・\r\n");
             return marks && records.size() % 100 == 0 ? "." : "";
         });
     }
@@ -98,6 +103,31 @@ TEST_F(FirmwareWindow, StopDuringSendingEndsAfterTheCurrentLine) {
                                                   "Ovraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。")});
         line.ClearWritten();
     }
+}
+
+// Once every line is sent the device writes its flash: nothing can stop that,
+// so the stop button is off and Escape waits for the outcome.
+TEST_F(FirmwareWindow, WhileTheDeviceWritesItsFlashNothingStopsTheWindow) {
+    OpenPort();
+    InstallDevice(true, false, "writing\r\nwriting\r\n");
+    WatchedFirmup window;
+    window.m_strPath = Mot();
+    bool stopEnabled = true;
+    window.onStatus = [&](const QString& status) {
+        if (!status.startsWith(U("Ovraファームを書き込み中"))) return;
+        stopEnabled = window.m_btnStop->isEnabled();
+        QMetaObject::invokeMethod(&window, [&] {
+            Key(&window, Qt::Key_Escape);
+            window.m_btnStop->click();
+            window.close();
+        }, Qt::QueuedConnection);
+        window.onStatus = nullptr;
+    };
+    EXPECT_EQ(window.DoModal(), IDOK);
+    EXPECT_FALSE(stopEnabled);
+    EXPECT_FALSE(theApp.m_com.m_cancel);
+    EXPECT_EQ(window.m_status->text(), U("Ovraファーム更新完了。"));
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(FirmwareWindow, EnterDoesNothingEscapeBeforeTheStartSendsNothing) {
