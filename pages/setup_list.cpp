@@ -1,5 +1,8 @@
 #include "pages/setup_list.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -19,6 +22,10 @@ enum {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// Column widths of the design; a column widens where this screen's font
+// needs more room, so no label is cut.
+const int kColumnWidth[3] = {160, 200, 320};
+
 } // namespace
 
 CDialogSetupList::CDialogSetupList(QWidget* owner)
@@ -28,22 +35,16 @@ CDialogSetupList::CDialogSetupList(QWidget* owner)
     SetControlId(m_list, 1052);
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
-    m_list->setUniformRowHeights(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The columns fill the list; an overlong content has its tooltip.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setHeaderLabels({U("手順名"), U("項目名"), U("内容")});
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionsMovable(false);
-    const int widths[3] = {160, 200, 320};
-    int total = 0;
-    for (int c = 0; c < 3; ++c) {
-        m_list->setColumnWidth(c, widths[c]);
-        total += widths[c];
-    }
-    // All 19 rows visible at once, no horizontal scrolling at the design widths.
-    const int rowHeight = m_list->fontMetrics().height() + 6;
-    m_list->setFixedSize(total + 2 * m_list->frameWidth() + 4,
-                         m_list->header()->sizeHint().height() + 19 * rowHeight + 2 * m_list->frameWidth() + 4);
+    m_list->setColumnWidth(0, kColumnWidth[0]);
+    m_list->setColumnWidth(1, kColumnWidth[1]);
+    m_list->setColumnWidth(2, kColumnWidth[2]);
 
     QVBoxLayout* body = Body();
     body->addSpacing(4);
@@ -72,6 +73,7 @@ void CDialogSetupList::AddHeading(const char* heading)
     auto* row = new QTreeWidgetItem;
     row->setText(0, U(heading));
     m_list->insertTopLevelItem(m_nRow++, row);
+    row->setFirstColumnSpanned(true);  // a heading may be longer than its column
 }
 
 void CDialogSetupList::AddValue(const char* label, const std::string& content, std::initializer_list<int> compared)
@@ -84,6 +86,7 @@ void CDialogSetupList::AddValue(const char* label, const std::string& content, s
     auto* row = new QTreeWidgetItem;
     row->setText(1, shownLabel);
     row->setText(2, shownContent);
+    row->setToolTip(2, shownContent);  // a long address may not fit its column
     m_list->insertTopLevelItem(m_nRow++, row);
 }
 
@@ -112,8 +115,34 @@ bool CDialogSetupList::OnInitDialog()
     AddValue("通信レポート送信先メールアドレス", work[kReportAddress], {kReportAddress});
     // The weekdays alone do not mark the row; the time does.
     AddValue("通信レポートの送信頻度", ReportScheduleText(work), {kHour, kMinute});
+    FitList();
     StartPlacementTimer();
     return true;
+}
+
+void CDialogSetupList::FitList()
+{
+    // Labels always fit; contents up to the design width scaled to the font.
+    const QFontMetrics metrics = m_list->fontMetrics();
+    const double scale = std::max(1.0, metrics.height() / 12.0);
+    int labelWidth = kColumnWidth[1];
+    int contentWidth = kColumnWidth[2];
+    for (int r = 0; r < m_list->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* row = m_list->topLevelItem(r);
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(row->text(1)) + 16);
+        contentWidth = std::max(contentWidth, metrics.horizontalAdvance(row->text(2)) + 16);
+    }
+    contentWidth = std::min(contentWidth, static_cast<int>(kColumnWidth[2] * scale));
+    m_list->setColumnWidth(1, labelWidth);
+    m_list->setColumnWidth(2, contentWidth);
+    // Every row at once, with some air between the lines.
+    const int rowHeight = metrics.height() + 6;
+    for (int r = 0; r < m_list->topLevelItemCount(); ++r)
+        m_list->topLevelItem(r)->setSizeHint(0, QSize(0, rowHeight));
+    const int frame = 2 * m_list->frameWidth();
+    const int headerHeight = std::max(m_list->header()->sizeHint().height(), metrics.height() + 10);
+    const int height = headerHeight + m_list->topLevelItemCount() * rowHeight + frame + 10;
+    m_list->setFixedSize(kColumnWidth[0] + labelWidth + contentWidth + frame + 4, height);
 }
 
 bool CDialogSetupList::CheckLength(const std::string& value, const std::string& label, int limit, bool emptyOk)

@@ -25,6 +25,7 @@ protected:
 
 private:
     void AddHeading(const char* heading);
+    void FitList();
     void AddValue(const char* label, const std::string& content, std::initializer_list<int> compared);
 
     // Each shows its message and returns false on the first failure.

@@ -14,6 +14,12 @@
 #include "maintenance/gui/firmup_dlg.h"
 #include "maintenance/gui/serial_no_edit_dlg.h"
 #include "maintenance/gui/trans_mail_test_dlg.h"
+#include "pages/line_setup1.h"
+#include "pages/line_setup2.h"
+#include "pages/report_setup.h"
+#include "pages/setup_list.h"
+#include "pages/smtp_setup.h"
+#include "pages/trans_mail_setup.h"
 #include "platform/codepage.h"
 
 namespace screens {
@@ -49,6 +55,30 @@ QWidget* ConsoleMenu(int index) {
     menu->setParent(nullptr, Qt::Popup);
     QObject::connect(menu, &QObject::destroyed, window, [window] { window->deleteLater(); });
     return Popped(menu);
+}
+
+// Settings as read from a device, with two edits not yet applied (so the
+// list shows its change marks).
+void SampleSettings() {
+    const struct { int index; const char* value; } values[] = {
+        {36, "03-1234-5678"}, {48, "0"}, {15, "2"}, {14, "1"}, {22, "ovra-user"}, {23, "mailpass1"},
+        {20, "smtp.example.com"}, {3, "ovra@example.com"}, {30, "587"}, {4, "fax@example.com"},
+        {46, "fax2@example.com"}, {29, "notify@example.com"}, {7, "report@example.com"}, {27, "8"}, {28, "30"},
+        {39, "1"}, {40, "0"}, {41, "1"}, {42, "0"}, {43, "1"}, {44, "0"}, {45, "0"},
+    };
+    for (const auto& v : values) {
+        theApp.m_store.m_strWorkValue[v.index] = J(v.value);
+        theApp.m_store.m_items[v.index].m_strValue = J(v.value);
+    }
+    theApp.m_store.m_strWorkValue[15] = "5";
+    theApp.m_store.m_strWorkValue[23] = "newpass";
+}
+
+template <class Page> QWidget* SettingsPage(bool navi) {
+    SampleSettings();
+    auto* page = new Page(nullptr);
+    page->m_bNavi = navi;
+    return Opened(page);
 }
 
 } // namespace
@@ -94,6 +124,22 @@ const std::vector<Screen>& All() {
              w->SetProgress(80);
              return Shown(w);
          }},
+        {"setup_guide", [] { return Opened(new CDialogSetupGuide(nullptr)); }},
+        {"line_setup1_navi", [] { return SettingsPage<CDialogLineSetup1>(true); }},
+        {"line_setup1", [] { return SettingsPage<CDialogLineSetup1>(false); }},
+        {"line_setup2_navi", [] { return SettingsPage<CDialogLineSetup2>(true); }},
+        {"line_setup2", [] { return SettingsPage<CDialogLineSetup2>(false); }},
+        {"smtp_setup_navi", [] { return SettingsPage<CDialogSmtpSetup>(true); }},
+        {"smtp_setup", [] { return SettingsPage<CDialogSmtpSetup>(false); }},
+        {"trans_mail_setup_navi", [] { return SettingsPage<CDialogTransMailSetup>(true); }},
+        {"trans_mail_setup", [] { return SettingsPage<CDialogTransMailSetup>(false); }},
+        {"report_setup_navi", [] { return SettingsPage<CDialogReportSetup>(true); }},
+        {"report_setup", [] { return SettingsPage<CDialogReportSetup>(false); }},
+        {"setup_list_navi", [] { return SettingsPage<CDialogSetupList>(true); }},
+        {"setup_list", [] { return SettingsPage<CDialogSetupList>(false); }},
+        // Shown without its opening step, which would start the apply.
+        {"setup_wait", [] { return Shown(new CDialogSetupWait(nullptr)); }},
+        {"setup_post", [] { return Opened(new CDialogSetupPost(nullptr)); }},
         {"console",
          [] {
              auto* w = new CDialogDebug;

@@ -68,9 +68,15 @@ TEST_F(ListPage, ShowsNineteenRowsWithoutMarksAfterARead) {
         EXPECT_EQ(list->headerItem()->text(0), U("手順名"));
         EXPECT_EQ(list->headerItem()->text(1), U("項目名"));
         EXPECT_EQ(list->headerItem()->text(2), U("内容"));
+        // The design widths, widened where the font needs it: no label is cut.
         EXPECT_EQ(list->columnWidth(0), 160);
-        EXPECT_EQ(list->columnWidth(1), 200);
-        EXPECT_EQ(list->columnWidth(2), 320);
+        EXPECT_GE(list->columnWidth(1), 200);
+        EXPECT_GE(list->columnWidth(2), 320);
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QString label = list->topLevelItem(r)->text(1);
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(label), list->columnWidth(1) - 8) << r;
+            EXPECT_TRUE(list->topLevelItem(r)->text(0).isEmpty() || list->topLevelItem(r)->isFirstColumnSpanned());
+        }
         EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
         Click(d, IDCANCEL);
     });
