@@ -141,6 +141,7 @@ bool CDialogLineSetup1::CheckFaxIdText(const std::string& value, const char* lab
 
 void CDialogLineSetup1::OnOK()
 {
+    if (!CheckEncodable()) return;
     m_nFaxIdMode = m_radioFree->isChecked() ? 1 : 0;
     auto& work = theApp.m_store.m_strWorkValue;
     if (m_nFaxIdMode == 0) {

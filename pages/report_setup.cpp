@@ -107,6 +107,7 @@ void CDialogReportSetup::OnAutoFill()
 
 void CDialogReportSetup::OnOK()
 {
+    if (!CheckEncodable()) return;
     const std::string address = Bytes(m_editAddress);
     if (address.empty()) return Message(J("メールアドレスを入力してください。"));
     if (address != Bytes(m_editAddressAgain)) return Message(J("メールアドレスが一致しません。"));

@@ -10,6 +10,7 @@
 
 #include "app/frame.h"
 #include "app/ovra_win_app.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -186,6 +187,18 @@ void CSetupPage::SetWorkBytes(int index, const std::string& cp932) { theApp.m_st
 std::string CSetupPage::Bytes(const QLineEdit* edit) { return frame::ToCp932(edit->text()); }
 
 void CSetupPage::Message(const std::string& cp932) { frame::MessageBox(this, cp932); }
+
+bool CSetupPage::CheckEncodable()
+{
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (edit->isReadOnly() || frame::FromCp932(frame::ToCp932(edit->text())) == edit->text()) continue;
+        Message(J("Ｏｖｒａでは使用できない文字が入力されています。\r\nその文字を削除するか、別の文字に置き換えてください。"));
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 

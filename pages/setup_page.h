@@ -74,6 +74,11 @@ protected:
     // A plain OK message box owned by the page (CP932 text).
     void Message(const std::string& cp932);
 
+    // Every editable field holds only characters the device's code page
+    // knows; otherwise says so, selects the field and gives false. (Such a
+    // character would otherwise reach the device as "?".)
+    bool CheckEncodable();
+
     SetupStep m_step;
     QString m_strResourceTitle;
     int m_nPlacementOffset;

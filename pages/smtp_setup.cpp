@@ -109,6 +109,7 @@ bool CDialogSmtpSetup::OnInitDialog()
 
 void CDialogSmtpSetup::OnOK()
 {
+    if (!CheckEncodable()) return;
     const std::string account = Bytes(m_editAccount), password = Bytes(m_editPassword),
                       server = Bytes(m_editServer), sender = Bytes(m_editSender);
     if (account.empty()) return Message(J("メールアカウント名を入力してください。"));

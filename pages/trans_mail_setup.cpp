@@ -76,6 +76,7 @@ bool CDialogTransMailSetup::OnInitDialog()
 
 void CDialogTransMailSetup::OnOK()
 {
+    if (!CheckEncodable()) return;
     const std::string forward1 = Bytes(m_editForward1), forward2 = Bytes(m_editForward2), notify = Bytes(m_editNotify);
     if (forward1.empty()) return Message(J("転送先メールアドレス(1)を入力してください。"));
     if (forward1 != Bytes(m_editForward1Again)) return Message(J("転送先メールアドレス(1)が一致しません。"));

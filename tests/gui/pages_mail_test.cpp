@@ -286,3 +286,28 @@ TEST_F(ReportPage, NoWeekdayStoresTheRestAndKeepsThePageOpen) {
 }
 
 } // namespace
+
+namespace {
+
+// A character the device's code page lacks would reach the device as "?".
+TEST_F(ForwardPage, CharacterOutsideTheDeviceCodePageIsRefused) {
+    Baseline(kForward1, "old1@x.jp");
+    UserScript user;
+    user.Then([](CDialog& d) {
+        Type(d, 1041, "café@x.jp");
+        Type(d, 1042, "café@x.jp");
+        Click(d, IDOK);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(Edit(d, 1041)->hasSelectedText());
+        Type(d, 1041, "cafe@x.jp");
+        Type(d, 1042, "cafe@x.jp");
+        Click(d, IDOK);
+    });
+    CDialogTransMailSetup page(nullptr);
+    EXPECT_EQ(page.DoModal(), IDOK);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].startsWith(U("Ｏｖｒａでは使用できない文字が入力されています。")));
+    EXPECT_EQ(Work(kForward1), "cafe@x.jp");
+}
+
+} // namespace
