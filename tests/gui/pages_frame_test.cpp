@@ -120,6 +120,20 @@ TEST_F(FramePages, BackStoresNothingAndEndsWithOkAndTheBackFlag) {
     EXPECT_TRUE(Shown().empty());
 }
 
+TEST_F(FramePages, EnterInAnEditPressesNext) {
+    UserScript user;
+    user.Then([](CDialog& d) {
+        Type(d, 1041, "a@x.jp");
+        Type(d, 1042, "a@x.jp");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(Edit(d, 1042), &enter);
+    });
+    CDialogTransMailSetup page(nullptr);
+    EXPECT_EQ(page.DoModal(), IDOK);
+    EXPECT_FALSE(page.m_bBack);
+    EXPECT_EQ(Work(4), "a@x.jp");
+}
+
 TEST_F(FramePages, EscapeAndCloseBoxCancel) {
     UserScript user;
     user.Then([](CDialog& d) {
