@@ -1,5 +1,6 @@
 #include "device/com.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@ constexpr int kLinesWanted = 65;               // 64 item lines and the closing 
 constexpr int kReadLinesIdlePolls = 10;        // the 11th empty poll fails
 constexpr int kReadLinesPollMs = 200;
 constexpr std::uint64_t kByteTimeoutMs = 1000; // ReadLineCrLf, ReadBlock
+constexpr std::size_t kReadAhead = 4096;       // ReadLineCrLf fetches up to this much at once
 
 // The text up to the first zero byte.
 std::string UpToZero(const char* bytes, long count)
@@ -56,10 +58,14 @@ bool CCom::Configure()
 void CCom::Close()
 {
     m_line.reset();
+    m_ahead.clear();
+    m_aheadPos = 0;
 }
 
 long CCom::QueueLength()
 {
+    // Bytes fetched ahead are waiting input like those in the driver's queue.
+    if (Ahead() > 0) return static_cast<long>(Ahead());
     if (!m_line) return -1;
     const long queued = m_line->QueuedBytes();
     if (queued < 0) Close();  // the device is gone: later operations see "not connected"
@@ -69,6 +75,7 @@ long CCom::QueueLength()
 long CCom::ReadRaw(char* buffer, std::size_t max)
 {
     if (!m_line) return -1;
+    if (Ahead() > 0) return ReadAheadFirst(buffer, max);
     const long n = m_line->Read(buffer, max);
     if (n < 0) {
         Close();
@@ -79,8 +86,44 @@ long CCom::ReadRaw(char* buffer, std::size_t max)
     return n;
 }
 
+long CCom::ReadAheadFirst(char* buffer, std::size_t max)
+{
+    // The bytes fetched ahead come first, then what the driver holds, as one
+    // read of the whole queue would have given them.
+    const std::size_t taken = std::min(max, Ahead());
+    std::memcpy(buffer, m_ahead.data() + m_aheadPos, taken);
+    m_aheadPos += taken;
+    if (Ahead() == 0) {
+        m_ahead.clear();
+        m_aheadPos = 0;
+    }
+    long more = 0;
+    // A line gone meanwhile shows at the next query, after these bytes.
+    if (taken < max && m_line) more = std::max(0L, m_line->Read(buffer + taken, max - taken));
+    m_byteCount = static_cast<unsigned long>(taken) + static_cast<unsigned long>(more);
+    return static_cast<long>(m_byteCount);
+}
+
+bool CCom::NextLineByte(char& c)
+{
+    if (Ahead() == 0) {
+        char chunk[kReadAhead];
+        const long n = ReadRaw(chunk, sizeof chunk);
+        if (n <= 0) return false;
+        m_ahead.assign(chunk, chunk + n);
+        m_aheadPos = 0;
+    }
+    c = m_ahead[m_aheadPos++];
+    if (Ahead() == 0) {
+        m_ahead.clear();
+        m_aheadPos = 0;
+    }
+    return true;
+}
+
 bool CCom::WaitForInput(int timeoutMs)
 {
+    if (Ahead() > 0) return true;
     return m_line && m_line->WaitForInput(timeoutMs);
 }
 
@@ -125,32 +168,36 @@ bool CCom::Purge()
 bool CCom::ReadUntil(std::string& out, const std::string& terminator, std::size_t maxLength, int idleBudget)
 {
     out.clear();
-    bool lastFound = false;
     for (;;) {
         if (out.find(terminator) != std::string::npos) {
             out.resize(out.size() - terminator.size());
             return true;
         }
-        // The wait before a poll stands in for a 1 ms sleep; it ends early
-        // when a byte arrives. Right after a byte there is no wait at all.
-        if (!lastFound) WaitForInput(1);
-        const long queued = QueueLength();
+        long queued = QueueLength();
         if (queued < 0) return false;
-        if (queued > 0) {
-            char c = 0;
-            const long n = ReadRaw(&c, 1);
-            if (n < 0) return false;
-            lastFound = n == 1;
-            if (n == 1 && c != 0) out += c;
-            if (out.size() > maxLength) return false;
-            continue;
+        if (queued == 0) {
+            // The budget counts empty polls, each after a 1 ms wait. One wait
+            // for all that is left does the same without waking every
+            // millisecond: it fails when budget + 1 ms pass in silence, and a
+            // byte arriving after d ms costs the d - 1 polls that found
+            // nothing before it.
+            const std::uint64_t start = m_clock->TickMs();
+            const bool woke = WaitForInput(idleBudget + 1);
+            const std::uint64_t waited = m_clock->TickMs() - start;
+            queued = QueueLength();
+            if (queued < 0) return false;
+            if (queued == 0 && !woke) return false;
+            // A wake-up that brought nothing still costs its time (at least one poll).
+            const std::uint64_t polls = queued > 0 ? (waited > 0 ? waited - 1 : 0) : std::max<std::uint64_t>(waited, 1);
+            idleBudget -= static_cast<int>(std::min<std::uint64_t>(polls, static_cast<std::uint64_t>(idleBudget) + 1));
+            if (idleBudget < 0) return false;
+            if (queued == 0) continue;
         }
-        // Only a poll after a full wait counts against the budget.
-        if (lastFound) {
-            lastFound = false;
-            continue;
-        }
-        if (--idleBudget < 0) return false;
+        char c = 0;
+        const long n = ReadRaw(&c, 1);
+        if (n < 0) return false;
+        if (n == 1 && c != 0) out += c;
+        if (out.size() > maxLength) return false;
     }
 }
 
@@ -213,7 +260,7 @@ bool CCom::ReadLineCrLf(char* buffer, int& length)
     int pos = 0;
     for (;;) {
         char c = 0;
-        if (!WaitForByte() || ReadRaw(&c, 1) != 1) {
+        if (!WaitForByte() || !NextLineByte(c)) {
             // Silence for a whole second, or the device has gone away.
             line[pos] = 0;
             length = pos;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device/user_interface.h"
 #include "platform/clock.h"
@@ -67,6 +68,8 @@ public:
     // that found nothing in 200 ms (counted over the whole call).
     bool ReadLines();
     // One line ending in CR LF, raw bytes, each byte awaited at most 1000 ms.
+    // What is queued is fetched in one read; the bytes beyond the line stay
+    // waiting input for every later read, exactly as if still queued.
     // `buffer` holds at least kLineBufferSize bytes and receives the bytes with
     // a zero after them; `length` is the count before the LF (CR included).
     // True on CR LF, or after 257 bytes without it (length 256); false on
@@ -95,11 +98,21 @@ protected:
     bool WaitForInput(int timeoutMs);
     // Waits until a byte is queued, at most 1000 ms; false on timeout or gone.
     bool WaitForByte();
+    // The next byte for ReadLineCrLf, fetching what is queued when nothing
+    // is ahead; false when nothing came or the device has gone.
+    bool NextLineByte(char& c);
 
     std::unique_ptr<platform::SerialLine> m_line;  // null while no port is open
     unsigned long m_byteCount = 0;                  // bytes moved by the last read or write
 
 private:
+    std::size_t Ahead() const { return m_ahead.size() - m_aheadPos; }
+    long ReadAheadFirst(char* buffer, std::size_t max);
+
+    // Input fetched by the line reader beyond its line, handed out first by
+    // every read; dropped with the port.
+    std::vector<char> m_ahead;
+    std::size_t m_aheadPos = 0;
     platform::PortOpener* m_opener;
     platform::Clock* m_clock;
     IUserInterface* m_ui;

@@ -157,7 +157,8 @@ bool CZelCom::UpdateFirmware(const std::string& path)
             std::string mark;
             bool got = ReadChar(mark);
             for (int poll = 0; !got && poll < 100 && IsOpen(); ++poll) {
-                Clock().SleepMs(1);
+                // A 1 ms poll that ends as soon as the byte is there.
+                WaitForInput(1);
                 got = ReadChar(mark);
             }
             if (!got) return abort(Failure("更新ファイルの転送が中断しました。"));

@@ -123,6 +123,16 @@ TEST_F(ComTest, ReadUntilASteadyTrickleNeverTimesOut)
     EXPECT_EQ(out.size(), 100u);
 }
 
+TEST_F(ComTest, ReadUntilWaitsOutSilenceWithoutWakingEveryMillisecond)
+{
+    // A reply wait on a silent device costs no processor time: one wait
+    // for the whole budget, not a wake-up per empty poll.
+    std::string out;
+    EXPECT_FALSE(com.ReadUntil(out, "\r\n", 99, 5000));
+    EXPECT_EQ(clock.Now(), 5001u);
+    EXPECT_LE(line.waitCalls, 2);
+}
+
 TEST_F(ComTest, ReadUntilDoesNotRestoreTheBudgetWhenBytesArrive)
 {
     // Bytes 10 ms apart: 9 empty polls before each; a budget of 25 lasts
@@ -228,6 +238,60 @@ TEST_F(ComTest, ReadLineCrLfWaitsUpToASecondForEachByte)
     EXPECT_TRUE(com.ReadLineCrLf(buffer, length));
     EXPECT_EQ(length, 2);
     EXPECT_LT(line.waitCalls, 10);  // waits, not polls in a loop
+}
+
+// The log reader takes what is queued in one read, not a read per byte;
+// the bytes beyond its line stay waiting for whatever reads next.
+TEST_F(ComTest, ReadLineCrLfLeavesTheBytesBeyondItsLineToEveryLaterRead)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(CCom&)> next;
+        std::string got;
+    } cases[] = {
+        {"ReadAvailable", [](CCom& c) { std::string s; c.ReadAvailable(s); return s; }, "A\r\nrest"},
+        {"ReadChar", [](CCom& c) { std::string s; c.ReadChar(s); return s; }, "A"},
+        {"ReadUntil", [](CCom& c) { std::string s; c.ReadUntil(s, "\r\n", 99, 10); return s; }, "A"},
+        {"ReadBlock",
+         [](CCom& c) {
+             char block[CCom::kBlockSize];
+             const int n = c.ReadBlock(block);
+             return n > 0 ? std::string(block, static_cast<std::size_t>(n)) : std::string();
+         },
+         "A\r\nrest"},
+        {"ReadLineCrLf",
+         [](CCom& c) {
+             char buffer[CCom::kLineBufferSize];
+             int length = 0;
+             c.ReadLineCrLf(buffer, length);
+             return std::string(buffer);
+         },
+         "A\r\n"},
+        {"Purge", [](CCom& c) { std::string s; c.Purge(); c.ReadAvailable(s); return s; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        com.Purge();
+        line.At(clock.Now(), "L1\r\nA\r\nrest");
+        char buffer[CCom::kLineBufferSize];
+        int length = 0;
+        ASSERT_TRUE(com.ReadLineCrLf(buffer, length));
+        EXPECT_EQ(std::string(buffer), "L1\r\n");
+        EXPECT_EQ(c.next(com), c.got);
+    }
+
+    // Forty lines queued at once: a few reads, not one per byte.
+    com.Purge();
+    std::string log;
+    for (int i = 0; i < 40; ++i) log += "2024/01/31 23:59:59 event " + std::to_string(i) + "\r\n";
+    line.At(clock.Now(), log);
+    const int readsBefore = line.readCalls;
+    std::string got;
+    char buffer[CCom::kLineBufferSize];
+    int length = 0;
+    while (com.ReadLineCrLf(buffer, length)) got += buffer;
+    EXPECT_EQ(got, log);
+    EXPECT_LE(line.readCalls - readsBefore, 3);
 }
 
 TEST_F(ComTest, ReadBlock)
