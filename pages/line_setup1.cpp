@@ -1,7 +1,6 @@
 #include "pages/line_setup1.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

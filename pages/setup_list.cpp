@@ -250,6 +250,6 @@ void CDialogSetupWait::OnTimer(int id)
     KillTimer(1);
     // The apply blocks the thread; the window must be on screen before it starts.
     PaintNow();
-    m_bApplied = m_main->ApplySettings();
+    m_bApplied = m_main && m_main->ApplySettings();
     EndDialog(IDOK);
 }
