@@ -434,7 +434,7 @@ void Percentiles(std::vector<double> v, double& median, double& p99)
 
 void BenchLatency()
 {
-    constexpr int kRounds = 200;
+    constexpr int kRounds = 1000;
     auto* stamps = static_cast<Stamps*>(
         mmap(nullptr, sizeof(Stamps), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (stamps == MAP_FAILED) Fail("mmap");
@@ -448,34 +448,33 @@ void BenchLatency()
         return stamps->ns[index];
     };
 
-    // The tool: Transact as every command uses it.
+    // The tool (Transact, as every command uses it) and a plain client
+    // (write, poll, read to the line end) take turns on the same line, so
+    // both meet the same load on the machine.
     std::vector<double> tool;
-    {
-        QuietUi ui;
-        CZelCom com;
-        com.SetUserInterface(ui);
-        if (!com.Open(slave)) Fail("cannot open " + slave);
-        com.Configure();
-        for (int i = 0; i < kRounds; ++i) {
-            const std::string reply = com.Transact("?", 20);
-            const std::uint64_t handled = NowNs();
-            if (reply.find("ZEL") == std::string::npos) Fail("no reply to ?");
-            tool.push_back(static_cast<double>(static_cast<std::int64_t>(handled - waitStamp(i))) / 1e6);
-        }
-    }
-    // A plain client: write, poll, read to the line end.
     std::vector<double> plain;
-    {
-        const int fd = OpenRaw(slave);
-        for (int i = 0; i < kRounds; ++i) {
-            WriteAll(fd, "?\r", 2);
-            std::string text;
-            if (!ReadUntil(fd, text, HasText("\r\n"))) Fail("no plain reply");
-            const std::uint64_t handled = NowNs();
-            plain.push_back(static_cast<double>(static_cast<std::int64_t>(handled - waitStamp(kRounds + i))) / 1e6);
-        }
-        close(fd);
+    QuietUi ui;
+    CZelCom com;
+    com.SetUserInterface(ui);
+    if (!com.Open(slave)) Fail("cannot open " + slave);
+    com.Configure();
+    const int fd = OpenRaw(slave);  // no lock taken: it shares the line with the tool
+    auto delayMs = [&](std::uint64_t handled, int index) {
+        return static_cast<double>(static_cast<std::int64_t>(handled - waitStamp(index))) / 1e6;
+    };
+    for (int i = 0; i < kRounds; ++i) {
+        const std::string reply = com.Transact("?", 20);
+        const std::uint64_t handled = NowNs();
+        if (reply.find("ZEL") == std::string::npos) Fail("no reply to ?");
+        tool.push_back(delayMs(handled, 2 * i));
+
+        WriteAll(fd, "?\r", 2);
+        std::string text;
+        if (!ReadUntil(fd, text, HasText("\r\n"))) Fail("no plain reply");
+        plain.push_back(delayMs(NowNs(), 2 * i + 1));
     }
+    close(fd);
+    com.Close();
     kill(device, SIGTERM);
     waitpid(device, nullptr, 0);
     munmap(stamps, sizeof(Stamps));
@@ -573,7 +572,7 @@ void BenchBulk()
     Add({"bulk", "settings write, 64 lines answered (plain client)", Fmt("%.4f s", writeTool),
          Fmt("%.4f s", writePlain), Fmt("%.2f", writePlain / writeTool), ">= 0.25"},
         writePlain / writeTool >= 0.25);
-    Add({"bulk", "settings write (bare pseudo-terminal, same bytes)", Fmt("%.4f s", writeTool),
+    Add({"bulk", "settings write (bare pty, same bytes; 300 ms flash)", Fmt("%.4f s", writeTool),
          Fmt("%.6f s", writeBare), Fmt("%.3f", writeBare / writeTool), ""},
         true, false);
 }
@@ -773,22 +772,17 @@ void BenchTransfers()
 
 void BenchDiscovery()
 {
-    double noneWall = 0, noneCpu = 0;
     {
         QuietUi ui;
         CZelCom com;
         com.SetUserInterface(ui);
-        const double cpu0 = ThreadCpu();
         const double t0 = Now();
         const bool found = com.Connect();
         const double wall = Now() - t0;
-        const double cpu = ThreadCpu() - cpu0;
         if (found || ui.boxes.empty()) Fail("discovery without a device did not fail with its message");
         Add({"discovery", "COM1..COM99, none resolving", Fmt("%.2f ms", wall * 1e3), "0 ms (no waits)", "-",
              "< 100 ms"},
             wall < 0.1);
-        noneWall = wall;
-        noneCpu = cpu;
     }
     {
         SimChild a = StartSim({"--com", "3", "--silent"});
@@ -796,20 +790,23 @@ void BenchDiscovery()
         QuietUi ui;
         CZelCom com;
         com.SetUserInterface(ui);
-        const double cpu0 = ThreadCpu();
         const double t0 = Now();
         const bool found = com.Connect();
         const double wall = Now() - t0;
-        // The silent probes' own share: what the 99 look-ups cost is taken off.
-        const double share = (ThreadCpu() - cpu0 - noneCpu) / (wall - noneWall) * 100.0;
+        if (found) Fail("a silent port was taken for the device");
+        // The two probes alone: what the processor does while they wait.
+        const double cpu0 = ThreadCpu();
+        const double p0 = Now();
+        if (com.Probe(3) || com.Probe(7)) Fail("a silent port was taken for the device");
+        const double share = (ThreadCpu() - cpu0) / (Now() - p0) * 100.0;
+        com.Close();
         StopSim(a);
         StopSim(b);
-        if (found) Fail("a silent port was taken for the device");
         // Each silent port costs 5 timeout units of at least 100 ms.
         Add({"discovery", "COM1..COM99, two silent ports", Fmt("%.3f s", wall), "1.000 s (2 x 5 units)",
              Fmt("%.2f", wall / 1.0), "<= 1.2"},
             wall <= 1.2);
-        Add({"discovery", "  processor while they stay silent", Fmt("%.3f %% of a core", share), "100 % (one core)",
+        Add({"discovery", "  processor while probing them (Probe)", Fmt("%.3f %% of a core", share), "100 % (one core)",
              Fmt("%.5f", share / 100.0), "< 1 %"},
             share < 1.0);
     }
@@ -831,6 +828,9 @@ int main(int argc, char** argv)
     // The COM names of this run live in a folder of its own.
     setenv("XDG_CONFIG_HOME", g_dir.c_str(), 1);
 
+    // Other work on the machine shows in the latency and the rates.
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3) std::printf("load average at the start: %.2f (%u processors)\n", load[0], std::thread::hardware_concurrency());
     std::fprintf(stderr, "ovra-bench: waits\n");
     BenchWaits();
     std::fprintf(stderr, "ovra-bench: latency\n");
