@@ -68,7 +68,11 @@ long CCom::QueueLength()
     if (Ahead() > 0) return static_cast<long>(Ahead());
     if (!m_line) return -1;
     const long queued = m_line->QueuedBytes();
-    if (queued < 0) Close();  // the device is gone: later operations see "not connected"
+    if (queued < 0) {
+        // The device is gone: later operations see "not connected".
+        Close();
+        m_lineLost = true;
+    }
     return queued;
 }
 
@@ -79,6 +83,7 @@ long CCom::ReadRaw(char* buffer, std::size_t max)
     const long n = m_line->Read(buffer, max);
     if (n < 0) {
         Close();
+        m_lineLost = true;
         m_byteCount = 0;
         return -1;
     }

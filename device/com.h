@@ -80,6 +80,11 @@ public:
     // device went away during the block; -2 when no work buffer could be had.
     int ReadBlock(char* buffer);
 
+    // True once a device has gone away from an open port (unplugged, far end
+    // closed) since the last ClearLineLost.
+    bool LineLost() const { return m_lineLost; }
+    void ClearLineLost() { m_lineLost = false; }
+
     // Why the last Open failed, and the device file the name resolved to.
     platform::OpenError LastOpenError() const { return m_lastOpenError; }
     const std::string& LastOpenPath() const { return m_lastOpenPath; }
@@ -104,6 +109,7 @@ protected:
 
     std::unique_ptr<platform::SerialLine> m_line;  // null while no port is open
     unsigned long m_byteCount = 0;                  // bytes moved by the last read or write
+    bool m_lineLost = false;
 
 private:
     std::size_t Ahead() const { return m_ahead.size() - m_aheadPos; }

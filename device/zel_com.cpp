@@ -117,7 +117,12 @@ bool CZelCom::Connect()
             }
         }
     }
-    if (found) return true;
+    if (found) {
+        if (LineLost() || m_portName != m_lastFoundPort) m_bValuesRead = false;
+        ClearLineLost();
+        m_lastFoundPort = m_portName;
+        return true;
+    }
     if (IsOpen()) Close();
     m_portName.clear();
 

@@ -77,7 +77,9 @@ public:
     std::string m_values[kItemCount];
     // True once a bulk read has succeeded in this run, so every slot of
     // m_values (also those no settings item names) holds what the device had.
-    // A bulk write before that would blank the slots never read.
+    // A bulk write before that would blank the slots never read. Discovery
+    // clears it when the device may have changed (another port, or the device
+    // went away since), so one device's own slots never go to another.
     bool m_bValuesRead = false;
 
 private:
@@ -85,5 +87,6 @@ private:
     bool ReadReplyLine(std::string& line, int timeoutUnits);
 
     std::string m_onlyPort;
+    std::string m_lastFoundPort;              // where the device answered last time
     std::vector<std::string> m_refusedPorts;  // ports refused for lack of permission in this discovery
 };

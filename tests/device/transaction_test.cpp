@@ -192,6 +192,33 @@ TEST_F(DiscoveryTest, OnlyPortProbesThatPortAlone)
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraに接続できません。")});
 }
 
+TEST_F(DiscoveryTest, TheDeviceCopyStaysReadOnlyWhileTheSameDeviceIsFoundAgain)
+{
+    const auto answersZel = [](const std::string& cmd) { return cmd == "?" ? std::string("ZEL\r\n") : ""; };
+    ports.Add("COM2", device);
+    ASSERT_TRUE(com.Connect());
+    com.m_bValuesRead = true;  // as after a bulk read
+    ASSERT_TRUE(com.Connect());
+    EXPECT_TRUE(com.m_bValuesRead);
+
+    // A device that went away may come back as another one.
+    device.Unplug();
+    EXPECT_EQ(com.Transact("?", 5), "");
+    ScriptedLine replacement{clock};
+    replacement.Device(answersZel);
+    ports.Add("COM2", replacement);
+    ASSERT_TRUE(com.Connect());
+    EXPECT_FALSE(com.m_bValuesRead);
+
+    // Found on another port: another device, as far as anyone knows.
+    com.m_bValuesRead = true;
+    other.Device(answersZel);
+    ports.Add("COM1", other);
+    ASSERT_TRUE(com.Connect());
+    EXPECT_EQ(com.m_portName, "COM1");
+    EXPECT_FALSE(com.m_bValuesRead);
+}
+
 TEST_F(DiscoveryTest, AnUnpluggedDeviceIsNotConnectedAnyMore)
 {
     ports.Add("COM1", device);
