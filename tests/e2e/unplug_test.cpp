@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -354,6 +355,47 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
          3000, ""},
     };
     for (const Case& c : cases) RunCase(c);
+}
+
+// The device's process dies outright (no chance to hand over what it sent)
+// while the mail test polls it: the polling ends at the next tick with the
+// message, and the device is found again once a new one is up.
+TEST(UnplugProcess, AKilledDeviceEndsTheMailTestAndComesBack)
+{
+    RecordingUi ui;
+    CZelCom com;
+    com.SetUserInterface(ui);
+    {
+        SimProcess sim({"--line-gap", "250"});
+        ASSERT_TRUE(sim.Ready()) << sim.Error();
+        ASSERT_TRUE(com.Connect());
+        MailTestSession session;
+        session.Start(com);
+        std::thread killer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            ::kill(sim.Pid(), SIGKILL);
+        });
+        const auto start = Steady::now();
+        MailTestPoll poll;
+        std::vector<std::string> lines;
+        for (int tick = 0; tick < 50 && !poll.finished; ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            poll = session.Poll(com);
+            lines.insert(lines.end(), poll.lines.begin(), poll.lines.end());
+        }
+        const long elapsed = MsSince(start);
+        killer.join();
+        EXPECT_TRUE(poll.finished);
+        EXPECT_FALSE(poll.success);
+        EXPECT_EQ(poll.message, J("Ovraが接続されていません。"));
+        EXPECT_LT(elapsed, 1500);
+        EXPECT_GE(lines.size(), 1u);  // the progress lines that came before stay shown
+        EXPECT_FALSE(com.IsOpen());
+    }
+    SimProcess again;
+    ASSERT_TRUE(again.Ready()) << again.Error();
+    EXPECT_TRUE(com.Connect());
+    EXPECT_TRUE(ui.Boxes().empty());
 }
 
 } // namespace
