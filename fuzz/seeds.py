@@ -113,6 +113,14 @@ def seeds():
         "blocks": Seed().pacing(chunk=500, gap=999).byte(1).rest(TIFF),
         "mixed": Seed().pacing().byte(3).string(b"\x01\x00\x01\x01").rest(log + b"x" * 300 + b"\r\n"),
     }
+    s["fuzz_com_reads"] = {
+        # op % 6: 0 line, 1 block, 2 byte, 3 queued, 4 purge, 5 reply line ("\r\n")
+        "fax-flow": Seed().pacing(chunk=64, gap=1).string(bytes([4, 0, 1, 1, 1])).rest(
+            b"%d\r\n" % len(TIFF) + TIFF),
+        "lines-then-reply": Seed().pacing().string(bytes([0, 0, 5, 2, 3, 0])).rest(log + b"OK\r\n>" + log),
+        "gone-mid-line": Seed().pacing(chunk=10, gap=100, unplug=True, unplug_after=1).string(bytes([0, 0, 0, 3])).rest(
+            log),
+    }
     idle = j("RING 待機中・・・\r\n")
     s["fuzz_console"] = {
         "boot": Seed().string(j("ZEL Ovra Version 1.20\r\nSystem st")).string(b"art\r\n").string(idle),
