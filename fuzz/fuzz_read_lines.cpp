@@ -33,6 +33,36 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& reads)
     return lines;
 }
 
+// Where in the bytes read the CR that completes line `n` (1-based) lies;
+// npos when fewer lines came.
+std::size_t EndOfLine(const std::vector<std::string>& reads, std::size_t n)
+{
+    std::size_t offset = 0;
+    std::size_t lines = 0;
+    for (const std::string& read : reads) {
+        const std::size_t valid = std::min(read.size(), read.find('\0'));
+        bool skip = false;
+        for (std::size_t i = 0; i < valid; ++i) {
+            if (skip) {
+                skip = false;
+            } else if (read[i] == '\r') {
+                if (++lines == n) return offset + i;
+                skip = true;
+            }
+        }
+        offset += read.size();
+    }
+    return std::string::npos;
+}
+
+// The empty 200 ms polls before the byte at `index` is there.
+std::uint64_t EmptyPolls(const FuzzPacing& p, std::size_t index)
+{
+    auto cost = [](std::uint64_t silence) { return silence > 0 ? (silence - 1) / 200 : 0; };
+    const std::uint64_t arrivals = p.pace.chunk ? index / p.pace.chunk : 0;
+    return cost(p.delayMs) + arrivals * cost(p.pace.chunk ? p.pace.gapMs : 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -54,5 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Only empty polls cost time beyond the last byte: eleven of 200 ms at most.
     FUZZ_CHECK(dev.clock.Now() <= LastArrival(pacing, bytes.size()) + 11 * 200);
     if (!ok && AllAtOnce(pacing)) FUZZ_CHECK(dev.line.AllRead() == bytes);
+    // The dump is taken only if it came within ten empty polls.
+    if (ok) FUZZ_CHECK(EmptyPolls(pacing, EndOfLine(dev.line.reads, kWanted)) <= 10);
     return 0;
 }

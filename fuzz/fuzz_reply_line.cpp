@@ -26,6 +26,28 @@ bool Expected(const std::string& stream, const std::string& terminator, std::siz
     return true;
 }
 
+// Where the LF of the first CR LF lies in the raw bytes (zero bytes between
+// them do not count).
+std::size_t FirstCrLfEnd(const std::string& bytes)
+{
+    char last = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0') continue;
+        if (bytes[i] == '\n' && last == '\r') return i;
+        last = bytes[i];
+    }
+    return bytes.size();
+}
+
+// The empty 1 ms polls a reply costs until the byte at `index` is there:
+// the silence before each arrival less the poll that finds it.
+std::uint64_t SilentPolls(const FuzzPacing& p, std::size_t index)
+{
+    auto cost = [](std::uint64_t silence) { return silence > 0 ? silence - 1 : 0; };
+    const std::uint64_t arrivals = p.pace.chunk ? index / p.pace.chunk : 0;
+    return cost(p.delayMs) + arrivals * cost(p.pace.chunk ? p.pace.gapMs : 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -48,6 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!got.empty()) FUZZ_CHECK(complete && got == want);
         if (AllAtOnce(pacing) && complete) FUZZ_CHECK(got == want);
         FUZZ_CHECK(dev.clock.Now() <= LastArrival(pacing, reply.size()) + units * 100 + 2);
+        // A timeout unit is 100 empty polls: a complete reply whose silences
+        // stay within the budget is taken, one that keeps the line silent
+        // longer is not (a poll either side of the limit is left open).
+        if (complete && !pacing.unplug) {
+            const std::uint64_t polls = SilentPolls(pacing, FirstCrLfEnd(reply));
+            const std::uint64_t budget = static_cast<std::uint64_t>(units) * 100;
+            if (polls + 2 <= budget) FUZZ_CHECK(got == want);
+            if (polls >= budget + 3) FUZZ_CHECK(got.empty());
+        }
     } else if (mode == 1) {
         // ReadUntil with any terminator and limit.
         const std::string terminator = in.ConsumeRandomLengthString(4);
