@@ -3,7 +3,7 @@
 
 The targets read their input through FuzzedDataProvider: numbers and choices
 are taken from the end of the input, strings from the front (a string ends
-at a backslash followed by any other byte). Seed builds inputs that way, so
+at a backslash followed by any other byte). FuzzInput builds inputs that way, so
 each seed is a realistic exchange with the device or a realistic file.
 Run it again after changing what a target reads first.
 """
@@ -18,7 +18,7 @@ def j(text):
     return text.encode("cp932")
 
 
-class Seed:
+class FuzzInput:
     def __init__(self):
         self.front = b""
         self.back = []  # bytes in the order they are consumed
@@ -84,84 +84,84 @@ SREC = (b"S00F000068656C6C6F202020202000003C\r\n"
 def seeds():
     s = {}
     s["fuzz_read_lines"] = {
-        "dump": Seed().pacing().rest(dump(VALUES)),
-        "dump-in-16-byte-chunks": Seed().pacing(chunk=16, gap=2).rest(dump(VALUES)),
-        "dump-cut-off": Seed().pacing(chunk=40, gap=150, unplug=True, unplug_after=100).rest(dump(VALUES)[:900]),
-        "lone-cr-and-zero": Seed().pacing().rest(b"[00]=a\r[01]=\x00b\r\n" * 40),
+        "dump": FuzzInput().pacing().rest(dump(VALUES)),
+        "dump-in-16-byte-chunks": FuzzInput().pacing(chunk=16, gap=2).rest(dump(VALUES)),
+        "dump-cut-off": FuzzInput().pacing(chunk=40, gap=150, unplug=True, unplug_after=100).rest(dump(VALUES)[:900]),
+        "lone-cr-and-zero": FuzzInput().pacing().rest(b"[00]=a\r[01]=\x00b\r\n" * 40),
     }
-    well = Seed().pacing(chunk=7, gap=1).boolean(True)
+    well = FuzzInput().pacing(chunk=7, gap=1).boolean(True)
     for v in VALUES:
         well.string(v)
     s["fuzz_bulk_read"] = {
         "values": well,
-        "raw-dump": Seed().pacing().boolean(False).rest(dump(VALUES)),
-        "raw-no-ok": Seed().pacing().boolean(False).rest(dump(VALUES, b"NG")),
-        "raw-bad-index": Seed().pacing().boolean(False).rest(dump(VALUES).replace(b"[07]", b"[70]")),
+        "raw-dump": FuzzInput().pacing().boolean(False).rest(dump(VALUES)),
+        "raw-no-ok": FuzzInput().pacing().boolean(False).rest(dump(VALUES, b"NG")),
+        "raw-bad-index": FuzzInput().pacing().boolean(False).rest(dump(VALUES).replace(b"[07]", b"[70]")),
     }
     s["fuzz_reply_line"] = {
-        "version": Seed().pacing(delay=2).byte(0).byte(2).rest(b"ZEL Ovra Version 1.20\r\n"),
-        "long-line": Seed().pacing().byte(0).byte(4).rest(b"x" * 98 + b"\r\n"),
-        "until": Seed().pacing(chunk=3, gap=1).byte(1).string(b"\r\n").u16(99).u16(500).rest(b"T=26,01,01\r\nOK\r\n"),
-        "wait-line": Seed().pacing().byte(2).string(j("RING 待機中")).boolean(True).rest(
+        "version": FuzzInput().pacing(delay=2).byte(0).byte(2).rest(b"ZEL Ovra Version 1.20\r\n"),
+        "long-line": FuzzInput().pacing().byte(0).byte(4).rest(b"x" * 98 + b"\r\n"),
+        "until": FuzzInput().pacing(chunk=3, gap=1).byte(1).string(b"\r\n").u16(99).u16(500).rest(b"T=26,01,01\r\nOK\r\n"),
+        "wait-line": FuzzInput().pacing().byte(2).string(j("RING 待機中")).boolean(True).rest(
             j("System start\r\nRING 待機中・・・\r\n")),
-        "expect-yes": Seed().pacing(delay=100).byte(3).rest(b"YES\r\n"),
+        "expect-yes": FuzzInput().pacing(delay=100).byte(3).rest(b"YES\r\n"),
     }
     log = b"\r\n".join(LOG) + b"\r\n"
     s["fuzz_line_crlf"] = {
-        "log-lines": Seed().pacing().byte(0).rest(log),
-        "fax-image": Seed().pacing(chunk=32, gap=1).byte(2).rest(b"%d\r\n" % len(TIFF) + TIFF),
-        "blocks": Seed().pacing(chunk=500, gap=999).byte(1).rest(TIFF),
-        "mixed": Seed().pacing().byte(3).string(b"\x01\x00\x01\x01").rest(log + b"x" * 300 + b"\r\n"),
+        "log-lines": FuzzInput().pacing().byte(0).rest(log),
+        "fax-image": FuzzInput().pacing(chunk=32, gap=1).byte(2).rest(b"%d\r\n" % len(TIFF) + TIFF),
+        "blocks": FuzzInput().pacing(chunk=500, gap=999).byte(1).rest(TIFF),
+        "mixed": FuzzInput().pacing().byte(3).string(b"\x01\x00\x01\x01").rest(log + b"x" * 300 + b"\r\n"),
     }
     s["fuzz_com_reads"] = {
         # op % 6: 0 line, 1 block, 2 byte, 3 queued, 4 purge, 5 reply line ("\r\n")
-        "fax-flow": Seed().pacing(chunk=64, gap=1).string(bytes([4, 0, 1, 1, 1])).rest(
+        "fax-flow": FuzzInput().pacing(chunk=64, gap=1).string(bytes([4, 0, 1, 1, 1])).rest(
             b"%d\r\n" % len(TIFF) + TIFF),
-        "lines-then-reply": Seed().pacing().string(bytes([0, 0, 5, 2, 3, 0])).rest(log + b"OK\r\n>" + log),
-        "gone-mid-line": Seed().pacing(chunk=10, gap=100, unplug=True, unplug_after=1).string(bytes([0, 0, 0, 3])).rest(
+        "lines-then-reply": FuzzInput().pacing().string(bytes([0, 0, 5, 2, 3, 0])).rest(log + b"OK\r\n>" + log),
+        "gone-mid-line": FuzzInput().pacing(chunk=10, gap=100, unplug=True, unplug_after=1).string(bytes([0, 0, 0, 3])).rest(
             log),
     }
     idle = j("RING 待機中・・・\r\n")
     s["fuzz_console"] = {
-        "boot": Seed().string(j("ZEL Ovra Version 1.20\r\nSystem st")).string(b"art\r\n").string(idle),
-        "split-crlf": Seed().string(b"format OK\r").string(b"\nnext line  \r\n\r\n  \t\r\n"),
+        "boot": FuzzInput().string(j("ZEL Ovra Version 1.20\r\nSystem st")).string(b"art\r\n").string(idle),
+        "split-crlf": FuzzInput().string(b"format OK\r").string(b"\nnext line  \r\n\r\n  \t\r\n"),
     }
     s["fuzz_mail_test"] = {
-        "sent": Seed().string(b"SMTP connect smtp.example.jp:587 ...\r\nSMTP connected\r\n")
+        "sent": FuzzInput().string(b"SMTP connect smtp.example.jp:587 ...\r\nSMTP connected\r\n")
                       .string(b"Result:0\r\n").string(idle),
-        "failed": Seed().string(b"SMTP error (535)\r\nQUIT\r\nResult: -535\r").string(b"\n" + idle),
-        "overflow": Seed().string(b"Result:99999999999999999999\r\n" + idle),
+        "failed": FuzzInput().string(b"SMTP error (535)\r\nQUIT\r\nResult: -535\r").string(b"\n" + idle),
+        "overflow": FuzzInput().string(b"Result:99999999999999999999\r\n" + idle),
     }
     s["fuzz_fax_rescue"] = {
-        "his-line": Seed().byte(0).rest(HIS[0] + b"\r\n"),
-        "length": Seed().byte(1).rest(b"  3000\r\n"),
-        "rescue": Seed().byte(2).pacing().pacing(chunk=64, gap=1).string(b"\r\n".join(HIS) + b"\r\n")
+        "his-line": FuzzInput().byte(0).rest(HIS[0] + b"\r\n"),
+        "length": FuzzInput().byte(1).rest(b"  3000\r\n"),
+        "rescue": FuzzInput().byte(2).pacing().pacing(chunk=64, gap=1).string(b"\r\n".join(HIS) + b"\r\n")
                         .rest(b"%d\r\n" % len(TIFF) + TIFF),
-        "no-fax": Seed().byte(2).pacing().pacing().string(b"").rest(b"file none\r\n"),
-        "cut-short": Seed().byte(2).pacing().pacing(chunk=100, gap=2, unplug=True, unplug_after=1)
+        "no-fax": FuzzInput().byte(2).pacing().pacing().string(b"").rest(b"file none\r\n"),
+        "cut-short": FuzzInput().byte(2).pacing().pacing(chunk=100, gap=2, unplug=True, unplug_after=1)
                            .string(HIS[0] + b"\r\n").rest(b"5000\r\n" + TIFF),
     }
     s["fuzz_private_profile"] = {
-        "replace": Seed().string(j("接続設定")).string(b"SMTP").string(b"mail.example.jp").rest(SETTINGS_FILE),
-        "new-key": Seed().string(j("その他の設定")).string(j("回線種別")).string(b"1").rest(SETTINGS_FILE),
-        "new-section": Seed().string(j("メール設定")).string(b"x").string(b"y").rest(b"[a]\nk=v"),
-        "utf8": Seed().string(j("メール設定")).string(j("送信元名前")).string(j("鈴木")).rest(UTF8_FILE),
+        "replace": FuzzInput().string(j("接続設定")).string(b"SMTP").string(b"mail.example.jp").rest(SETTINGS_FILE),
+        "new-key": FuzzInput().string(j("その他の設定")).string(j("回線種別")).string(b"1").rest(SETTINGS_FILE),
+        "new-section": FuzzInput().string(j("メール設定")).string(b"x").string(b"y").rest(b"[a]\nk=v"),
+        "utf8": FuzzInput().string(j("メール設定")).string(j("送信元名前")).string(j("鈴木")).rest(UTF8_FILE),
     }
-    merge = Seed()
+    merge = FuzzInput()
     for k in range(44):
         merge.string(VALUES[k] if k % 5 else b"  padded  ")
     s["fuzz_settings_merge"] = {"into-file": merge.rest(SETTINGS_FILE)}
     s["fuzz_firmware_file"] = {
-        "check": Seed().boolean(False).rest(SREC),
-        "transfer": Seed().boolean(True).rest(SREC + b"S1130000FFFF\r\n"),
-        "no-s0": Seed().boolean(False).rest(SREC[SREC.index(b"\n") + 1:]),
+        "check": FuzzInput().boolean(False).rest(SREC),
+        "transfer": FuzzInput().boolean(True).rest(SREC + b"S1130000FFFF\r\n"),
+        "no-s0": FuzzInput().boolean(False).rest(SREC[SREC.index(b"\n") + 1:]),
     }
     header = bytes(c ^ 0xC6 for c in b"OvraSystemLog")
     s["fuzz_system_log"] = {
-        "decode": Seed().byte(0).boolean(False).rest(header + bytes(c ^ 0xC6 for c in log)),
-        "not-a-log": Seed().byte(0).boolean(False).rest(b"OvraSystemLog" + log),
-        "save": Seed().byte(1).pacing(chunk=50, gap=1).rest(log + b"x" * 260 + b"\r\n" + b"a\x00b\r\n"),
-        "gone": Seed().byte(1).pacing(unplug=True, unplug_after=2).rest(log + b"unfinished"),
+        "decode": FuzzInput().byte(0).boolean(False).rest(header + bytes(c ^ 0xC6 for c in log)),
+        "not-a-log": FuzzInput().byte(0).boolean(False).rest(b"OvraSystemLog" + log),
+        "save": FuzzInput().byte(1).pacing(chunk=50, gap=1).rest(log + b"x" * 260 + b"\r\n" + b"a\x00b\r\n"),
+        "gone": FuzzInput().byte(1).pacing(unplug=True, unplug_after=2).rest(log + b"unfinished"),
     }
     return s
 
