@@ -116,4 +116,20 @@ protected:
     std::filesystem::path dir;
 };
 
+// The real port system and clock, for tests against the simulated device.
+class MaintSimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApp();
+        theApp.m_com.SetUserInterface(ui);
+        frame::testing::BeginScript();
+    }
+    void TearDown() override {
+        frame::testing::EndScript();
+        theApp.m_com.Close();
+        theApp.m_com.SetUserInterface(NullUserInterface());
+    }
+    QtUserInterface ui;
+};
+
 } // namespace mainttest

@@ -131,20 +131,7 @@ TEST_F(MailTestWindow, MenuCommandAsksFirst) {
 }
 
 // The whole command against the simulated device on a pseudo-terminal.
-class MailTestOnTheSimulator : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureGuiApp();
-        theApp.m_com.SetUserInterface(ui);
-        frame::testing::BeginScript();
-    }
-    void TearDown() override {
-        frame::testing::EndScript();
-        theApp.m_com.Close();
-        theApp.m_com.SetUserInterface(NullUserInterface());
-    }
-    QtUserInterface ui;
-};
+class MailTestOnTheSimulator : public MaintSimTest {};
 
 TEST_F(MailTestOnTheSimulator, MenuCommandShowsTheDeviceResult) {
     SimConfig config;

@@ -9,20 +9,7 @@ using namespace mainttest;
 
 namespace {
 
-class MaintenanceMenu : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureGuiApp();
-        theApp.m_com.SetUserInterface(ui);
-        frame::testing::BeginScript();
-    }
-    void TearDown() override {
-        frame::testing::EndScript();
-        theApp.m_com.Close();
-        theApp.m_com.SetUserInterface(NullUserInterface());
-    }
-    QtUserInterface ui;
-};
+class MaintenanceMenu : public MaintSimTest {};
 
 TEST_F(MaintenanceMenu, LogOutputAndFaxRescueSaveWhatTheDeviceSends) {
     struct Case {
