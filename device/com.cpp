@@ -14,6 +14,9 @@ constexpr int kLinesWanted = 65;               // 64 item lines and the closing 
 constexpr int kReadLinesIdlePolls = 10;        // the 11th empty poll fails
 constexpr int kReadLinesPollMs = 200;
 constexpr std::uint64_t kByteTimeoutMs = 1000; // ReadLineCrLf, ReadBlock
+// No settings line comes near this; a device that streams without a CR would
+// otherwise keep the bulk read (and the window waiting on it) busy for ever.
+constexpr std::size_t kMaxPendingLine = 64 * 1024;
 constexpr std::size_t kReadAhead = 4096;       // ReadLineCrLf fetches up to this much at once
 
 // The text up to the first zero byte.
@@ -240,6 +243,7 @@ bool CCom::ReadLines()
             }
             pending += chunk;
             m_lineCount = lineCount < kLineCount ? lineCount : kLineCount;
+            if (pending.size() > kMaxPendingLine) return false;
         } else if (--idle < 0) {
             return false;
         }

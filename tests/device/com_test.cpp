@@ -197,6 +197,15 @@ TEST_F(ComTest, ReadLinesNeverStoresPastItsCapacity)
     EXPECT_EQ(com.m_lineCount, CCom::kLineCount);
 }
 
+TEST_F(ComTest, ReadLinesGivesUpOnADeviceThatStreamsWithoutEverEndingALine)
+{
+    // 1 KB every 10 ms and never a CR: no empty poll would ever come.
+    for (int k = 0; k < 200; ++k) line.At(10u * k, std::string(1024, 'x'));
+    EXPECT_FALSE(com.ReadLines());
+    EXPECT_EQ(com.m_lineCount, 0);
+    EXPECT_LT(clock.Now(), 1000u);
+}
+
 // --- ReadLineCrLf and ReadBlock ---
 
 TEST_F(ComTest, ReadLineCrLf)
