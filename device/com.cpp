@@ -99,12 +99,7 @@ long CCom::ReadAheadFirst(char* buffer, std::size_t max)
     // The bytes fetched ahead come first, then what the driver holds, as one
     // read of the whole queue would have given them.
     const std::size_t taken = std::min(max, Ahead());
-    std::memcpy(buffer, m_ahead.data() + m_aheadPos, taken);
-    m_aheadPos += taken;
-    if (Ahead() == 0) {
-        m_ahead.clear();
-        m_aheadPos = 0;
-    }
+    TakeAhead(buffer, taken);
     long more = 0;
     // A line gone meanwhile shows at the next query, after these bytes.
     if (taken < max && m_line) more = std::max(0L, m_line->Read(buffer + taken, max - taken));
@@ -121,12 +116,18 @@ bool CCom::NextLineByte(char& c)
         m_ahead.assign(chunk, chunk + n);
         m_aheadPos = 0;
     }
-    c = m_ahead[m_aheadPos++];
+    TakeAhead(&c, 1);
+    return true;
+}
+
+void CCom::TakeAhead(char* out, std::size_t count)
+{
+    std::memcpy(out, m_ahead.data() + m_aheadPos, count);
+    m_aheadPos += count;
     if (Ahead() == 0) {
         m_ahead.clear();
         m_aheadPos = 0;
     }
-    return true;
 }
 
 bool CCom::WaitForInput(int timeoutMs)
@@ -265,29 +266,25 @@ bool CCom::WaitForByte()
 
 bool CCom::ReadLineCrLf(char* buffer, int& length)
 {
-    char line[kLineBufferSize];
     int pos = 0;
     for (;;) {
         char c = 0;
         if (!WaitForByte() || !NextLineByte(c)) {
             // Silence for a whole second, or the device has gone away.
-            line[pos] = 0;
+            buffer[pos] = 0;
             length = pos;
-            std::memcpy(buffer, line, static_cast<std::size_t>(pos) + 1);
             return false;
         }
-        line[pos] = c;
-        if (pos >= 1 && c == '\n' && line[pos - 1] == '\r') {
-            line[pos + 1] = 0;
+        buffer[pos] = c;
+        if (pos >= 1 && c == '\n' && buffer[pos - 1] == '\r') {
+            buffer[pos + 1] = 0;
             length = pos;
-            std::memcpy(buffer, line, static_cast<std::size_t>(pos) + 2);
             return true;
         }
         ++pos;
         if (pos > static_cast<int>(kLineBufferSize) - 2) {
-            line[pos] = 0;
+            buffer[pos] = 0;
             length = pos - 1;
-            std::memcpy(buffer, line, kLineBufferSize);
             return true;
         }
     }
@@ -295,18 +292,15 @@ bool CCom::ReadLineCrLf(char* buffer, int& length)
 
 int CCom::ReadBlock(char* buffer)
 {
-    std::vector<char> work(kBlockSize + 2);
     std::size_t count = 0;
     while (count < kBlockSize) {
         // A device that goes away ends the block like silence does: the bytes
         // already taken are delivered, and the next call finds the port closed.
         if (!WaitForByte()) break;
         // Every queued byte is one that a byte-by-byte poll would take at once.
-        const long n = ReadRaw(work.data() + count, kBlockSize - count);
+        const long n = ReadRaw(buffer + count, kBlockSize - count);
         if (n <= 0) break;
         count += static_cast<std::size_t>(n);
     }
-    if (count == 0) return -1;
-    std::memcpy(buffer, work.data(), count);
-    return static_cast<int>(count);
+    return count == 0 ? -1 : static_cast<int>(count);
 }

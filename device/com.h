@@ -77,7 +77,7 @@ public:
     bool ReadLineCrLf(char* buffer, int& length);
     // Up to kBlockSize raw bytes, each awaited at most 1000 ms. `buffer` holds
     // at least kBlockSize bytes. Returns the count; -1 when no byte came or the
-    // device went away during the block; -2 when no work buffer could be had.
+    // device went away during the block.
     int ReadBlock(char* buffer);
 
     // True once a device has gone away from an open port (unplugged, far end
@@ -114,6 +114,8 @@ protected:
 private:
     std::size_t Ahead() const { return m_ahead.size() - m_aheadPos; }
     long ReadAheadFirst(char* buffer, std::size_t max);
+    // Hands out `count` bytes fetched ahead (count <= Ahead()).
+    void TakeAhead(char* out, std::size_t count);
 
     // Input fetched by the line reader beyond its line, handed out first by
     // every read; dropped with the port.
