@@ -21,14 +21,24 @@ int CmdFind(CliContext& ctx) {
     return kExitDone;
 }
 
-int CmdVersion(CliContext& ctx) {
+namespace {
+
+// Runs a query that reports its answer in the box "<prefix>answer<suffix>"
+// and prints the answer alone.
+int PrintQueryResult(CliContext& ctx, void (CZelCom::*query)(), const char* prefix, const char* suffix) {
     if (!Discover(ctx)) return kExitFailed;
-    ctx.ui.CaptureResult(J("ファームウエアのバージョンは "), J(" です。"));
-    ctx.com.QueryVersion();
-    auto version = ctx.ui.TakeResult();
-    if (!version) return kExitFailed;
-    PrintResult(ctx, *version);
+    ctx.ui.CaptureResult(J(prefix), J(suffix));
+    (ctx.com.*query)();
+    auto result = ctx.ui.TakeResult();
+    if (!result) return kExitFailed;
+    PrintResult(ctx, *result);
     return kExitDone;
+}
+
+} // namespace
+
+int CmdVersion(CliContext& ctx) {
+    return PrintQueryResult(ctx, &CZelCom::QueryVersion, "ファームウエアのバージョンは ", " です。");
 }
 
 int CmdClockSet(CliContext& ctx) {
@@ -42,13 +52,7 @@ int CmdClockSet(CliContext& ctx) {
 }
 
 int CmdClockGet(CliContext& ctx) {
-    if (!Discover(ctx)) return kExitFailed;
-    ctx.ui.CaptureResult(J("RTCの内容は "), J(" です。"));
-    ctx.com.ReadClock();
-    auto clock = ctx.ui.TakeResult();
-    if (!clock) return kExitFailed;
-    PrintResult(ctx, *clock);
-    return kExitDone;
+    return PrintQueryResult(ctx, &CZelCom::ReadClock, "RTCの内容は ", " です。");
 }
 
 int CmdErase(CliContext& ctx) {
@@ -61,8 +65,9 @@ int CmdFormat(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
     if (ctx.com.FormatFaxData(false)) return kExitDone;
     // The interactive form gives its timeout only as a progress text.
-    if (ctx.ui.Saw(J("OvraのFaxデータ初期化要求の応答がありません。")))
-        ctx.ui.Message(J("OvraのFaxデータ初期化要求の応答がありません。"));
+    const std::string noAnswer = J("OvraのFaxデータ初期化要求の応答がありません。");
+    if (ctx.ui.Saw(noAnswer))
+        ctx.ui.Message(noAnswer);
     else if (!ctx.ui.Declined())
         ctx.ui.Note("ovractl: the device did not confirm the format");
     return kExitFailed;
