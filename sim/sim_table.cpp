@@ -1,5 +1,7 @@
 // The device's factory table and its state file.
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -128,14 +130,15 @@ bool SimLoadTable(const std::string& path, std::vector<std::string>& table, std:
         ++lineNo;
         if (line.empty() || line[0] == '#')
             continue;
-        if (line.size() < 5 || line[0] != '[' || line[3] != ']' || line[4] != '='
-            || line[1] < '0' || line[1] > '9' || line[2] < '0' || line[2] > '9'
-            || (line[1] - '0') * 10 + (line[2] - '0') >= kSimItemCount) {
+        const bool tagged = line.size() >= 5 && line[0] == '[' && line[3] == ']' && line[4] == '='
+            && std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2]));
+        const int index = tagged ? (line[1] - '0') * 10 + (line[2] - '0') : -1;
+        if (index < 0 || index >= kSimItemCount) {
             if (error)
                 *error = path + ": line " + std::to_string(lineNo) + " is not an item line";
             return false;
         }
-        table[(line[1] - '0') * 10 + (line[2] - '0')] = Unescape(line.substr(5));
+        table[index] = Unescape(line.substr(5));
     }
     return true;
 }
