@@ -1,10 +1,12 @@
 // ovra-sim: a simulated Ovra device on a pseudo-terminal.
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/codepage.h"

@@ -1,5 +1,6 @@
 #include "sim/sim_pty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -36,6 +37,13 @@ void CloseFd(int& fd)
     if (fd >= 0)
         ::close(fd);
     fd = -1;
+}
+
+void SendRequest(int fd, char request)
+{
+    if (fd >= 0) {
+        [[maybe_unused]] ssize_t n = ::write(fd, &request, 1);
+    }
 }
 
 // mkdir -p
@@ -118,20 +126,16 @@ void SimPty::Close()
     CloseFd(m_slave);
 }
 
+// Serve reads these one-byte requests from the wake pipe; write() is safe in
+// a signal handler.
 void SimPty::Stop()
 {
-    if (m_wake[1] >= 0) {
-        char c = 's';
-        [[maybe_unused]] ssize_t n = ::write(m_wake[1], &c, 1);
-    }
+    SendRequest(m_wake[1], 's');
 }
 
 void SimPty::PowerCycle()
 {
-    if (m_wake[1] >= 0) {
-        char c = 'p';
-        [[maybe_unused]] ssize_t n = ::write(m_wake[1], &c, 1);
-    }
+    SendRequest(m_wake[1], 'p');
 }
 
 bool SimPty::Serve(SimDevice& device, std::string* error)
