@@ -15,6 +15,15 @@ std::string Failure(const char* what)
     return J(what) + J(kRestartTail);
 }
 
+// A firmware line that one write cannot carry with its CR.
+std::string LineTooLong(int lineNumber)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "更新ファイルの%d行目が長すぎます。(%zu文字まで)", lineNumber,
+                  kMaxFirmwareLine);
+    return Failure(text);
+}
+
 bool Contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
@@ -41,10 +50,7 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path)
         // One write holds the line and its CR: a longer line could not be
         // sent, and the device would miss it in the middle of its flash write.
         if (line.size() > kMaxFirmwareLine) {
-            char text[160];
-            std::snprintf(text, sizeof text, "更新ファイルの%d行目が長すぎます。(%zu文字まで)",
-                          check.lineCount, kMaxFirmwareLine);
-            check.message = Failure(text);
+            check.message = LineTooLong(check.lineCount);
             return check;
         }
         sawS9 = Contains(line, "S9");
@@ -134,12 +140,7 @@ bool CZelCom::UpdateFirmware(const std::string& path)
     int sent = 0;
     std::string line;
     while (reader.Next(line)) {
-        if (line.size() > kMaxFirmwareLine) {
-            char text[160];
-            std::snprintf(text, sizeof text, "更新ファイルの%d行目が長すぎます。(%zu文字まで)", sent + 1,
-                          kMaxFirmwareLine);
-            return abort(Failure(text));
-        }
+        if (line.size() > kMaxFirmwareLine) return abort(LineTooLong(sent + 1));
         const bool last = Contains(line, "S9");
         line += '\r';
         WriteString(line);
