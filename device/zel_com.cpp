@@ -271,13 +271,17 @@ bool CZelCom::FinalizeWrite()
 // ---------------------------------------------------------------------------
 // Device control commands
 
+bool CZelCom::CheckConnected()
+{
+    if (IsOpen()) return true;
+    Ui().Message(J("Ovraが接続されていません。"));
+    return false;
+}
+
 void CZelCom::EraseSettings()
 {
     if (!Ui().AskOkCancel(J("Ovraの設定値を削除します。\r\nよろしいですか？"))) return;
-    if (!IsOpen()) {
-        Ui().Message(J("Ovraが接続されていません。"));
-        return;
-    }
+    if (!CheckConnected()) return;
     const std::string reply = Transact("erase", kEraseUnits);
     if (reply.empty()) {
         Ui().Message(J("Ovra設定ファイル初期化要求の応答がありません。"));
@@ -294,10 +298,7 @@ bool CZelCom::FormatFaxData(bool quiet)
 {
     if (!quiet) {
         if (!Ui().AskOkCancel(J("OvraのFaxデータがすべて削除されます。\r\nよろしいですか？"))) return false;
-        if (!IsOpen()) {
-            Ui().Message(J("Ovraが接続されていません。"));
-            return false;
-        }
+        if (!CheckConnected()) return false;
     }
     Purge();
     WriteString("format\r");
@@ -342,10 +343,7 @@ bool CZelCom::FormatFaxData(bool quiet)
 
 void CZelCom::SetClock()
 {
-    if (!IsOpen()) {
-        Ui().Message(J("Ovraが接続されていません。"));
-        return;
-    }
+    if (!CheckConnected()) return;
     const std::tm now = Clock().LocalTime();
     char command[64];
     std::snprintf(command, sizeof command, "T=%02d,%02d,%02d,%02d,%02d,%02d",
@@ -365,10 +363,7 @@ void CZelCom::SetClock()
 
 void CZelCom::ReadClock()
 {
-    if (!IsOpen()) {
-        Ui().Message(J("Ovraが接続されていません。"));
-        return;
-    }
+    if (!CheckConnected()) return;
     const std::string reply = Transact("T?", kClockUnits);
     if (reply.empty()) {
         Ui().Message(J("Ovra RTC要求の応答がありません。"));

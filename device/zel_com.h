@@ -85,6 +85,8 @@ public:
 private:
     bool ProbeName(const std::string& name);
     bool ReadReplyLine(std::string& line, int timeoutUnits);
+    // False, after telling the user the device is not connected, when no port is open.
+    bool CheckConnected();
 
     std::string m_onlyPort;
     std::string m_lastFoundPort;              // where the device answered last time

@@ -69,10 +69,7 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path)
 
 void CZelCom::QueryVersion()
 {
-    if (!IsOpen()) {
-        Ui().Message(J("Ovraが接続されていません。"));
-        return;
-    }
+    if (!CheckConnected()) return;
     const std::string reply = Transact("?", 20);
     if (reply.empty()) {
         Ui().ShowStatus(J("OvraバージョンNo要求の応答がありません。"), true);
@@ -107,10 +104,7 @@ bool CZelCom::UpdateFirmware(const std::string& path)
     };
 
     m_cancel = false;
-    if (!IsOpen()) {
-        Ui().Message(J("Ovraが接続されていません。"));
-        return false;
-    }
+    if (!CheckConnected()) return false;
     status(J("Ovraファーム更新の準備中・・"));
 
     // Switch the device to download mode. It may print a few banner lines
