@@ -109,13 +109,8 @@ bool CZelCom::Connect()
     if (!m_onlyPort.empty()) {
         found = ProbeName(m_onlyPort);
     } else {
-        for (int n = kFirstPort; n <= kLastPort && !found; ++n) {
-            found = Probe(n);
-            if (!found) {
-                if (IsOpen()) Close();
-                m_portName.clear();
-            }
-        }
+        // Each probe closes the port the previous one left open.
+        for (int n = kFirstPort; n <= kLastPort && !found; ++n) found = Probe(n);
     }
     if (found) {
         if (LineLost() || m_portName != m_lastFoundPort) m_bValuesRead = false;
@@ -123,7 +118,7 @@ bool CZelCom::Connect()
         m_lastFoundPort = m_portName;
         return true;
     }
-    if (IsOpen()) Close();
+    Close();
     m_portName.clear();
 
     std::string message = J("Ovraに接続できません。");
@@ -148,7 +143,7 @@ bool CZelCom::Probe(int portNumber)
 
 bool CZelCom::ProbeName(const std::string& name)
 {
-    if (IsOpen()) Close();
+    Close();
     m_portName = name;
     Ui().ShowStatus(platform::Utf8ToCp932(m_portName) + J("にてOvra検索中・・・"), false);
     if (!Open(m_portName)) {
