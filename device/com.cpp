@@ -229,20 +229,20 @@ bool CCom::ReadLines()
             char buffer[kAvailableChunk];
             const long n = ReadRaw(buffer, sizeof buffer);
             if (n < 0) return false;
-            std::string chunk = UpToZero(buffer, n);
+            const std::string chunk = UpToZero(buffer, n);
+            std::size_t from = 0;
             std::size_t cr;
-            while (!chunk.empty() && (cr = chunk.find('\r')) != std::string::npos) {
-                // The byte after the CR (normally the LF) is skipped; a LF in
-                // the next chunk becomes the first byte of the next line.
-                std::string rest = cr + 2 < chunk.size() ? chunk.substr(cr + 2) : std::string();
-                pending.append(chunk, 0, cr);
+            while ((cr = chunk.find('\r', from)) != std::string::npos) {
+                pending.append(chunk, from, cr - from);
                 // Lines beyond the capacity are dropped; the count still ends the wait.
                 if (lineCount < kLineCount) m_lines[lineCount] = pending;
                 ++lineCount;
                 pending.clear();
-                chunk = std::move(rest);
+                // The byte after the CR (normally the LF) is skipped; a LF in
+                // the next chunk becomes the first byte of the next line.
+                from = cr + 2;
             }
-            pending += chunk;
+            if (from < chunk.size()) pending.append(chunk, from, std::string::npos);
             m_lineCount = lineCount < kLineCount ? lineCount : kLineCount;
             if (pending.size() > kMaxPendingLine) return false;
         } else if (--idle < 0) {
