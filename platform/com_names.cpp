@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdlib>
 #include <set>
 
@@ -168,9 +167,10 @@ std::string ResolveComName(int number) {
     if (number < 1 || number > kMaxCom) return "";
     // Discovery asks for all 99 numbers in turn: an entry of the folder
     // answers without a look at /dev.
-    FolderEntry entry = LookUp(PortFolder(), number);
+    const std::string folder = PortFolder();
+    FolderEntry entry = LookUp(folder, number);
     if (entry.exists) return entry.device;
-    return ResolveComName(number, PortFolder(), UsbSerialDevices());
+    return ResolveComName(number, folder, UsbSerialDevices());
 }
 
 std::vector<ComPort> ListComPorts() { return ListComPorts(PortFolder(), UsbSerialDevices()); }
