@@ -19,16 +19,11 @@ void PrintSaved(CliContext& ctx, unsigned long long bytes, const std::string& pa
 int CmdSyslog(CliContext& ctx) {
     if (!ctx.args.empty()) ctx.ui.SetFile(ctx.args[0]);
     const SystemLogResult result = RunSystemLogOutput(ctx.com, ctx.ui);
-    switch (result.outcome) {
-    case SystemLogResult::Outcome::Saved:
+    using Outcome = SystemLogResult::Outcome;
+    // An incomplete file is kept and named too; the message told why it is short.
+    if (result.outcome == Outcome::Saved || result.outcome == Outcome::Incomplete)
         PrintSaved(ctx, result.logBytes, result.path);
-        return kExitDone;
-    case SystemLogResult::Outcome::Incomplete:
-        PrintSaved(ctx, result.logBytes, result.path);  // the message told why it is short
-        return kExitFailed;
-    default:
-        return kExitFailed;
-    }
+    return result.outcome == Outcome::Saved ? kExitDone : kExitFailed;
 }
 
 int CmdDecode(CliContext& ctx) {
@@ -43,14 +38,9 @@ int CmdDecode(CliContext& ctx) {
 int CmdRescue(CliContext& ctx) {
     if (!ctx.args.empty()) ctx.ui.SetFile(ctx.args[0]);
     const FaxRescueResult result = RunFaxRescue(ctx.com, ctx.ui);
-    switch (result.outcome) {
-    case FaxRescueResult::Outcome::Rescued:
+    using Outcome = FaxRescueResult::Outcome;
+    // An incomplete file is kept and named too; the message told how much is missing.
+    if (result.outcome == Outcome::Rescued || result.outcome == Outcome::Incomplete)
         PrintSaved(ctx, static_cast<unsigned long long>(result.bytesWritten), result.path);
-        return kExitDone;
-    case FaxRescueResult::Outcome::Incomplete:
-        PrintSaved(ctx, static_cast<unsigned long long>(result.bytesWritten), result.path);
-        return kExitFailed;  // the message told how much is missing
-    default:
-        return kExitFailed;
-    }
+    return result.outcome == Outcome::Rescued ? kExitDone : kExitFailed;
 }
