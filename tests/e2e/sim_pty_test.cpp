@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,8 @@
 
 #include "platform/codepage.h"
 #include "tests/support/sim_fixture.h"
+
+#include "cli_process.h"
 
 namespace {
 
@@ -99,17 +99,10 @@ bool IsLink(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // CPU seconds (user + system) a process has used so far.
 double CpuSeconds(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
     std::size_t pos = stat.rfind(')');
     std::vector<std::string> fields;
     std::string field;
@@ -182,7 +175,7 @@ TEST(SimProcess, BulkWritePersistsInTheStateFile)
         const std::string end = port.ReadUntilSilence(1000);
         EXPECT_EQ(end.substr(0, 4), "OK\r\n");
         EXPECT_NE(end.find(J("RING 待機中・・・") + "\r\n"), std::string::npos);
-        state = ReadAll(sim.StatePath());
+        state = ReadFileBytes(sim.StatePath());
         EXPECT_NE(state.find("\n[36]=06-9876-5432\n"), std::string::npos);
         EXPECT_NE(state.find("\n[38]=\n"), std::string::npos);
     }
@@ -213,7 +206,7 @@ TEST(SimProcess, FileReadDeliversAValidTiff)
     ASSERT_EQ(std::to_string(image.size()), out.substr(0, eol));
 
     const std::string file = sim.ConfigHome() + "/fax.tiff";
-    std::ofstream(file, std::ios::binary) << image;
+    WriteFileBytes(file, image);
     if (std::system("command -v tiffinfo >/dev/null 2>&1") == 0) {
         const std::string command = "tiffinfo -D '" + file + "' >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << "tiffinfo rejects the image";

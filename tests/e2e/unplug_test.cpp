@@ -8,10 +8,7 @@
 #include <csignal>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +24,8 @@
 #include "tests/support/recording_ui.h"
 #include "tests/support/sim_fixture.h"
 
+#include "cli_process.h"
+
 namespace {
 
 using Steady = std::chrono::steady_clock;
@@ -34,17 +33,6 @@ using Steady = std::chrono::steady_clock;
 long MsSince(Steady::time_point start)
 {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start).count());
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::string Scrambled(std::string bytes)
@@ -122,21 +110,12 @@ class UnplugTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ovra-unplug-XXXXXX";
-        const char* dir = ::mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        m_dir = dir;
         // A fax image large enough to be cut in the middle.
         for (int i = 0; i < 20000; ++i) m_fax += static_cast<char>((i * 7919 + i / 13) & 0xFF);
-        WriteFile(File("image.tiff"), m_fax);
-        WriteFile(File("firm.mot"), FirmwareFile(450));
+        WriteFileBytes(File("image.tiff"), m_fax);
+        WriteFileBytes(File("firm.mot"), FirmwareFile(450));
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    std::string File(const std::string& name) const { return m_dir + "/" + name; }
+    std::string File(const std::string& name) const { return m_dir.File(name); }
 
     SimConfig Device(long unplugAfter) const
     {
@@ -166,7 +145,7 @@ protected:
                     sim->Stop();
                 });
             }
-            Ctx ctx{com, ui, m_dir};
+            Ctx ctx{com, ui, m_dir.Path()};
             const auto start = Steady::now();
             c.run(ctx);
             const long elapsed = MsSince(start);
@@ -196,7 +175,7 @@ protected:
 
     static std::string U(const std::string& cp932) { return platform::Cp932ToUtf8(cp932); }
 
-    std::string m_dir;
+    TempDir m_dir;
     std::string m_fax;
 };
 
@@ -287,7 +266,7 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
              const SystemLogResult r = SaveSystemLog(x.com, x.ui, logPath);
              EXPECT_EQ(r.outcome, SystemLogResult::Outcome::Incomplete);
              EXPECT_EQ(r.logBytes, static_cast<std::uint64_t>(kLogCut));
-             EXPECT_EQ(ReadFile(logPath), Scrambled("OvraSystemLog" + log.substr(0, kLogCut)));
+             EXPECT_EQ(ReadFileBytes(logPath), Scrambled("OvraSystemLog" + log.substr(0, kLogCut)));
          },
          2500, J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。")},
         // Fax rescue: cut in the image; the file holds the bytes that came
@@ -297,7 +276,7 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
              const FaxRescueResult r = RescueFaxTo(x.com, x.ui, faxPath);
              EXPECT_EQ(r.outcome, FaxRescueResult::Outcome::Incomplete);
              EXPECT_FALSE(r.complete);
-             EXPECT_EQ(ReadFile(faxPath), m_fax.substr(0, kFaxCut));
+             EXPECT_EQ(ReadFileBytes(faxPath), m_fax.substr(0, kFaxCut));
              const std::string counts = "(受信 " + std::to_string(kFaxCut) + " バイト／全体 " +
                                         std::to_string(m_fax.size()) + " バイト)";
              ASSERT_FALSE(x.ui.Boxes().empty());
