@@ -97,6 +97,12 @@ bool CZelCom::UpdateFirmware(const std::string& path)
         Ui().Message(message);
         return false;
     };
+    // No answer after the transfer: the device is in an unknown state.
+    auto abortAndClose = [&](const std::string& message) {
+        abort(message);
+        Close();
+        return false;
+    };
     auto handshakeFailed = [this](const char* message) {
         Ui().Message(J(message));
         Close();
@@ -174,16 +180,8 @@ bool CZelCom::UpdateFirmware(const std::string& path)
         status(J("Ovraファームを書き込み中・・。") + count);
         PumpMessages();
     }
-    if (!complete) {
-        abort(Failure("更新データの書き込み応答(1)がありません。"));
-        Close();
-        return false;
-    }
-    if (!Contains(Transact("", 2), "reset")) {
-        abort(Failure("更新データの書き込み応答(2)がありません。"));
-        Close();
-        return false;
-    }
+    if (!complete) return abortAndClose(Failure("更新データの書き込み応答(1)がありません。"));
+    if (!Contains(Transact("", 2), "reset")) return abortAndClose(Failure("更新データの書き込み応答(2)がありません。"));
     status(J("Ovraファーム更新完了。"));
     Ui().ShowStatus(J("Ovraファーム更新完了。"), false);
     return true;
