@@ -1,6 +1,7 @@
 #include "sim/sim_device.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,21 +19,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool StartsWith(const std::string& s, const char* prefix)
 {
     return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-// "[NN]" at the start of `line`: the index, or -1.
-int TagIndex(const std::string& line)
-{
-    if (line.size() < 4 || line[0] != '[' || !IsDigit(line[1]) || !IsDigit(line[2]) || line[3] != ']')
-        return -1;
-    return (line[1] - '0') * 10 + (line[2] - '0');
-}
-
-std::string Tag(int index)
-{
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "[%02d]", index);
-    return tag;
 }
 
 // Naive (time-zone free) seconds of a local calendar time.
@@ -184,7 +170,7 @@ void SimDevice::HandleCommand(const std::string& line, std::uint64_t now)
         m_mode = Mode::BulkWrite;
         m_nextItem = 0;
         m_newTable = m_table;
-    } else if (TagIndex(line) >= 0) {
+    } else if (SimTagIndex(line) >= 0) {
         CmdItem(line, now);
     } else if (line == "write") {
         for (auto& p : m_pending)
@@ -223,7 +209,7 @@ void SimDevice::CmdReadSetup(std::uint64_t now)
     std::uint64_t at = Start(now, true);
     for (int k = 0; k < kSimItemCount; ++k) {
         int shown = k == m_config.dumpBadIndexAt ? k + 1 : k;
-        Line(at, Tag(shown) + "=" + m_table[k]);
+        Line(at, SimTag(shown) + "=" + m_table[k]);
     }
     if (!m_config.dumpNoOk)
         Line(at, "OK");
@@ -231,22 +217,19 @@ void SimDevice::CmdReadSetup(std::uint64_t now)
 
 void SimDevice::CmdItem(const std::string& line, std::uint64_t now)
 {
-    int index = TagIndex(line);
+    const int index = SimTagIndex(line);
     if (index >= kSimItemCount || line.size() < 5 || (line[4] != '?' && line[4] != '=')
         || (line[4] == '?' && line.size() != 5)) {
         Reply(now, "NG");
         return;
     }
+    // A single write waits in m_pending until "write"; reading it back shows it.
+    auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](auto& p) { return p.first == index; });
     if (line[4] == '?') {
-        std::string value = m_table[index];
-        for (auto& p : m_pending)
-            if (p.first == index)
-                value = p.second;
-        Reply(now, Tag(index) + "=" + value);
+        Reply(now, SimTag(index) + "=" + (it != m_pending.end() ? it->second : m_table[index]));
         return;
     }
     std::string value = line.substr(5);
-    auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](auto& p) { return p.first == index; });
     if (it != m_pending.end())
         it->second = value;
     else
@@ -256,7 +239,7 @@ void SimDevice::CmdItem(const std::string& line, std::uint64_t now)
 
 void SimDevice::HandleBulkWriteLine(const std::string& line, std::uint64_t now)
 {
-    const int index = TagIndex(line);
+    const int index = SimTagIndex(line);
     if (index < 0 || line.size() < 5 || line[4] != '=') {
         // Not an item line: the PC has given up on the bulk write.
         m_mode = Mode::Command;
@@ -429,10 +412,12 @@ void SimDevice::CmdHistory(std::uint64_t now)
 void SimDevice::CmdFileRead(std::uint64_t now)
 {
     std::string image;
-    const std::string path = m_config.faxPath.empty() ? SimDefaultFaxPath() : m_config.faxPath;
-    if (m_faxStored && !m_config.noFax && !ReadFile(path, image))
-        m_errors += path + ": cannot read the fax image\n";
-    if (image.empty() || !m_faxStored || m_config.noFax) {
+    if (m_faxStored && !m_config.noFax) {
+        const std::string path = m_config.faxPath.empty() ? SimDefaultFaxPath() : m_config.faxPath;
+        if (!ReadFile(path, image))
+            m_errors += path + ": cannot read the fax image\n";
+    }
+    if (image.empty()) {
         Reply(now, "file none");
         return;
     }

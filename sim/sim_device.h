@@ -70,6 +70,11 @@ std::string SimDefaultFaxPath();
 // The table a new device leaves the factory with (CP932 values).
 std::vector<std::string> SimFactoryTable();
 
+// The "[NN]" tag of an item line: the index at the start of `line` (-1 when
+// there is none), and the tag for an index.
+int SimTagIndex(const std::string& line);
+std::string SimTag(int index);
+
 // State file: 64 lines "[NN]=value", CP932, with '\\', CR, LF and NUL written
 // as \\ \r \n \0. Lines that are missing keep the factory value.
 bool SimLoadTable(const std::string& path, std::vector<std::string>& table, std::string* error);

@@ -1,5 +1,4 @@
 // The device's factory table and its state file.
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +81,21 @@ std::vector<std::string> SimFactoryTable()
     return t;
 }
 
+int SimTagIndex(const std::string& line)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (line.size() < 4 || line[0] != '[' || !digit(line[1]) || !digit(line[2]) || line[3] != ']')
+        return -1;
+    return (line[1] - '0') * 10 + (line[2] - '0');
+}
+
+std::string SimTag(int index)
+{
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "[%02d]", index);
+    return tag;
+}
+
 namespace {
 
 std::string Escape(const std::string& value)
@@ -130,9 +144,7 @@ bool SimLoadTable(const std::string& path, std::vector<std::string>& table, std:
         ++lineNo;
         if (line.empty() || line[0] == '#')
             continue;
-        const bool tagged = line.size() >= 5 && line[0] == '[' && line[3] == ']' && line[4] == '='
-            && std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2]));
-        const int index = tagged ? (line[1] - '0') * 10 + (line[2] - '0') : -1;
+        const int index = line.size() >= 5 && line[4] == '=' ? SimTagIndex(line) : -1;
         if (index < 0 || index >= kSimItemCount) {
             if (error)
                 *error = path + ": line " + std::to_string(lineNo) + " is not an item line";
@@ -150,11 +162,8 @@ bool SimSaveTable(const std::string& path, const std::vector<std::string>& table
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << "# ovra-sim settings table (CP932; \\\\ \\r \\n \\0 escaped)\n";
-        for (int i = 0; i < kSimItemCount && i < static_cast<int>(table.size()); ++i) {
-            char tag[16];
-            std::snprintf(tag, sizeof tag, "[%02d]=", i);
-            out << tag << Escape(table[i]) << '\n';
-        }
+        for (int i = 0; i < kSimItemCount && i < static_cast<int>(table.size()); ++i)
+            out << SimTag(i) << '=' << Escape(table[i]) << '\n';
         out.flush();
         if (!out) {
             if (error)
