@@ -15,12 +15,15 @@ bool IsEdgeBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f
 
 std::string ShownPath(const std::string& path) { return platform::Utf8ToCp932(path); }
 
+std::string CannotReadText(const std::string& path, const std::string& error) {
+    return J("設定ファイルを読み込めません。\r\n") + ShownPath(path) + "\r\n" + platform::Utf8ToCp932(error);
+}
+
 // A file the user named must be there and readable; its absence must not
 // turn into a table of defaults.
 bool CheckReadable(const IniFileProfile& profile, IUserInterface& ui) {
     if (!profile.Readable()) {
-        ui.Message(J("設定ファイルを読み込めません。\r\n") + ShownPath(profile.Path()) + "\r\n" +
-                   platform::Utf8ToCp932(profile.Error()));
+        ui.Message(CannotReadText(profile.Path(), profile.Error()));
         return false;
     }
     if (!profile.Exists()) {
@@ -37,6 +40,21 @@ void LoadStore(SettingsStore& store, const Profile& profile) {
         store.m_items[k].Load(profile);
         store.m_strWorkValue[k] = store.m_items[k].m_strValue;
     }
+}
+
+// Asks for a settings file and loads the store from it; false when the
+// dialog was cancelled or the file cannot be read (told to the user).
+bool ChooseAndLoadStore(SettingsStore& store, IUserInterface& ui) {
+    const auto path = ui.ChooseFile(SettingsFileDialog(FileDialogSpec::Kind::Open));
+    if (!path) return false;
+    IniFileProfile profile(*path);
+    if (!CheckReadable(profile, ui)) return false;
+    LoadStore(store, profile);
+    return true;
+}
+
+void CopyItemValues(const SettingsStore& store, std::string (&values)[kItemCount]) {
+    for (int k = 0; k < kItemCount; ++k) values[k] = store.m_items[k].m_strValue;
 }
 
 } // namespace
@@ -64,7 +82,7 @@ bool SaveNamedValues(const std::string (&values)[64], const std::string& path, I
     PrivateProfileFile file;
     std::string error;
     if (!file.Load(path, &error)) {
-        ui.Message(J("設定ファイルを読み込めません。\r\n") + ShownPath(path) + "\r\n" + platform::Utf8ToCp932(error));
+        ui.Message(CannotReadText(path, error));
         return false;
     }
     for (int k = 0; k < kItemCount; ++k) {
@@ -102,32 +120,24 @@ bool SaveDeviceSettingsToFile(SettingsStore& store, CZelCom& com, IUserInterface
     const auto path = ui.ChooseFile(SettingsFileDialog(FileDialogSpec::Kind::Save));
     if (!path) return false;
     std::string values[kItemCount];
-    for (int k = 0; k < kItemCount; ++k) values[k] = store.m_items[k].m_strValue;
+    CopyItemValues(store, values);
     const bool saved = SaveNamedValues(values, *path, ui);
     ui.ShowStatus({}, false);
     return saved;
 }
 
 bool LoadSettingsFromFile(SettingsStore& store, IUserInterface& ui) {
-    const auto path = ui.ChooseFile(SettingsFileDialog(FileDialogSpec::Kind::Open));
-    if (!path) return false;
-    IniFileProfile profile(*path);
-    if (!CheckReadable(profile, ui)) return false;
-    LoadStore(store, profile);
+    if (!ChooseAndLoadStore(store, ui)) return false;
     store.m_bSettingsLoaded = true;
     ui.ShowStatus({}, false);
     return true;
 }
 
 bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui) {
-    const auto path = ui.ChooseFile(SettingsFileDialog(FileDialogSpec::Kind::Open));
-    if (!path) return false;
-    IniFileProfile profile(*path);
-    if (!CheckReadable(profile, ui)) return false;
-    LoadStore(store, profile);
+    if (!ChooseAndLoadStore(store, ui)) return false;
 
     std::string values[kItemCount];
-    for (int k = 0; k < kItemCount; ++k) values[k] = store.m_items[k].m_strValue;
+    CopyItemValues(store, values);
     if (SendTableToDevice(com, ui, values) != SendResult::Sent) return false;
 
     // The unnamed slots now hold what the device has (they were sent back
