@@ -5,17 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "maintenance/line_text.h"
+#include "maintenance/transfer_window.h"
 #include "platform/codepage.h"
-
-namespace {
-
-// The text of a ReadLineCrLf buffer: up to its first zero byte.
-std::string LineText(const char* buffer)
-{
-    return std::string(buffer, std::find(buffer, buffer + CCom::kLineBufferSize, '\0'));
-}
-
-} // namespace
 
 std::string ProposedFaxName(const std::string& hisLine)
 {
@@ -73,7 +65,7 @@ std::string QueryProposedFaxName(CZelCom& com)
     int length = 0;
     line[0] = '\0';
     std::string first;
-    if (com.ReadLineCrLf(line, length)) first = LineText(line);
+    if (com.ReadLineCrLf(line, length)) first = LineText(line, sizeof line);
     // The rest of the history is not needed; let it go by until silence.
     while (com.ReadLineCrLf(line, length)) {
     }
@@ -102,18 +94,14 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
 {
     FaxRescueResult result;
     result.path = path;
-    auto window = ui.ShowMessageWindow(J("Ovraと通信中・・"));
-    // Failures are told while the window is still up; the outcome of a
-    // transfer after it has closed.
+    TransferWindow window(ui);
     auto fail = [&](FaxRescueResult::Outcome outcome, const std::string& message) {
-        ui.Message(message);
-        window.reset();
+        window.FailWhileOpen(message);
         result.outcome = outcome;
         return result;
     };
     auto finish = [&](FaxRescueResult::Outcome outcome, const std::string& message) {
-        window.reset();
-        ui.Message(message);
+        window.CloseAndTell(message);
         result.outcome = outcome;
         return result;
     };
@@ -124,7 +112,7 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
     int length = 0;
     line[0] = '\0';
     if (!com.ReadLineCrLf(line, length)) return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
-    const std::string first = LineText(line);
+    const std::string first = LineText(line, sizeof line);
     if (first.find("file none") != std::string::npos)
         return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
     result.expected = ParseFileLength(first);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "maintenance/line_text.h"
+#include "maintenance/transfer_window.h"
 #include "platform/codepage.h"
 
 const char kSystemLogHeader[14] = "OvraSystemLog";
@@ -81,11 +83,10 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
 {
     SystemLogResult result;
     result.path = path;
-    auto window = ui.ShowMessageWindow(J("Ovraと通信中・・"));
+    TransferWindow window(ui);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        ui.Message(J("システムログ出力が保存できません"));
-        window.reset();
+        window.FailWhileOpen(J("システムログ出力が保存できません"));
         result.outcome = SystemLogResult::Outcome::FileError;
         return result;
     }
@@ -100,10 +101,10 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     int length = 0;
     // A line is kept up to its first zero byte.
     auto writeLine = [&](std::size_t limit) {
-        const std::size_t n = static_cast<std::size_t>(std::find(line, line + limit, '\0') - line);
-        Scramble(line, n);
-        out.write(line, static_cast<std::streamsize>(n));
-        result.logBytes += n;
+        std::string text = LineText(line, limit);
+        Scramble(text.data(), text.size());
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        result.logBytes += text.size();
     };
     for (;;) {
         length = 0;
@@ -116,17 +117,16 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     const bool gone = !com.IsOpen();
     if (gone && length > 0) writeLine(std::min(sizeof line, static_cast<std::size_t>(length)));
     out.close();
-    window.reset();
 
     if (!out) {
-        ui.Message(J("システムログ出力が保存できません"));
+        window.CloseAndTell(J("システムログ出力が保存できません"));
         result.outcome = SystemLogResult::Outcome::FileError;
     } else if (gone) {
-        ui.Message(J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
-                     "受信できた分を指定のフォルダに保存しました。"));
+        window.CloseAndTell(J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
+                              "受信できた分を指定のフォルダに保存しました。"));
         result.outcome = SystemLogResult::Outcome::Incomplete;
     } else {
-        ui.Message(J("システムログ出力が完了し、指定のフォルダに保存しました。"));
+        window.CloseAndTell(J("システムログ出力が完了し、指定のフォルダに保存しました。"));
         result.outcome = SystemLogResult::Outcome::Saved;
     }
     return result;
