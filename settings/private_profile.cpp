@@ -72,6 +72,10 @@ bool ProfileNamesEqual(const std::string& a, const std::string& b) {
     return true;
 }
 
+bool HasEnclosingQuotes(const std::string& value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
 void PrivateProfileFile::Classify(Line& line) {
     const std::string& v = line.view;
     line.name.clear();
@@ -274,8 +278,7 @@ std::string PrivateProfileFile::GetString(const std::string& section, const std:
         const Line& l = m_lines[static_cast<std::size_t>(i)];
         if (l.kind != Kind::Key || !ProfileNamesEqual(l.name, key)) continue;
         std::string v = l.value;
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-            v = v.substr(1, v.size() - 2);
+        if (HasEnclosingQuotes(v)) v = v.substr(1, v.size() - 2);
         return Truncate(v, kMaxValue);
     }
     return defaultValue;

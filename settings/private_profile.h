@@ -71,5 +71,7 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
 
 // ASCII letters without regard to case, double-byte characters exactly.
 bool ProfileNamesEqual(const std::string& a, const std::string& b);
+// The pair of enclosing quotes (" or ') that reading drops from a value.
+bool HasEnclosingQuotes(const std::string& value);
 
 } // namespace settings

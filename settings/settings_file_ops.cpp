@@ -73,9 +73,7 @@ FileDialogSpec SettingsFileDialog(FileDialogSpec::Kind kind) {
 std::string QuoteForProfile(const std::string& value) {
     if (value.empty()) return value;
     const bool blankEdge = IsEdgeBlank(value.front()) || IsEdgeBlank(value.back());
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
-    return (blankEdge || quoted) ? "\"" + value + "\"" : value;
+    return (blankEdge || HasEnclosingQuotes(value)) ? "\"" + value + "\"" : value;
 }
 
 bool SaveNamedValues(const std::string (&values)[64], const std::string& path, IUserInterface& ui) {
