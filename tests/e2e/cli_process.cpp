@@ -35,6 +35,15 @@ void CloseFd(int& fd) {
     ::_exit(127);
 }
 
+using Deadline = std::chrono::steady_clock::time_point;
+
+Deadline DeadlineIn(int ms) { return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms); }
+
+int MsLeft(Deadline deadline) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+}
+
 int WaitExit(pid_t pid, bool killed) {
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -50,17 +59,17 @@ CliResult RunOnTerminal(const CliRun& run) {
     if (!run.input.empty() && ::write(master, run.input.data(), run.input.size()) < 0)
         throw std::runtime_error("write to the terminal failed");
     CliResult result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(run.timeoutMs);
+    const Deadline deadline = DeadlineIn(run.timeoutMs);
     bool killed = false;
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        const int left = MsLeft(deadline);
+        if (left <= 0) {
             ::kill(pid, SIGKILL);
             killed = true;
             break;
         }
         pollfd fd{master, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+        if (::poll(&fd, 1, left) <= 0) continue;
         char buf[4096];
         ssize_t r = ::read(master, buf, sizeof buf);
         if (r <= 0) break;  // EIO once the program has ended
@@ -97,11 +106,11 @@ CliResult RunOvractl(const CliRun& run) {
     CliResult result;
     std::size_t written = 0;
     if (run.input.empty()) CloseFd(inFd);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(run.timeoutMs);
+    const Deadline deadline = DeadlineIn(run.timeoutMs);
     bool killed = false;
     while (outFd >= 0 || errFd >= 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        const int left = MsLeft(deadline);
+        if (left <= 0) {
             ::kill(pid, SIGKILL);
             killed = true;
             break;
@@ -111,7 +120,7 @@ CliResult RunOvractl(const CliRun& run) {
         if (outFd >= 0) fds[n++] = {outFd, POLLIN, 0};
         if (errFd >= 0) fds[n++] = {errFd, POLLIN, 0};
         if (inFd >= 0) fds[n++] = {inFd, POLLOUT, 0};
-        if (::poll(fds, n, static_cast<int>(left.count())) < 0) continue;
+        if (::poll(fds, n, left) < 0) continue;
         for (int i = 0; i < n; ++i) {
             if (!fds[i].revents) continue;
             if (fds[i].fd == inFd) {
