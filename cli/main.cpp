@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
@@ -205,18 +206,25 @@ bool ParseOptions(const std::vector<std::string>& words, Options& options, std::
     return true;
 }
 
+// "clock set" as {"clock", "set"}; a one-word name has an empty second word.
+std::pair<std::string, std::string> NameWords(const CommandSpec& c) {
+    const std::string name = c.name;
+    const std::size_t space = name.find(' ');
+    if (space == std::string::npos) return {name, {}};
+    return {name.substr(0, space), name.substr(space + 1)};
+}
+
 // The command named by words[at] (and words[at + 1] for the two-word ones);
 // `used` tells how many words its name took.
 const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_t at, std::size_t& used) {
     for (const auto& c : kCommands) {
-        const std::string name = c.name;
-        const std::size_t space = name.find(' ');
-        if (space == std::string::npos && words[at] == name) {
+        const auto [first, second] = NameWords(c);
+        if (words[at] != first) continue;
+        if (second.empty()) {
             used = 1;
             return &c;
         }
-        if (space != std::string::npos && words[at] == name.substr(0, space) && at + 1 < words.size() &&
-            words[at + 1] == name.substr(space + 1)) {
+        if (at + 1 < words.size() && words[at + 1] == second) {
             used = 2;
             return &c;
         }
@@ -225,9 +233,11 @@ const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_
 }
 
 int UnknownCommand(const std::string& word) {
-    for (const auto& c : kCommands)
-        if (std::strchr(c.name, ' ') && word == std::string(c.name, std::strchr(c.name, ' ')))
+    for (const auto& c : kCommands) {
+        const auto [first, second] = NameWords(c);
+        if (!second.empty() && word == first)
             return Usage(("'" + word + "' needs one of its subcommands").c_str());
+    }
     return Usage(("unknown command '" + word + "'").c_str());
 }
 
