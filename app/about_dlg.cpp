@@ -24,8 +24,7 @@ bool FileExists(const std::string& path) {
 } // namespace
 
 CAboutDlg::CAboutDlg(QWidget* owner) : CDialog(owner) {
-    setWindowTitle(QStringLiteral("バージョン情報 Ovra"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetCaption(QStringLiteral("バージョン情報 Ovra"));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(QStringLiteral(":/ovra/ovra_icon.png")).pixmap(48, 48));

@@ -1,6 +1,7 @@
 #include "app/dialog.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 namespace {
 const char* const kIdProperty = "ovraControlId";
+const char* const kCommandIdProperty = "ovraCommandId";
 // While a window is being painted before the thread blocks, window timers
 // wait: their handlers must not run in the middle of the caller's operation.
 // A skipped tick comes again one period later.
@@ -103,6 +105,21 @@ QWidget* CDialog::GetDlgItem(int id) const {
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->property(kIdProperty).toInt() == id || w->objectName() == name) return w;
     }
+    return nullptr;
+}
+
+void CDialog::SetCaption(const QString& title, bool closeBox) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox) flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    setWindowTitle(title);
+}
+
+void CDialog::SetCommandId(QAction* action, int id) { action->setProperty(kCommandIdProperty, id); }
+
+QAction* CDialog::FindCommand(const QWidget* menuBar, int id) {
+    for (QAction* action : menuBar->findChildren<QAction*>())
+        if (action->property(kCommandIdProperty).toInt() == id) return action;
     return nullptr;
 }
 

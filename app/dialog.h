@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+class QAction;
 class QTimerEvent;
 
 enum { IDOK = 1, IDCANCEL = 2 };
@@ -40,6 +41,15 @@ public:
     static void SetControlId(QWidget* control, int id);
     QWidget* GetDlgItem(int id) const;
     template <class T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+
+    // Menu commands by their IDs: the ID given to a menu action, and the
+    // action under `menuBar` that carries `id` (null when there is none).
+    static void SetCommandId(QAction* action, int id);
+    static QAction* FindCommand(const QWidget* menuBar, int id);
+
+    // A fixed window's caption: the title bar with `title`, no system menu,
+    // and the close box only when `closeBox`.
+    void SetCaption(const QString& title, bool closeBox = true);
 
     // Paints the window now, without waiting for the event loop (used before
     // the thread blocks in a device operation).

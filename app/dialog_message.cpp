@@ -10,8 +10,7 @@ namespace {
 
 // Caption only: no system menu, no close box.
 void SetUpFrame(CDialog* window, std::initializer_list<int> ids) {
-    window->setWindowTitle(QStringLiteral("メッセージ"));
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->SetCaption(QStringLiteral("メッセージ"), false);
     window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(28, 20, 28, 20);

@@ -14,7 +14,6 @@
 #include "platform/codepage.h"
 
 namespace {
-const char* const kIdProperty = "ovraCommandId";
 const char* const kUserSupportPage = "https://www.example.com/user_support.html";
 } // namespace
 
@@ -63,7 +62,6 @@ COvraWinDlg::COvraWinDlg(QWidget* owner)
 
     m_picture = new QLabel(this);
     m_picture->setPixmap(QPixmap(QStringLiteral(":/ovra/ovra_main.png")));
-    m_picture->setContextMenuPolicy(Qt::DefaultContextMenu);
     SetControlId(m_picture, IDB_PICTURE);
 
     auto* layout = new QVBoxLayout(this);
@@ -88,7 +86,7 @@ void COvraWinDlg::BuildMenu() {
                 continue;
             }
             QAction* action = popup->addAction(QString::fromUtf8(command.text));
-            action->setProperty(kIdProperty, command.id);
+            SetCommandId(action, command.id);
             action->setEnabled(command.handler != nullptr);
             if (command.handler) {
                 const Handler handler = command.handler;
@@ -107,11 +105,7 @@ void COvraWinDlg::BuildPictureMenu() {
     m_picture->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-QAction* COvraWinDlg::CommandAction(int id) const {
-    for (QAction* action : m_menuBar->findChildren<QAction*>())
-        if (action->property(kIdProperty).toInt() == id) return action;
-    return nullptr;
-}
+QAction* COvraWinDlg::CommandAction(int id) const { return FindCommand(m_menuBar, id); }
 
 bool COvraWinDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);

@@ -219,8 +219,7 @@ void CDialogSetupList::OnOK()
 CDialogSetupWait::CDialogSetupWait(COvraWinDlg* owner) : CDialog(owner), m_main(owner)
 {
     // A caption without close box or system menu, and no buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(U("Ｏｖｒａ：設定ガイド 【設定中】"));
+    SetCaption(U("Ｏｖｒａ：設定ガイド 【設定中】"), false);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(32, 24, 32, 24);
     top->setSpacing(10);

@@ -20,13 +20,8 @@
 #include "platform/codepage.h"
 #include "settings/settings_file_ops.h"
 
-namespace {
-const char* const kIdProperty = "ovraCommandId";
-}
-
 CDialogDebug::CDialogDebug(QWidget* owner) : CDialog(owner) {
-    setWindowTitle(QStringLiteral("OvraWin 動作確認"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetCaption(QStringLiteral("OvraWin 動作確認"));
 
     m_list = new QListWidget(this);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -83,7 +78,7 @@ void CDialogDebug::BuildMenu() {
     m_menuBar = new QMenuBar(this);
     auto add = [this](QWidget* menu, int id, const char* text, auto handler) {
         auto* action = new QAction(QString::fromUtf8(text), menu);
-        action->setProperty(kIdProperty, id);
+        SetCommandId(action, id);
         connect(action, &QAction::triggered, this, handler);
         menu->addAction(action);
     };
@@ -120,11 +115,7 @@ void CDialogDebug::BuildMenu() {
     add(m_menuBar, ID_DECODE_LOG, "ログの復号化", [this] { RunFileOperation([] { RunLogDecoding(theApp.m_com.Ui()); }); });
 }
 
-QAction* CDialogDebug::CommandAction(int id) const {
-    for (QAction* action : m_menuBar->findChildren<QAction*>())
-        if (action->property(kIdProperty).toInt() == id) return action;
-    return nullptr;
-}
+QAction* CDialogDebug::CommandAction(int id) const { return FindCommand(m_menuBar, id); }
 
 bool CDialogDebug::OnInitDialog() {
     m_assembler.Clear();

@@ -11,8 +11,7 @@
 #include "platform/codepage.h"
 
 CDialogFirmup::CDialogFirmup(QWidget* owner) : CDialog(owner) {
-    setWindowTitle(QStringLiteral("Ovraファームの更新中"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetCaption(QStringLiteral("Ovraファームの更新中"));
 
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 100);

@@ -29,8 +29,7 @@ public:
 } // namespace
 
 CDialogSerialNoEdit::CDialogSerialNoEdit(QWidget* owner) : CDialog(owner) {
-    setWindowTitle(QStringLiteral("製品連番編集"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetCaption(QStringLiteral("製品連番編集"));
 
     m_edit = new QLineEdit(this);
     m_edit->setValidator(new SerialNumberValidator(m_edit));

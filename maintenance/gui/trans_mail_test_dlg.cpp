@@ -8,8 +8,7 @@
 #include "platform/codepage.h"
 
 CDialogTransMailTest::CDialogTransMailTest(QWidget* owner) : CDialog(owner) {
-    setWindowTitle(QStringLiteral("メール送信確認"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetCaption(QStringLiteral("メール送信確認"));
 
     m_list = new QListWidget(this);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
