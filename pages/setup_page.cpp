@@ -52,6 +52,24 @@ QGroupBox* MakeTitleBox(QWidget* parent, QLineEdit*& edit1, QLineEdit*& edit2)
     return box;
 }
 
+// A static text shown as written, added to `layout`.
+QLabel* AddLabel(QWidget* parent, QBoxLayout* layout, const char* utf8)
+{
+    auto* label = new QLabel(U(utf8), parent);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    return label;
+}
+
+// The sunken line above a page's buttons.
+QFrame* MakeSeparator(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
 QPushButton* MakeButton(QWidget* parent, int id, const char* caption)
 {
     auto* button = new QPushButton(U(caption), parent);
@@ -101,11 +119,8 @@ CSetupPage::CSetupPage(QWidget* owner, SetupStep step, const char* resourceTitle
     m_body->setSpacing(4);
     top->addLayout(m_body);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
     top->addSpacing(4);
-    top->addWidget(line);
+    top->addWidget(MakeSeparator(this));
 
     auto* row = ButtonRow();
     m_btnBack = MakeButton(this, IDC_BACK, "戻る");
@@ -161,13 +176,7 @@ void CSetupPage::OnBack()
     EndDialog(IDOK);
 }
 
-QLabel* CSetupPage::AddText(QBoxLayout* layout, const char* utf8)
-{
-    auto* label = new QLabel(U(utf8), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    return label;
-}
+QLabel* CSetupPage::AddText(QBoxLayout* layout, const char* utf8) { return AddLabel(this, layout, utf8); }
 
 QLineEdit* CSetupPage::MakeEdit(int id, int widthChars, bool centred)
 {
@@ -209,12 +218,7 @@ CDialogSetupGuide::CDialogSetupGuide(QWidget* owner) : CDialog(owner)
     top->setContentsMargins(16, 14, 16, 12);
     top->setSpacing(6);
     top->setSizeConstraint(QLayout::SetFixedSize);
-    auto text = [&](const char* s, int indent = 0) {
-        auto* label = new QLabel(U(s), this);
-        label->setTextFormat(Qt::PlainText);
-        label->setContentsMargins(indent, 0, 0, 0);
-        top->addWidget(label);
-    };
+    auto text = [&](const char* s, int indent = 0) { AddLabel(this, top, s)->setContentsMargins(indent, 0, 0, 0); };
     text("設定ナビでは、Ｏｖｒａの各種設定を快適に行っていただけるようにご案内します。");
     text("（慣れてきたら、メニュー「設定」から項目を選び、直接、変更してください）");
     top->addSpacing(8);
@@ -233,11 +237,8 @@ CDialogSetupGuide::CDialogSetupGuide(QWidget* owner) : CDialog(owner)
     noteLayout->setSpacing(2);
     for (const char* s : {"設定の内容は「設定内容の一覧表示と適用」画面の「設定適用」ボタンが",
                           "押されてはじめて有効になります。このことは「設定適用」ボタンを",
-                          "押すまでは試行錯誤ができることを意味します。安心して進んでください。"}) {
-        auto* label = new QLabel(U(s), note);
-        label->setTextFormat(Qt::PlainText);
-        noteLayout->addWidget(label);
-    }
+                          "押すまでは試行錯誤ができることを意味します。安心して進んでください。"})
+        AddLabel(note, noteLayout, s);
     top->addWidget(note);
     top->addSpacing(4);
     text("では、「設定の開始」ボタンを押して設定を開始してください。");
@@ -276,12 +277,7 @@ CDialogSetupPost::CDialogSetupPost(QWidget* owner) : CDialog(owner)
     top->setSizeConstraint(QLayout::SetFixedSize);
     top->addWidget(MakeTitleBox(this, m_editTitle1, m_editTitle2));
     top->addSpacing(6);
-    auto text = [&](const char* s) {
-        auto* label = new QLabel(U(s), this);
-        label->setTextFormat(Qt::PlainText);
-        top->addWidget(label);
-        return label;
-    };
+    auto text = [&](const char* s) { return AddLabel(this, top, s); };
     QLabel* done = text("設定が完了しました。");
     QFont bold = done->font();
     bold.setBold(true);
@@ -302,10 +298,7 @@ CDialogSetupPost::CDialogSetupPost(QWidget* owner) : CDialog(owner)
     text("設定ナビを利用しても、もちろんＯＫです。");
     top->addSpacing(6);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    top->addWidget(line);
+    top->addWidget(MakeSeparator(this));
     auto* row = ButtonRow();
     auto* ok = MakeButton(this, IDOK, "ＯＫ");
     ok->setDefault(true);
