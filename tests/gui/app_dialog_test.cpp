@@ -1,7 +1,5 @@
 // The dialog frame every window of the program is built on.
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,11 +50,6 @@ protected:
         if (onTimer) onTimer(id);
     }
 };
-
-void SendKey(QWidget* to, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(to, &press);
-}
 
 TEST(AppDialog, EveryWayOutGivesItsResult) {
     EnsureGuiApp();

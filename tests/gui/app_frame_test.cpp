@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,8 +189,7 @@ TEST(AppFrame, MessageWindowsAreShownBeforeTheCallReturns) {
             EXPECT_EQ(shown->GetDlgItem(1065), nullptr);
         }
         // Escape does not close it; only its owner does.
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(shown, &escape);
+        SendKey(shown, Qt::Key_Escape);
         EXPECT_TRUE(shown->isVisible());
         QPointer<CDialog> guard(shown);
         window.reset();

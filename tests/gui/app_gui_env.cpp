@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "app/frame.h"
@@ -20,6 +22,11 @@ void EnsureGuiApp() {
 
 void WhenModal(std::function<void()> step, int delayMs) {
     QTimer::singleShot(delayMs, qApp, std::move(step));
+}
+
+void SendKey(QWidget* to, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &press);
 }
 
 namespace {

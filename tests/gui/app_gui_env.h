@@ -12,5 +12,9 @@ void EnsureGuiApp();
 // started (DoModal, a box, a file dialog), after `delayMs`.
 void WhenModal(std::function<void()> step, int delayMs = 0);
 
+// Sends a key press without modifiers straight to `to`, as the window
+// system would hand it over.
+void SendKey(QWidget* to, int key);
+
 // The topmost modal window if it is a T, else null.
 template <class T> T* ActiveModal() { return qobject_cast<T*>(QApplication::activeModalWidget()); }

@@ -2,7 +2,6 @@
 #include <fstream>
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,10 +124,7 @@ TEST_F(AppMainWindow, EnterAndEscapeDoNothingTheCancelPathEnds) {
     theApp.m_pMainWnd = &window;
     WhenModal(
         [&] {
-            for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-                QCoreApplication::sendEvent(&window, &press);
-            }
+            for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) SendKey(&window, key);
             openAfterKeys = window.isVisible();
             window.EndByCancel();
         },

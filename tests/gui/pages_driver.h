@@ -50,8 +50,7 @@ inline void Click(CDialog& d, int id) { Button(d, id)->click(); }
 inline void Type(CDialog& d, int id, const QString& text) {
     QLineEdit* edit = Edit(d, id);
     edit->selectAll();
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &del);
+    SendKey(edit, Qt::Key_Delete);
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(edit, &press);

@@ -125,8 +125,7 @@ TEST_F(FramePages, EnterInAnEditPressesNext) {
     user.Then([](CDialog& d) {
         Type(d, 1041, "a@x.jp");
         Type(d, 1042, "a@x.jp");
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(Edit(d, 1042), &enter);
+        SendKey(Edit(d, 1042), Qt::Key_Return);
     });
     CDialogTransMailSetup page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
@@ -137,8 +136,7 @@ TEST_F(FramePages, EnterInAnEditPressesNext) {
 TEST_F(FramePages, EscapeAndCloseBoxCancel) {
     UserScript user;
     user.Then([](CDialog& d) {
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(&d, &esc);
+        SendKey(&d, Qt::Key_Escape);
     });
     user.Then([](CDialog& d) { d.close(); });
     CDialogLineSetup2 first(nullptr);
