@@ -61,7 +61,7 @@ protected:
     // The page's own area, between the breadcrumb box and the buttons.
     QVBoxLayout* Body() const { return m_body; }
 
-    // Layout helpers: a static text, an edit, a labelled row.
+    // Layout helpers: a static text and an edit.
     QLabel* AddText(QBoxLayout* layout, const char* utf8);
     QLineEdit* MakeEdit(int id, int widthChars, bool centred = false);
 
