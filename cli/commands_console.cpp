@@ -11,10 +11,10 @@
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
-#include "device/zel_com.h"
-#include "maintenance/console.h"
-#include "maintenance/line_text.h"
-#include "platform/codepage.h"
+#include "core/device/zel_com.h"
+#include "core/maintenance/console.h"
+#include "core/maintenance/line_text.h"
+#include "core/platform/codepage.h"
 
 namespace {
 

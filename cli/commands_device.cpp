@@ -3,10 +3,10 @@
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
-#include "device/zel_com.h"
-#include "maintenance/serial_number.h"
-#include "platform/codepage.h"
-#include "platform/com_names.h"
+#include "core/device/zel_com.h"
+#include "core/maintenance/serial_number.h"
+#include "core/platform/codepage.h"
+#include "core/platform/com_names.h"
 
 int CmdPorts(CliContext& ctx) {
     for (const auto& port : platform::ListComPorts())

@@ -6,9 +6,9 @@
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
-#include "device/zel_com.h"
-#include "maintenance/firmware.h"
-#include "platform/codepage.h"
+#include "core/device/zel_com.h"
+#include "core/maintenance/firmware.h"
+#include "core/platform/codepage.h"
 
 namespace {
 

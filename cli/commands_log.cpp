@@ -3,9 +3,9 @@
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
-#include "device/zel_com.h"
-#include "maintenance/fax_rescue.h"
-#include "maintenance/system_log.h"
+#include "core/device/zel_com.h"
+#include "core/maintenance/fax_rescue.h"
+#include "core/maintenance/system_log.h"
 
 namespace {
 

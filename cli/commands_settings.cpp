@@ -5,9 +5,9 @@
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
-#include "device/zel_com.h"
-#include "platform/codepage.h"
-#include "settings/settings_file_ops.h"
+#include "core/device/zel_com.h"
+#include "core/platform/codepage.h"
+#include "core/settings/settings_file_ops.h"
 
 namespace {
 

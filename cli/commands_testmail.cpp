@@ -4,9 +4,9 @@
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
-#include "device/zel_com.h"
-#include "maintenance/mail_test.h"
-#include "platform/codepage.h"
+#include "core/device/zel_com.h"
+#include "core/maintenance/mail_test.h"
+#include "core/platform/codepage.h"
 
 namespace {
 

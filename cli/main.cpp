@@ -13,10 +13,10 @@
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
-#include "device/zel_com.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/serial_line.h"
+#include "core/device/zel_com.h"
+#include "core/platform/clock.h"
+#include "core/platform/codepage.h"
+#include "core/platform/serial_line.h"
 
 namespace {
 

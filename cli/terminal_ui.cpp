@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/codepage.h"
+#include "core/platform/codepage.h"
 
 namespace {
 

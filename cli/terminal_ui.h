@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/user_interface.h"
+#include "core/device/user_interface.h"
 
 // The user-interface services on a terminal. Boxes go to stderr as UTF-8 lines,
 // questions are answered by --yes or asked on the terminal, and a file dialog

@@ -2,8 +2,8 @@
 // become trimmed, non-empty lines. A byte-by-byte reading of the same chunks
 // must give the same lines and the same unfinished rest.
 #include "fuzz/fuzz_device.h"
-#include "maintenance/console.h"
-#include "maintenance/line_text.h"
+#include "core/maintenance/console.h"
+#include "core/maintenance/line_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

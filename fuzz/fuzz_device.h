@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "device/zel_com.h"
+#include "core/device/zel_com.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/scripted_line.h"
 #include "tests/support/virtual_clock.h"

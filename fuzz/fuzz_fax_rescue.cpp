@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_device.h"
-#include "maintenance/fax_rescue.h"
+#include "core/maintenance/fax_rescue.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // transfer to a device that answers as it should sends every line of the
 // range whole, in order, each with its CR, and nothing else.
 #include "fuzz/fuzz_device.h"
-#include "maintenance/firmware_file.h"
+#include "core/device/firmware_file.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <climits>
 
 #include "fuzz/fuzz_device.h"
-#include "maintenance/line_text.h"
-#include "maintenance/mail_test.h"
-#include "platform/codepage.h"
+#include "core/maintenance/line_text.h"
+#include "core/maintenance/mail_test.h"
+#include "core/platform/codepage.h"
 
 namespace {
 

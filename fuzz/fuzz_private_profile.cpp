@@ -3,8 +3,8 @@
 // line (or adds lines), and what was written reads back, also after the
 // bytes are parsed again.
 #include "fuzz/fuzz_device.h"
-#include "platform/codepage.h"
-#include "settings/private_profile.h"
+#include "core/platform/codepage.h"
+#include "core/settings/private_profile.h"
 
 using settings::PrivateProfileFile;
 

@@ -3,10 +3,10 @@
 // file's encoding can hold, within the reader's length); a value that cannot
 // be stored leaves the file untouched and tells the user.
 #include "fuzz/fuzz_device.h"
-#include "platform/codepage.h"
-#include "settings/item_table.h"
-#include "settings/private_profile.h"
-#include "settings/settings_file_ops.h"
+#include "core/platform/codepage.h"
+#include "core/settings/item_table.h"
+#include "core/settings/private_profile.h"
+#include "core/settings/settings_file_ops.h"
 
 using settings::PrivateProfileFile;
 

@@ -3,7 +3,7 @@
 // as the lines came (each line up to its first zero byte; the unfinished
 // line kept only when the device went away).
 #include "fuzz/fuzz_device.h"
-#include "maintenance/system_log.h"
+#include "core/maintenance/system_log.h"
 
 namespace {
 

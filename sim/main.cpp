@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "core/platform/codepage.h"
 #include "sim/sim_device.h"
 #include "sim/sim_pty.h"
 

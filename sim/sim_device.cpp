@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/codepage.h"
+#include "core/platform/codepage.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/user_paths.h"
+#include "core/platform/user_paths.h"
 #include "sim/sim_device.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "platform/codepage.h"
-#include "platform/user_paths.h"
+#include "core/platform/codepage.h"
+#include "core/platform/user_paths.h"
 #include "sim/sim_device.h"
 
 #ifndef OVRA_SIM_DATA_DIR

@@ -18,12 +18,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/frame.h"
-#include "app/ovra_win_app.h"
-#include "app/qt_user_interface.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "tests/gui/app_gui_env.h"
+#include "gui/frame/frame.h"
+#include "gui/app/ovra_win_app.h"
+#include "gui/frame/qt_user_interface.h"
+#include "core/platform/clock.h"
+#include "core/platform/codepage.h"
+#include "tests/gui/gui_env.h"
 #include "tests/support/scripted_line.h"
 #include "tests/support/virtual_clock.h"
 

@@ -15,12 +15,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/dialog.h"
-#include "app/frame.h"
-#include "app/ovra_win_app.h"
-#include "pages/setup_list.h"
-#include "tests/gui/app_gui_env.h"
-#include "platform/codepage.h"
+#include "gui/frame/dialog.h"
+#include "gui/frame/frame.h"
+#include "gui/app/ovra_win_app.h"
+#include "gui/pages/setup_list.h"
+#include "tests/gui/gui_env.h"
+#include "core/platform/codepage.h"
 
 namespace pagestest {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "device/user_interface.h"
+#include "core/device/user_interface.h"
 
 // A user interface for tests: records everything shown (CP932 texts) and
 // answers questions and file dialogs from queues the test fills.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_line.h"
+#include "core/platform/serial_line.h"
 #include "tests/support/virtual_clock.h"
 
 // How the bytes of one arrival are spread out: `chunk` bytes every `gapMs`

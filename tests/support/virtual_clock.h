@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "platform/clock.h"
+#include "core/platform/clock.h"
 
 // A clock for tests: time stands still until something advances it.
 //

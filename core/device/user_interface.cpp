@@ -1,0 +1,25 @@
+#include "core/device/user_interface.h"
+
+namespace {
+
+class NullUi : public IUserInterface {
+public:
+    void Message(const std::string&) override {}
+    bool AskOkCancel(const std::string&) override { return false; }
+    bool AskYesNo(const std::string&) override { return false; }
+    void ShowStatus(const std::string&, bool) override {}
+    void PumpMessages() override {}
+    std::optional<std::string> ChooseFile(const FileDialogSpec&) override { return std::nullopt; }
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string&, const std::string&) override
+    {
+        return std::make_unique<MessageWindow>();
+    }
+};
+
+} // namespace
+
+IUserInterface& NullUserInterface()
+{
+    static NullUi ui;
+    return ui;
+}

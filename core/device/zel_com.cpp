@@ -1,0 +1,369 @@
+#include "core/device/zel_com.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/platform/codepage.h"
+
+namespace {
+
+constexpr int kProbeUnits = 5;
+constexpr int kItemUnits = 20;
+constexpr int kCommitUnits = 30;
+constexpr int kEraseUnits = 50;
+constexpr int kClockUnits = 20;
+constexpr int kItemLineUnits = 500;
+constexpr int kBulkEndUnits = 5000;
+constexpr int kPollsPerUnit = 100;      // empty polls, each after a 1 ms wait
+constexpr std::size_t kMaxReplyLine = 99; // 97 characters and CR LF
+constexpr int kFirstPort = 1;
+constexpr int kLastPort = 99;
+constexpr int kPasswordItem = 23;       // its line is never shown, not even as progress
+constexpr int kFormatPollMs = 100;
+constexpr int kFormatPolls = 70;
+constexpr int kFormatPollsQuiet = 100;
+constexpr std::size_t kFormatMaxText = 99;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::string Tag(int index)
+{
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "[%02d]", index);
+    return tag;
+}
+
+} // namespace
+
+CZelCom::CZelCom() = default;
+
+CZelCom::~CZelCom()
+{
+    Close();
+}
+
+// ---------------------------------------------------------------------------
+// Transaction
+
+bool CZelCom::ReadReplyLine(std::string& line, int timeoutUnits)
+{
+    return ReadUntil(line, "\r\n", kMaxReplyLine, timeoutUnits * kPollsPerUnit);
+}
+
+std::string CZelCom::Transact(const std::string& command, int timeoutUnits)
+{
+    if (!command.empty()) {
+        const std::string line = command + "\r";
+        // A command that cannot go out in one write gets no reply: no use waiting.
+        if (line.size() > kMaxWrite) return {};
+        Purge();
+        WriteString(line);
+    }
+    std::string reply;
+    if (!ReadReplyLine(reply, timeoutUnits)) return {};
+    return reply;
+}
+
+bool CZelCom::WaitForLine(const std::string& text, int timeoutUnits, bool echo)
+{
+    std::string line;
+    for (;;) {
+        if (Contains(line, text)) return true;
+        if (!ReadReplyLine(line, timeoutUnits)) return false;
+        Clock().SleepMs(100);
+        if (echo) Ui().ShowStatus(line + J("を受信。"), false);
+    }
+}
+
+bool CZelCom::ExpectReply(const std::string& context, const std::string& expected, int timeoutUnits)
+{
+    std::string line;
+    if (!ReadReplyLine(line, timeoutUnits)) {
+        Ui().ShowStatus(context + J("にて応答(") + expected + J(")がタイムアウト。"), false);
+        return false;
+    }
+    if (line.empty()) {
+        Ui().ShowStatus(context + J("にて応答(") + expected + J(")が空。"), false);
+        return false;
+    }
+    if (Contains(line, expected)) return true;
+    Ui().ShowStatus(context + J("にて応答") + expected + J("が返らず。"), false);
+    return false;
+}
+
+void CZelCom::PumpMessages()
+{
+    Ui().PumpMessages();
+}
+
+// ---------------------------------------------------------------------------
+// Discovery
+
+bool CZelCom::Connect()
+{
+    m_refusedPorts.clear();
+    bool found = false;
+    if (!m_onlyPort.empty()) {
+        found = ProbeName(m_onlyPort);
+    } else {
+        // Each probe closes the port the previous one left open.
+        for (int n = kFirstPort; n <= kLastPort && !found; ++n) found = Probe(n);
+    }
+    if (found) {
+        if (LineLost() || m_portName != m_lastFoundPort) m_bValuesRead = false;
+        ClearLineLost();
+        m_lastFoundPort = m_portName;
+        return true;
+    }
+    Close();
+    m_portName.clear();
+
+    std::string message = J("Ovraに接続できません。");
+    if (!m_refusedPorts.empty()) {
+        // The usual cause on Linux: the user is not in the group owning the device.
+        std::string names;
+        for (const auto& name : m_refusedPorts) {
+            if (!names.empty()) names += J("、");
+            names += name;
+        }
+        message += "\r\n" + names +
+                   J(" を開く権限がありません。デバイスを所有するグループ（例: dialout）にユーザーを追加してください。");
+    }
+    Ui().ShowStatus(message, true);
+    return false;
+}
+
+bool CZelCom::Probe(int portNumber)
+{
+    return ProbeName("COM" + std::to_string(portNumber));
+}
+
+bool CZelCom::ProbeName(const std::string& name)
+{
+    Close();
+    m_portName = name;
+    Ui().ShowStatus(platform::Utf8ToCp932(m_portName) + J("にてOvra検索中・・・"), false);
+    if (!Open(m_portName)) {
+        if (LastOpenError() == platform::OpenError::PermissionDenied) {
+            std::string refused = m_portName;
+            if (!LastOpenPath().empty() && LastOpenPath() != m_portName)
+                refused += " (" + LastOpenPath() + ")";
+            m_refusedPorts.push_back(platform::Utf8ToCp932(refused));
+        }
+        m_portName.clear();
+        return false;
+    }
+    Configure();
+    if (!Contains(Transact("?", kProbeUnits), "ZEL")) return false;
+    Ui().ShowStatus(platform::Utf8ToCp932(m_portName) + J("にてOvraを確認。"), false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Settings transfer
+
+bool CZelCom::ReadAllSettings()
+{
+    Purge();
+    WriteString("rdsetup\r");
+    Ui().ShowStatus(J("rdsetupを送信。"), false);
+
+    if (!ReadLines()) {
+        Ui().ShowStatus(J("一括読み出しにて応答がタイムアウト。"), false);
+        return false;
+    }
+    if (!Contains(m_lines[kItemCount], "OK")) {
+        Ui().ShowStatus(J("一括読み出しにて応答 OK が返らず。"), false);
+        return false;
+    }
+    for (int k = 0; k < kItemCount; ++k) {
+        const std::string& line = m_lines[k];
+        if (line.empty()) {
+            Ui().ShowStatus(J("一括読み出しのデータが空。"), false);
+            return false;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            Ui().ShowStatus(J("一括読み出しの=が見つからず。"), false);
+            return false;
+        }
+        // The index is found back from the "=", so a stray LF in front of
+        // the tag (left over from the previous chunk) does no harm.
+        const std::size_t start = eq >= 3 ? eq - 3 : 0;
+        if (std::atoi(line.substr(start, 2).c_str()) != k) {
+            Ui().ShowStatus(J("一括読み出しのインデックスが不一致。"), false);
+            return false;
+        }
+        m_values[k] = line.substr(eq + 1);
+    }
+    m_bValuesRead = true;
+    return true;
+}
+
+int CZelCom::FindUnsendableValue() const
+{
+    for (int k = 0; k < kItemCount; ++k) {
+        const std::string& v = m_values[k];
+        if (v.size() > kMaxBulkValue) return k;
+        for (char c : v)
+            if (c == '\r' || c == '\n' || c == '\0') return k;
+    }
+    return -1;
+}
+
+bool CZelCom::WriteAllSettings()
+{
+    // Checked before "wrsetup": a table that stops half way would leave the
+    // device with only part of it.
+    if (FindUnsendableValue() >= 0) return false;
+
+    Purge();
+    WriteString("wrsetup\r");
+    Ui().ShowStatus(J("wrsetupを送信。"), false);
+
+    for (int k = 0; k < kItemCount; ++k) {
+        Purge();
+        const std::string line = Tag(k) + "=" + m_values[k];
+        if (k != kPasswordItem) Ui().ShowStatus(J("アイテム") + line + J("を書き込み"), false);
+        WriteString(line + "\r");
+        if (!ExpectReply(J("一括書き込み"), "YES", kItemLineUnits)) return false;
+    }
+    Purge();
+    return ExpectReply(J("一括書き込み終了"), "OK", kBulkEndUnits);
+}
+
+std::string CZelCom::ReadItem(int index)
+{
+    const std::string tag = Tag(index);
+    Ui().ShowStatus(J("アイテム") + tag + J("を読み出し中・・・"), false);
+    const std::string reply = Transact(tag + "?", kItemUnits);
+    if (reply.empty()) return "ERROR";
+    const std::size_t pos = reply.find(tag + "=");
+    if (pos == std::string::npos) return "ERROR";
+    return reply.substr(pos + tag.size() + 1);
+}
+
+bool CZelCom::WriteItem(int index, const std::string& value)
+{
+    const std::string tag = Tag(index);
+    Ui().ShowStatus(J("アイテム") + tag + J("を書き込み中・・・"), false);
+    const std::string reply = Transact(tag + "=" + value, kItemUnits);
+    return !reply.empty() && Contains(reply, "OK");
+}
+
+bool CZelCom::FinalizeWrite()
+{
+    Ui().ShowStatus(J("書込ファイナライズ中・・・"), false);
+    const std::string reply = Transact("write", kCommitUnits);
+    if (reply.empty() || !Contains(reply, "OK")) return false;
+    Ui().ShowStatus(J("書込ファイナライズ  完了"), false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Device control commands
+
+bool CZelCom::CheckConnected()
+{
+    if (IsOpen()) return true;
+    Ui().Message(J("Ovraが接続されていません。"));
+    return false;
+}
+
+void CZelCom::EraseSettings()
+{
+    if (!Ui().AskOkCancel(J("Ovraの設定値を削除します。\r\nよろしいですか？"))) return;
+    if (!CheckConnected()) return;
+    const std::string reply = Transact("erase", kEraseUnits);
+    if (reply.empty()) {
+        Ui().Message(J("Ovra設定ファイル初期化要求の応答がありません。"));
+        Close();
+    } else if (Contains(reply, "OK")) {
+        Ui().Message(J("Ovraの設定ファイルを初期化しました。"));
+    } else {
+        Ui().Message(J("Ovra設定ファイル初期化要求の応答が受け取れませんでした。"));
+        Close();
+    }
+}
+
+bool CZelCom::FormatFaxData(bool quiet)
+{
+    if (!quiet) {
+        if (!Ui().AskOkCancel(J("OvraのFaxデータがすべて削除されます。\r\nよろしいですか？"))) return false;
+        if (!CheckConnected()) return false;
+    }
+    Purge();
+    WriteString("format\r");
+    Ui().ShowStatus(J("formatを送信。"), false);
+
+    const int limit = quiet ? kFormatPollsQuiet : kFormatPolls;
+    std::string text;
+    int polls = 0;
+    bool confirmed = false;
+    while (!confirmed) {
+        if (Contains(text, "\r\n")) {
+            if (Contains(text, "OK")) {
+                confirmed = true;
+                continue;
+            }
+            // A line without OK is dropped; the next one gets a fresh allowance.
+            text.clear();
+            polls = 0;
+        }
+        Clock().SleepMs(kFormatPollMs);
+        std::string chunk;
+        if (ReadAvailable(chunk)) {
+            text += chunk;
+            if (text.size() > kFormatMaxText) return false;
+        }
+        // A vanished device ends the wait at once, as a timeout.
+        if (!IsOpen()) break;
+        if (++polls > limit) break;
+    }
+    if (confirmed) {
+        if (!quiet) Ui().Message(J("OvraのFaxデータを全消去しました。"));
+        return true;
+    }
+    const std::string noReply = J("OvraのFaxデータ初期化要求の応答がありません。");
+    if (quiet)
+        Ui().Message(noReply);
+    else
+        Ui().ShowStatus(noReply, false);
+    Close();
+    return false;
+}
+
+void CZelCom::SetClock()
+{
+    if (!CheckConnected()) return;
+    const std::tm now = Clock().LocalTime();
+    char command[64];
+    std::snprintf(command, sizeof command, "T=%02d,%02d,%02d,%02d,%02d,%02d",
+                  (now.tm_year + 1900) % 100, now.tm_mon + 1, now.tm_mday,
+                  now.tm_hour, now.tm_min, now.tm_sec);
+    const std::string reply = Transact(command, kClockUnits);
+    if (reply.empty()) {
+        Ui().Message(J("Ovra時刻設定要求の応答がありません。"));
+        Close();
+    } else if (Contains(reply, "OK")) {
+        Ui().ShowStatus(J("Ovraの時刻設定が完了しました。"), false);
+    } else {
+        Ui().Message(J("Ovra時刻設定要求の応答が受け取れませんでした。"));
+        Close();
+    }
+}
+
+void CZelCom::ReadClock()
+{
+    if (!CheckConnected()) return;
+    const std::string reply = Transact("T?", kClockUnits);
+    if (reply.empty()) {
+        Ui().Message(J("Ovra RTC要求の応答がありません。"));
+        Close();
+        return;
+    }
+    Ui().Message(J("RTCの内容は ") + reply + J(" です。"));
+}

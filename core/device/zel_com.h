@@ -1,0 +1,94 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/device/com.h"
+
+// The firmware progress window as the transfer sees it (status text, bar,
+// repaint). The desktop program's CDialogFirmup and ovractl implement it.
+class IFirmupView {
+public:
+    virtual ~IFirmupView() = default;
+    virtual void SetStatus(const std::string& text) = 0;  // CP932; repaints at once
+    virtual void SetProgress(int percent) = 0;             // 0..100
+};
+
+// The device protocol object: command transaction, discovery, settings
+// transfer, device control commands, firmware version and transfer.
+class CZelCom : public CCom {
+public:
+    static constexpr int kItemCount = 64;
+    static constexpr std::size_t kMaxBulkValue = 294;   // "[nn]=" + value + CR fits one write
+
+    CZelCom();
+    ~CZelCom() override;
+
+    // Discovery and the transaction. A timeout unit is 100 polls that find
+    // nothing, each after a 1 ms wait.
+    // Connect probes COM1..COM99 (or only the port set by SetOnlyPort) and
+    // keeps the first whose answer to "?" holds "ZEL"; otherwise it tells the
+    // user "Ovraに接続できません。" (and names the ports refused for lack of
+    // permission) and gives false with no port open.
+    bool Connect();
+    bool Probe(int portNumber);
+    // Purges, sends command + CR (nothing when empty) and returns the next
+    // reply line without CR LF; empty on timeout, an overlong line, an empty
+    // line, a closed port or a command too long for one write.
+    std::string Transact(const std::string& command, int timeoutUnits);
+    bool WaitForLine(const std::string& text, int timeoutUnits, bool echo);
+    bool ExpectReply(const std::string& context, const std::string& expected, int timeoutUnits);
+    void PumpMessages();
+
+    // Settings transfer. None of these shows a message box; callers tell the user.
+    // ReadAllSettings: on true m_values holds the device's 64 values and
+    // m_bValuesRead becomes true; on false the values before the failing
+    // line are already new.
+    bool ReadAllSettings();
+    // Sends m_values as they stand. When FindUnsendableValue() finds a value
+    // that cannot be sent, nothing at all is sent and the result is false:
+    // the caller checks FindUnsendableValue() itself to name the item to the user.
+    bool WriteAllSettings();
+    std::string ReadItem(int index);
+    bool WriteItem(int index, const std::string& value);
+    bool FinalizeWrite();
+    // The first item (index) whose value cannot be sent by WriteAllSettings
+    // (longer than kMaxBulkValue, or holding CR, LF or a zero byte); -1 if none.
+    int FindUnsendableValue() const;
+
+    // Device control commands: each asks, reports and closes the port after a
+    // failed reply itself.
+    void EraseSettings();
+    bool FormatFaxData(bool quiet);
+    void SetClock();
+    using CCom::SetClock;  // SetClock(platform::Clock&) stays reachable
+    void ReadClock();
+
+    // Firmware.
+    void QueryVersion();
+    bool UpdateFirmware(const std::string& path);
+
+    // Restrict discovery to one port (a COM name or a device path), as
+    // ovractl --port does. Empty: probe COM1..COM99.
+    void SetOnlyPort(const std::string& name) { m_onlyPort = name; }
+
+    std::string m_portName;
+    IFirmupView* m_firmupDlg = nullptr;
+    bool m_cancel = false;
+    std::string m_values[kItemCount];
+    // True once a bulk read has succeeded in this run, so every slot of
+    // m_values (also those no settings item names) holds what the device had.
+    // A bulk write before that would blank the slots never read. Discovery
+    // clears it when the device may have changed (another port, or the device
+    // went away since), so one device's own slots never go to another.
+    bool m_bValuesRead = false;
+
+private:
+    bool ProbeName(const std::string& name);
+    bool ReadReplyLine(std::string& line, int timeoutUnits);
+    // False, after telling the user the device is not connected, when no port is open.
+    bool CheckConnected();
+
+    std::string m_onlyPort;
+    std::string m_lastFoundPort;              // where the device answered last time
+    std::vector<std::string> m_refusedPorts;  // ports refused for lack of permission in this discovery
+};

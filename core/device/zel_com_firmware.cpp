@@ -1,0 +1,188 @@
+// Firmware version query and the firmware transfer of CZelCom.
+#include <algorithm>
+#include <cstdio>
+
+#include "core/device/zel_com.h"
+#include "core/device/firmware_file.h"
+#include "core/platform/codepage.h"
+
+namespace {
+
+const char* const kRestartTail = "\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。";
+
+std::string Failure(const char* what)
+{
+    return J(what) + J(kRestartTail);
+}
+
+// A firmware line that one write cannot carry with its CR.
+std::string LineTooLong(int lineNumber)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "更新ファイルの%d行目が長すぎます。(%zu文字まで)", lineNumber,
+                  kMaxFirmwareLine);
+    return Failure(text);
+}
+
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+FirmwareFileCheck CheckFirmwareFile(const std::string& path)
+{
+    FirmwareFileCheck check;
+    FirmwareFileReader reader(path);
+    if (!reader.IsOpen()) {
+        check.message = Failure("更新ファイルが開けませんでした。(1)");
+        return check;
+    }
+    std::string line;
+    bool sawS9 = false;
+    while (!sawS9 && reader.Next(line)) {
+        ++check.lineCount;
+        if (check.lineCount == 1 && !Contains(line, "S0")) {
+            check.message = Failure("更新ファイルエラー検出。");
+            return check;
+        }
+        // One write holds the line and its CR: a longer line could not be
+        // sent, and the device would miss it in the middle of its flash write.
+        if (line.size() > kMaxFirmwareLine) {
+            check.message = LineTooLong(check.lineCount);
+            return check;
+        }
+        sawS9 = Contains(line, "S9");
+    }
+    if (check.lineCount == 0) {
+        check.message = Failure("更新ファイルが読み込めませんでした。");
+        return check;
+    }
+    if (!sawS9) {
+        check.message = Failure("更新ファイルの読み込みが中断しました。");
+        return check;
+    }
+    check.ok = true;
+    return check;
+}
+
+void CZelCom::QueryVersion()
+{
+    if (!CheckConnected()) return;
+    const std::string reply = Transact("?", 20);
+    if (reply.empty()) {
+        Ui().ShowStatus(J("OvraバージョンNo要求の応答がありません。"), true);
+        Close();
+        return;
+    }
+    const std::size_t at = reply.find("Version");
+    if (at == std::string::npos) {
+        Ui().ShowStatus(J("OvraバージョンNo要求の応答が受け取れませんでした。"), true);
+        Close();
+        return;
+    }
+    Ui().ShowStatus(J("ファームウエアのバージョンは ") + reply.substr(at) + J(" です。"), true);
+}
+
+bool CZelCom::UpdateFirmware(const std::string& path)
+{
+    auto status = [this](const std::string& text) {
+        if (m_firmupDlg) m_firmupDlg->SetStatus(text);
+    };
+    // The device stays in download mode after these; the message asks the
+    // user to restart it.
+    auto abort = [&](const std::string& message) {
+        status(J("Ovraファーム更新を中止。"));
+        Ui().Message(message);
+        return false;
+    };
+    // No answer after the transfer: the device is in an unknown state.
+    auto abortAndClose = [&](const std::string& message) {
+        abort(message);
+        Close();
+        return false;
+    };
+    auto handshakeFailed = [this](const char* message) {
+        Ui().Message(J(message));
+        Close();
+        return false;
+    };
+
+    m_cancel = false;
+    if (!CheckConnected()) return false;
+    status(J("Ovraファーム更新の準備中・・"));
+
+    // Switch the device to download mode. It may print a few banner lines
+    // before it confirms.
+    std::string reply = Transact("update", 10);
+    for (int reads = 1; !Contains(reply, "program") && reads < 4 && IsOpen(); ++reads)
+        reply = Transact("", 10);
+    if (!Contains(reply, "program")) return handshakeFailed("Ovraファーム更新要求の応答がありません。");
+    if (!Contains(Transact("", 10), "time:")) return handshakeFailed("Ovraファーム更新スイッチの応答(2)がありません。");
+    if (!Contains(Transact("", 10), "download")) return handshakeFailed("Ovraファーム更新スイッチの応答(3)がありません。");
+    Purge();
+    WriteString("@");
+    if (!Contains(Transact("", 10), "Please send S-Recode."))
+        return handshakeFailed("Ovraファーム更新スイッチの応答(4)がありません。");
+
+    // First pass: count the range (and refuse a file that changed into one
+    // that cannot be sent since the menu procedure checked it).
+    const FirmwareFileCheck check = CheckFirmwareFile(path);
+    if (!check.ok) return abort(check.message);
+    const int total = check.lineCount;
+
+    // Second pass: the lines go out back to back; the device's only flow
+    // control is the byte it has queued by every 100th line.
+    FirmwareFileReader reader(path);
+    if (!reader.IsOpen()) return abort(Failure("更新ファイルが開けませんでした。(2)"));
+    Purge();
+    int sent = 0;
+    std::string line;
+    while (reader.Next(line)) {
+        if (line.size() > kMaxFirmwareLine) return abort(LineTooLong(sent + 1));
+        const bool last = Contains(line, "S9");
+        line += '\r';
+        WriteString(line);
+        ++sent;
+        if (last) break;
+        if (sent % 100 == 0) {
+            char counts[32];
+            std::snprintf(counts, sizeof counts, "(%05d/%05d)", sent, total);
+            status(J("Ovraファームを更新中・・。") + counts);
+            if (m_firmupDlg) m_firmupDlg->SetProgress(std::min(100, static_cast<int>(sent * 100LL / total)));
+            PumpMessages();
+            // The device queues its byte once it has taken the 100th line.
+            // Allow it one timeout unit to arrive: on Linux a finished write
+            // may still be on its way to the device.
+            std::string mark;
+            bool got = ReadChar(mark);
+            for (int poll = 0; !got && poll < 100 && IsOpen(); ++poll) {
+                // A 1 ms poll that ends as soon as the byte is there.
+                WaitForInput(1);
+                got = ReadChar(mark);
+            }
+            if (!got) return abort(Failure("更新ファイルの転送が中断しました。"));
+        }
+        PumpMessages();
+        if (m_cancel) return false;  // the progress window has told the user
+    }
+
+    // The device writes its flash and then resets itself.
+    bool complete = false;
+    for (int j = 1; j <= 30 && IsOpen(); ++j) {
+        if (Contains(Transact("", 10), "Complete")) {
+            complete = true;
+            break;
+        }
+        char count[16];
+        std::snprintf(count, sizeof count, "(%02d)", j);
+        status(J("Ovraファームを書き込み中・・。") + count);
+        PumpMessages();
+    }
+    if (!complete) return abortAndClose(Failure("更新データの書き込み応答(1)がありません。"));
+    if (!Contains(Transact("", 2), "reset")) return abortAndClose(Failure("更新データの書き込み応答(2)がありません。"));
+    status(J("Ovraファーム更新完了。"));
+    Ui().ShowStatus(J("Ovraファーム更新完了。"), false);
+    return true;
+}

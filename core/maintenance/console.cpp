@@ -1,0 +1,72 @@
+#include "core/maintenance/console.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/maintenance/line_text.h"
+#include "core/platform/codepage.h"
+
+std::vector<std::string> ConsoleLineAssembler::Feed(const std::string& chunk)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    std::size_t cr;
+    while ((cr = chunk.find('\r', pos)) != std::string::npos) {
+        m_pending.append(chunk, pos, cr - pos);
+        // The byte after the CR (the LF) goes with it when it came in the
+        // same chunk; an LF of the next chunk is trimmed off the next line.
+        pos = std::min(chunk.size(), cr + 2);
+        m_pending = TrimSpace(m_pending);
+        if (!m_pending.empty()) lines.push_back(m_pending);
+        m_pending.clear();
+    }
+    m_pending.append(chunk, pos, std::string::npos);
+    return lines;
+}
+
+FileDialogSpec ConsoleLogSaveDialog()
+{
+    FileDialogSpec spec;
+    spec.kind = FileDialogSpec::Kind::Save;
+    spec.filter = J("テキストファイル(*.txt)|*.txt|全てのファイル(*.*)|*.*||");
+    spec.proposedName = J("ログ保存.txt");
+    spec.defaultExtension = "txt";
+    return spec;
+}
+
+bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vector<std::string>& entries)
+{
+    auto failed = [&](int error) {
+        ui.Message(J("ログファイルが保存できません。\r\n") + platform::Utf8ToCp932(path) + "\r\n" +
+                   platform::Utf8ToCp932(std::strerror(error)));
+        return false;
+    };
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return failed(errno);
+    for (const std::string& entry : entries) {
+        if (std::fwrite(entry.data(), 1, entry.size(), file) != entry.size() || std::fputs("\r\n", file) == EOF) {
+            const int error = errno;
+            std::fclose(file);
+            return failed(error);
+        }
+    }
+    if (std::fclose(file) != 0) return failed(errno);
+    return true;
+}
+
+ConsoleSendStatus SendConsoleCommand(CZelCom& com, IUserInterface& ui, const std::string& command)
+{
+    // A longer command would not fit the one write and reach the device cut
+    // off, or not at all.
+    if (command.size() > kMaxConsoleCommandBytes) {
+        char text[160];
+        std::snprintf(text, sizeof text, "コマンドが長すぎます。(%zuバイトまで)\r\nコマンドは送信しませんでした。",
+                      kMaxConsoleCommandBytes);
+        ui.Message(J(text));
+        return ConsoleSendStatus::TooLong;
+    }
+    if (!com.Connect()) return ConsoleSendStatus::NotConnected;
+    return com.WriteString(command + "\r") ? ConsoleSendStatus::Sent : ConsoleSendStatus::WriteFailed;
+}

@@ -1,0 +1,152 @@
+#include "core/maintenance/fax_rescue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "core/maintenance/line_text.h"
+#include "core/maintenance/transfer_window.h"
+#include "core/platform/codepage.h"
+
+std::string ProposedFaxName(const std::string& hisLine)
+{
+    std::string field;
+    std::string stamp;
+    std::size_t pos = 0;
+    int commas = 0;
+    while (commas < 5 && (pos = hisLine.find(',', pos)) != std::string::npos) {
+        ++pos;
+        ++commas;
+    }
+    if (commas == 5) {
+        const std::size_t end = hisLine.find(',', pos);
+        if (end != std::string::npos) field = hisLine.substr(pos, end - pos);
+        const std::size_t open = hisLine.find('(', pos);
+        if (open != std::string::npos) {
+            const std::size_t dot = hisLine.find('.', open + 1);
+            if (dot != std::string::npos) stamp = hisLine.substr(open + 1, dot - open - 1);
+        }
+    }
+    const std::string date = stamp.substr(0, std::min<std::size_t>(6, stamp.size()));
+    const std::string time = stamp.size() > 6 ? stamp.substr(6, 6) : std::string();
+    std::string name = "ovra_" + field + "_20" + date + "_" + time + ".tiff";
+    // The parts come from the device: a '/' would point the save into another
+    // folder, and control characters make a name no one can type. Neither is
+    // ever the second byte of a double-byte character.
+    for (char& c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || u < 0x20 || u == 0x7F) c = '_';
+    }
+    return name;
+}
+
+long ParseFileLength(const std::string& line)
+{
+    return std::strtol(line.c_str(), nullptr, 10);
+}
+
+FileDialogSpec FaxRescueDialog(const std::string& proposedName)
+{
+    FileDialogSpec spec;
+    spec.kind = FileDialogSpec::Kind::Save;
+    spec.title = J("受信データの格納ファイルを指定。");
+    spec.filter = J("TIFFファイル(*.tiff)|*.tiff|全てのファイル(*.*)|*.*||");
+    spec.proposedName = proposedName;
+    spec.defaultExtension = "tif";
+    spec.startFolder = FileDialogSpec::StartFolder::Desktop;
+    return spec;
+}
+
+std::string QueryProposedFaxName(CZelCom& com)
+{
+    com.WriteString("his\r");
+    char line[CCom::kLineBufferSize];
+    int length = 0;
+    line[0] = '\0';
+    std::string first;
+    if (com.ReadLineCrLf(line, length)) first = LineText(line, sizeof line);
+    // The rest of the history is not needed; let it go by until silence.
+    while (com.ReadLineCrLf(line, length)) {
+    }
+    return ProposedFaxName(first);
+}
+
+FaxRescueResult RunFaxRescue(CZelCom& com, IUserInterface& ui)
+{
+    FaxRescueResult result;
+    if (!com.Connect()) {
+        result.outcome = FaxRescueResult::Outcome::NoDevice;
+        return result;
+    }
+    const std::string name = QueryProposedFaxName(com);
+    if (!com.IsOpen()) {
+        ui.Message(J("Ovraが接続されていません。"));
+        result.outcome = FaxRescueResult::Outcome::NoDevice;
+        return result;
+    }
+    const auto path = ui.ChooseFile(FaxRescueDialog(name));
+    if (!path) return result;
+    return RescueFaxTo(com, ui, *path);
+}
+
+FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string& path)
+{
+    FaxRescueResult result;
+    result.path = path;
+    TransferWindow window(ui);
+    auto fail = [&](FaxRescueResult::Outcome outcome, const std::string& message) {
+        window.FailWhileOpen(message);
+        result.outcome = outcome;
+        return result;
+    };
+    auto finish = [&](FaxRescueResult::Outcome outcome, const std::string& message) {
+        window.CloseAndTell(message);
+        result.outcome = outcome;
+        return result;
+    };
+
+    com.Purge();
+    com.WriteString("fileread\r");
+    char line[CCom::kLineBufferSize];
+    int length = 0;
+    line[0] = '\0';
+    if (!com.ReadLineCrLf(line, length)) return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
+    const std::string first = LineText(line, sizeof line);
+    if (first.find("file none") != std::string::npos)
+        return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
+    result.expected = ParseFileLength(first);
+
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return fail(FaxRescueResult::Outcome::FileError, J("受信データが保存できません"));
+    if (result.expected >= 0) {
+        // Blocks go to the file as they come; the one that carries the total
+        // past the length is written whole.
+        char block[CCom::kBlockSize];
+        do {
+            const int n = com.ReadBlock(block);
+            if (n <= 0) break;
+            out.write(block, n);
+            result.bytesWritten += n;
+        } while (result.bytesWritten <= result.expected);
+    }
+    out.close();
+    if (!out) return finish(FaxRescueResult::Outcome::FileError, J("受信データが保存できません"));
+
+    result.complete = result.expected >= 0 && result.bytesWritten >= result.expected;
+    if (result.complete)
+        return finish(FaxRescueResult::Outcome::Rescued, J("救出に成功し、指定のフォルダに tiff形式で保存しました。"));
+
+    char text[400];
+    if (result.expected < 0) {
+        std::snprintf(text, sizeof text, "Ovraから受け取ったデータ長(%ld)が正しくないため、救出できませんでした。",
+                      result.expected);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "%s、救出が完了しませんでした。(受信 %lld バイト／全体 %ld バイト)\r\n"
+                      "受信できた分を指定のフォルダに保存しましたが、ファイルが壊れている可能性があります。",
+                      com.IsOpen() ? "受信データが途中で途切れたため" : "Ovraとの通信が途中で切れたため",
+                      result.bytesWritten, result.expected);
+    }
+    return finish(FaxRescueResult::Outcome::Incomplete, J(text));
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/device/user_interface.h"
+#include "core/device/zel_com.h"
+#include "core/device/firmware_file.h"
+
+// Command 32820: discovery, then the version exchange (CZelCom::QueryVersion),
+// which reports through message boxes.
+void ShowFirmwareVersion(CZelCom& com);
+
+// The open dialog of the firmware update (program folder, "ovrafirm.mot").
+FileDialogSpec FirmwareFileDialog();
+
+enum class FirmwareUpdateOutcome {
+    Cancelled,       // dialog or question cancelled: nothing was sent
+    BadFile,         // the file was refused before the device was touched
+    NoDevice,        // discovery failed (it has shown its message)
+    TransferFailed,  // the transfer failed or was stopped; the application closes
+    Updated,
+};
+
+// Command 32815, the whole flow: choose the file, check it, discovery, the
+// question, the transfer, the restart wait and the clearing of the receive
+// history.
+//
+// `runTransferWindow(path)` shows the progress window modally: it points
+// com.m_firmupDlg at itself, runs com.UpdateFirmware(path) from its first
+// tick (100 ms), sets com.m_cancel from its stop button, and returns true
+// only when UpdateFirmware returned true.
+// `closeApplication()` asks the main window to close through its cancel path
+// once this function has returned; it is called after a failed transfer.
+FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
+                                        const std::function<bool(const std::string& path)>& runTransferWindow,
+                                        const std::function<void()>& closeApplication);

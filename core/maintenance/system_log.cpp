@@ -1,0 +1,204 @@
+#include "core/maintenance/system_log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "core/maintenance/line_text.h"
+#include "core/maintenance/transfer_window.h"
+#include "core/platform/codepage.h"
+
+const char kSystemLogHeader[14] = "OvraSystemLog";
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 13;
+constexpr std::size_t kDecodeBlock = 1024;
+
+void Scramble(char* bytes, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(bytes[i] ^ kSystemLogKey);
+}
+
+std::size_t NameStart(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// A dot followed by exactly three characters (UTF-8 code points) at the end
+// of the file name.
+bool HasThreeCharExtension(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < NameStart(path)) return false;
+    int chars = 0;
+    for (std::size_t i = dot + 1; i < path.size(); ++i)
+        if ((static_cast<unsigned char>(path[i]) & 0xC0) != 0x80) ++chars;
+    return chars == 3;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == b) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+} // namespace
+
+std::string SystemLogFileName(const std::tm& local)
+{
+    char name[64];
+    std::strftime(name, sizeof name, "Ovra_syslog_%Y%m%d_%H%M%S.bin", &local);
+    return name;
+}
+
+FileDialogSpec SystemLogSaveDialog(const std::string& proposedName)
+{
+    FileDialogSpec spec;
+    spec.kind = FileDialogSpec::Kind::Save;
+    spec.title = J("システムログ出力の格納ファイルを指定。");
+    spec.filter = J("バイナリファイル(*.bin)|*.bin|全てのファイル(*.*)|*.*||");
+    spec.proposedName = proposedName;
+    spec.defaultExtension = "txt";  // as the old tool did, though the file is binary
+    spec.startFolder = FileDialogSpec::StartFolder::Desktop;
+    return spec;
+}
+
+SystemLogResult RunSystemLogOutput(CZelCom& com, IUserInterface& ui)
+{
+    SystemLogResult result;
+    if (!com.Connect()) {
+        result.outcome = SystemLogResult::Outcome::NoDevice;
+        return result;
+    }
+    const auto path = ui.ChooseFile(SystemLogSaveDialog(SystemLogFileName(com.Clock().LocalTime())));
+    if (!path) return result;
+    return SaveSystemLog(com, ui, *path);
+}
+
+SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::string& path)
+{
+    SystemLogResult result;
+    result.path = path;
+    TransferWindow window(ui);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        window.FailWhileOpen(J("システムログ出力が保存できません"));
+        result.outcome = SystemLogResult::Outcome::FileError;
+        return result;
+    }
+    char header[kHeaderSize];
+    std::memcpy(header, kSystemLogHeader, kHeaderSize);
+    Scramble(header, kHeaderSize);
+    out.write(header, kHeaderSize);
+
+    com.Purge();
+    com.WriteString("logread\r");
+    char line[CCom::kLineBufferSize];
+    int length = 0;
+    // A line is kept up to its first zero byte.
+    auto writeLine = [&](std::size_t limit) {
+        std::string text = LineText(line, limit);
+        Scramble(text.data(), text.size());
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        result.logBytes += text.size();
+    };
+    for (;;) {
+        length = 0;
+        line[0] = '\0';
+        if (!com.ReadLineCrLf(line, length)) break;
+        writeLine(sizeof line);
+    }
+    // One second of silence ends the log. A port closed under the loop means
+    // the device went away: keep what came, the unfinished line included.
+    const bool gone = !com.IsOpen();
+    if (gone && length > 0) writeLine(std::min(sizeof line, static_cast<std::size_t>(length)));
+    out.close();
+
+    if (!out) {
+        window.CloseAndTell(J("システムログ出力が保存できません"));
+        result.outcome = SystemLogResult::Outcome::FileError;
+    } else if (gone) {
+        window.CloseAndTell(J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
+                              "受信できた分を指定のフォルダに保存しました。"));
+        result.outcome = SystemLogResult::Outcome::Incomplete;
+    } else {
+        window.CloseAndTell(J("システムログ出力が完了し、指定のフォルダに保存しました。"));
+        result.outcome = SystemLogResult::Outcome::Saved;
+    }
+    return result;
+}
+
+std::string DecodedLogPath(const std::string& logPath)
+{
+    if (!HasThreeCharExtension(logPath)) return logPath + ".txt";
+    return logPath.substr(0, logPath.rfind('.') + 1) + "txt";
+}
+
+FileDialogSpec SystemLogOpenDialog()
+{
+    FileDialogSpec spec;
+    spec.kind = FileDialogSpec::Kind::Open;
+    spec.filter = J("Ovraシステムログ(*.bin)|*.bin|全てのファイル(*.*)|*.*||");
+    spec.proposedName = "SystemLog.bin";
+    spec.defaultExtension = "bin";
+    spec.startFolder = FileDialogSpec::StartFolder::Desktop;
+    spec.mustExist = true;
+    return spec;
+}
+
+LogDecodeResult RunLogDecoding(IUserInterface& ui)
+{
+    const auto path = ui.ChooseFile(SystemLogOpenDialog());
+    if (!path) return {};
+    return DecodeSystemLogFile(ui, *path);
+}
+
+LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPath)
+{
+    LogDecodeResult result;
+    result.outcome = LogDecodeResult::Outcome::Failed;
+    auto fail = [&](const char* message) {
+        ui.Message(J(message));
+        return result;
+    };
+
+    // Never write over the input: x.txt would become its own output.
+    std::string textPath = DecodedLogPath(logPath);
+    if (SameFile(textPath, logPath)) textPath = logPath + ".txt";
+    if (SameFile(textPath, logPath)) textPath = logPath + "-decoded.txt";
+    const bool usualName = HasThreeCharExtension(logPath) && textPath == DecodedLogPath(logPath);
+
+    std::ifstream in(logPath, std::ios::binary);
+    if (!in) return fail("システムログ読み出しができません");
+    char block[kDecodeBlock];
+    in.read(block, kHeaderSize);
+    if (static_cast<std::size_t>(in.gcount()) < kHeaderSize) return fail("システムログのヘッダー読み出しができません");
+    Scramble(block, kHeaderSize);
+    if (std::memcmp(block, kSystemLogHeader, kHeaderSize) != 0) return fail("Ovraのシステムログではありません。");
+
+    std::ofstream out(textPath, std::ios::binary | std::ios::trunc);
+    if (!out) return fail("システムログ出力が保存できません");
+    std::size_t n;
+    do {
+        in.read(block, kDecodeBlock);
+        n = static_cast<std::size_t>(in.gcount());
+        Scramble(block, n);
+        out.write(block, static_cast<std::streamsize>(n));
+    } while (n == kDecodeBlock);
+    const bool readError = in.bad();
+    out.close();
+    if (readError) return fail("システムログ読み出しができません");
+    if (!out) return fail("システムログ出力が保存できません");
+
+    result.outcome = LogDecodeResult::Outcome::Decoded;
+    result.textPath = textPath;
+    std::string message = J("システムログの復号化が完了し、指定のフォルダに保存しました。");
+    if (!usualName)
+        message += J("\r\n保存したファイル: ") + platform::Utf8ToCp932(textPath.substr(NameStart(textPath)));
+    ui.Message(message);
+    return result;
+}

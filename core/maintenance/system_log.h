@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "core/device/user_interface.h"
+#include "core/device/zel_com.h"
+
+// The saved system log: the 13 bytes "OvraSystemLog" and then the log bytes
+// as the device sent them, every byte XORed with one key byte.
+constexpr unsigned char kSystemLogKey = 0xC6;
+extern const char kSystemLogHeader[14];  // "OvraSystemLog"
+
+// "Ovra_syslog_%Y%m%d_%H%M%S.bin" for the given local time.
+std::string SystemLogFileName(const std::tm& local);
+// The save dialog of the output, proposing `proposedName` on the desktop.
+FileDialogSpec SystemLogSaveDialog(const std::string& proposedName);
+
+struct SystemLogResult {
+    enum class Outcome {
+        NoDevice,    // discovery failed (it has shown its message)
+        Cancelled,   // the dialog was cancelled
+        FileError,   // the file could not be created or written
+        Saved,       // the device fell silent: the whole log is in the file
+        Incomplete,  // the device went away mid-stream: the file holds what came
+    } outcome = Outcome::Cancelled;
+    std::string path;
+    std::uint64_t logBytes = 0;  // log bytes written after the header
+};
+
+// Command 32848: discovery, the default name from the com's clock, the save
+// dialog, then SaveSystemLog.
+SystemLogResult RunSystemLogOutput(CZelCom& com, IUserInterface& ui);
+// Fetches the log ("logread") into `path` on the open port, with the message
+// window and the closing message. The log ends after one second of silence.
+SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::string& path);
+
+// The text file the decoding writes for `logPath`: the last three characters
+// of a three-character extension replaced by "txt" (abc.log -> abc.txt); a
+// name without such an extension gets ".txt" added. It can equal `logPath`
+// (x.txt): DecodeSystemLogFile then writes elsewhere.
+std::string DecodedLogPath(const std::string& logPath);
+// The open dialog of the decoding ("SystemLog.bin" on the desktop).
+FileDialogSpec SystemLogOpenDialog();
+
+struct LogDecodeResult {
+    enum class Outcome { Cancelled, Failed, Decoded } outcome = Outcome::Cancelled;
+    std::string textPath;  // the file written
+};
+
+// Command 32851 of the console (which stops its polling around the call):
+// the open dialog, then DecodeSystemLogFile.
+LogDecodeResult RunLogDecoding(IUserInterface& ui);
+// Decodes `logPath` into a text file beside it. The input is only read; when
+// the usual name would be the input itself, or the input has no
+// three-character extension, the text goes to another name, which the
+// completion message tells.
+LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPath);

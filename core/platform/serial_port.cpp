@@ -1,0 +1,228 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "core/platform/com_names.h"
+#include "core/platform/serial_line.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWriteLimitMs = 200;
+
+using Steady = std::chrono::steady_clock;
+
+int MsLeft(Steady::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Pseudo-terminal slaves (Unix 98 majors 136..143): their writes land in the
+// peer's buffer at once and there is no line to drain.
+bool IsPseudoTerminal(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    unsigned m = major(st.st_rdev);
+    return m >= 136 && m <= 143;
+}
+
+class PosixLine : public SerialLine {
+public:
+    PosixLine(int fd, const termios& saved) : m_fd(fd), m_saved(saved), m_pty(IsPseudoTerminal(fd)) {}
+
+    ~PosixLine() override {
+        // On a real line, bytes still queued here come from a write that gave
+        // up: the line is not taking them, and close() would wait up to 30 s
+        // for them. On a pseudo-terminal the flush would throw away what the
+        // far end has not read yet.
+        if (!m_pty) tcflush(m_fd, TCOFLUSH);
+        tcsetattr(m_fd, TCSANOW, &m_saved);
+        flock(m_fd, LOCK_UN);
+        close(m_fd);
+    }
+
+    bool Configure() override {
+        termios t{};
+        if (tcgetattr(m_fd, &t) != 0) return false;
+        // Raw bytes both ways: the fax image and the system log are binary, so
+        // no byte may be translated or taken as a control character. That
+        // includes the software flow control bytes, which the terminal layer
+        // (not the driver) switches on by default. Hardware flow control
+        // stays as the driver has it.
+        t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                            IXON | IXOFF | IXANY | INPCK);
+        t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+        t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
+        t.c_cflag |= CS8 | CREAD | CLOCAL;
+        // Reads return at once with what is queued.
+        t.c_cc[VMIN] = 0;
+        t.c_cc[VTIME] = 0;
+        if (cfsetispeed(&t, B115200) != 0 || cfsetospeed(&t, B115200) != 0) return false;
+        return tcsetattr(m_fd, TCSANOW, &t) == 0;
+    }
+
+    long QueuedBytes() override {
+        int n = 0;
+        if (ioctl(m_fd, FIONREAD, &n) != 0) return -1;
+        if (n > 0) return n;
+        return HungUp() ? -1 : 0;
+    }
+
+    long Read(void* buffer, std::size_t max) override {
+        if (max == 0) return 0;
+        ssize_t n = read(m_fd, buffer, max);
+        if (n > 0) return static_cast<long>(n);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+        if (n < 0) return -1;
+        // Zero is "nothing queued" in raw mode, and also what a hung-up line gives.
+        return HungUp() ? -1 : 0;
+    }
+
+    long Write(const void* data, std::size_t size) override {
+        const auto deadline = Steady::now() + std::chrono::milliseconds(kWriteLimitMs);
+        const char* p = static_cast<const char*>(data);
+        std::size_t done = 0;
+        while (done < size) {
+            ssize_t n = write(m_fd, p + done, size - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return done > 0 ? static_cast<long>(done) : -1;
+            int left = MsLeft(deadline);
+            if (left == 0) break;
+            pollfd pfd{m_fd, POLLOUT, 0};
+            int r = poll(&pfd, 1, left);
+            if (r < 0 && errno != EINTR) break;
+            if (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(pfd.revents & POLLOUT)) {
+                return done > 0 ? static_cast<long>(done) : -1;
+            }
+        }
+        if (!m_pty && done > 0) Drain(deadline);
+        return static_cast<long>(done);
+    }
+
+    bool WaitForInput(int timeoutMs) override {
+        if (timeoutMs < 0) timeoutMs = 0;
+        const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            pollfd pfd{m_fd, POLLIN, 0};
+            int r = poll(&pfd, 1, timeoutMs);
+            if (r > 0) return true;  // a byte, or POLLHUP/POLLERR: the line is gone
+            if (r == 0) return false;
+            if (errno != EINTR) return true;  // a broken descriptor is a line gone too
+            timeoutMs = MsLeft(deadline);
+        }
+    }
+
+private:
+    bool HungUp() {
+        pollfd pfd{m_fd, POLLIN, 0};
+        return poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL));
+    }
+
+    // tcdrain with a limit: a finished write means the bytes have left the
+    // PC, as the device's answers are sometimes looked for without a wait
+    // (the firmware transfer). A line held up by flow control must not hold
+    // the caller beyond the write limit.
+    void Drain(Steady::time_point deadline) {
+        for (;;) {
+            int queued = 0;
+            if (ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+            int left = MsLeft(deadline);
+            if (left == 0) return;
+            // About 87 us per byte at 115200 baud 8N1; at least 1 ms per look.
+            int wait = queued / 11 + 1;
+            timespec ts{0, static_cast<long>(wait < left ? wait : left) * 1000000L};
+            nanosleep(&ts, nullptr);
+        }
+    }
+
+    int m_fd;
+    termios m_saved;
+    bool m_pty;
+};
+
+OpenError ErrorFromErrno(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case ENOTDIR:
+        return OpenError::Missing;
+    case EACCES:
+    case EPERM:
+        return OpenError::PermissionDenied;
+    case EBUSY:
+        return OpenError::Busy;
+    default:
+        return OpenError::Other;
+    }
+}
+
+class PosixPorts : public PortOpener {
+public:
+    OpenResult Open(const std::string& portName) override {
+        OpenResult result;
+        if (int number = ComNumber(portName)) {
+            result.path = ResolveComName(number);
+        } else if (portName.find('/') != std::string::npos) {
+            result.path = portName;
+        } else if (!portName.empty()) {
+            result.path = "/dev/" + portName;  // "ttyUSB0" as well as "/dev/ttyUSB0"
+        }
+        if (result.path.empty()) {
+            result.error = OpenError::Missing;
+            return result;
+        }
+
+        int fd = open(result.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            result.error = ErrorFromErrno(errno);
+            return result;
+        }
+        if (!isatty(fd)) {
+            close(fd);
+            result.error = OpenError::Other;
+            return result;
+        }
+        // Exclusive use, as the old platform's unshared open gave. Advisory,
+        // but every serial program worth the name honours it; TIOCEXCL would
+        // not stop root.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int err = errno;
+            close(fd);
+            result.error = (err == EWOULDBLOCK) ? OpenError::Busy : OpenError::Other;
+            return result;
+        }
+        termios saved{};
+        if (tcgetattr(fd, &saved) != 0) {
+            int err = errno;
+            flock(fd, LOCK_UN);
+            close(fd);
+            result.error = (err == EIO || err == ENXIO || err == ENODEV) ? OpenError::Missing : OpenError::Other;
+            return result;
+        }
+        result.line = std::make_unique<PosixLine>(fd, saved);
+        return result;
+    }
+};
+
+} // namespace
+
+PortOpener& SystemPorts() {
+    static PosixPorts ports;
+    return ports;
+}
+
+} // namespace platform

@@ -1,0 +1,103 @@
+#include "core/platform/user_paths.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+std::string WithSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string HomeDir() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid())) return pw->pw_dir;
+    return "/";
+}
+
+// $XDG_CONFIG_HOME when it is an absolute path (relative values are ignored,
+// as the XDG rules ask), else ~/.config.
+std::string ConfigHome() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    return WithSlash(HomeDir()) + ".config";
+}
+
+// XDG_DESKTOP_DIR from user-dirs.dirs: a shell-quoted "$HOME/..." or an
+// absolute path, one assignment per line. "" when absent or malformed.
+std::string XdgDesktopDir(const std::string& home) {
+    std::ifstream in(WithSlash(ConfigHome()) + "user-dirs.dirs");
+    std::string line;
+    std::string found;
+    while (std::getline(in, line)) {
+        std::size_t i = line.find_first_not_of(" \t");
+        if (i == std::string::npos || line.compare(i, 16, "XDG_DESKTOP_DIR=") != 0) continue;
+        i += 16;
+        if (i >= line.size() || line[i] != '"') continue;
+        std::string value;
+        bool closed = false;
+        for (++i; i < line.size(); ++i) {
+            char c = line[i];
+            if (c == '\\' && i + 1 < line.size()) {
+                value += line[++i];
+            } else if (c == '"') {
+                closed = true;
+                break;
+            } else {
+                value += c;
+            }
+        }
+        if (!closed) continue;
+        if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/')) {
+            value = home + value.substr(5);
+        } else if (value.empty() || value[0] != '/') {
+            continue;
+        }
+        found = value;  // the last assignment wins, as in the shell
+    }
+    return found;
+}
+
+} // namespace
+
+std::string ZelConfigDir() { return WithSlash(ConfigHome()) + "ZEL/"; }
+
+std::string PortFolder() { return ZelConfigDir() + "ports/"; }
+
+std::string DesktopFolder() {
+    const std::string home = HomeDir();
+    // A desktop entry naming a folder that is not there falls through, so the
+    // file dialogs never start in a missing folder.
+    std::string xdg = XdgDesktopDir(home);
+    if (!xdg.empty() && IsDirectory(xdg)) return WithSlash(xdg);
+    std::string desktop = WithSlash(home) + "Desktop";
+    if (IsDirectory(desktop)) return WithSlash(desktop);
+    return WithSlash(home);
+}
+
+std::string ExecutablePath() {
+    std::string buf(256, '\0');
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return "";
+        if (static_cast<std::size_t>(n) < buf.size()) {
+            buf.resize(static_cast<std::size_t>(n));
+            return buf;
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,338 @@
+#include "core/settings/private_profile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/platform/codepage.h"
+
+namespace settings {
+namespace {
+
+const char kBom[] = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n' || c == '\x1A';
+}
+
+// CP932 lead byte: the next byte belongs to the same character (and may look
+// like '[', ']', '\\' or an ASCII letter).
+bool IsLeadByte(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return (u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC);
+}
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// At most `max` bytes, never ending inside a double-byte character.
+std::string Truncate(const std::string& s, std::size_t max) {
+    if (s.size() <= max) return s;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t n = (IsLeadByte(s[i]) && i + 1 < s.size()) ? 2 : 1;
+        if (i + n > max) break;
+        i += n;
+    }
+    return s.substr(0, i);
+}
+
+bool HasNonAscii(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+bool Storable(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
+
+} // namespace
+
+bool ProfileNamesEqual(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size();) {
+        if (IsLeadByte(a[i])) {
+            if (a[i] != b[i]) return false;
+            if (i + 1 < a.size() && a[i + 1] != b[i + 1]) return false;
+            i += 2;
+        } else {
+            if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool HasEnclosingQuotes(const std::string& value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
+void PrivateProfileFile::Classify(Line& line) {
+    const std::string& v = line.view;
+    line.name.clear();
+    line.value.clear();
+    std::size_t b = 0, e = v.size();
+    while (b < e && IsBlank(v[b])) ++b;
+    while (e > b && IsBlank(v[e - 1])) --e;
+    if (b == e) {
+        line.kind = Kind::Blank;
+        return;
+    }
+    if (v[b] == ';') {
+        line.kind = Kind::Comment;
+        return;
+    }
+    if (v[b] == '[') {
+        line.kind = Kind::Other;
+        for (std::size_t i = b + 1; i < e; i += IsLeadByte(v[i]) ? 2 : 1) {
+            if (v[i] == ']') {
+                line.kind = Kind::Section;
+                line.name = v.substr(b + 1, i - b - 1);
+                break;
+            }
+        }
+        return;
+    }
+    // '=' is never the second byte of a double-byte character.
+    std::size_t eq = v.find('=', b);
+    if (eq == std::string::npos || eq >= e) {
+        line.kind = Kind::Other;
+        return;
+    }
+    line.kind = Kind::Key;
+    line.name = Trim(v.substr(b, eq - b));
+    std::size_t vb = eq + 1;
+    while (vb < e && IsBlank(v[vb])) ++vb;
+    line.value = v.substr(vb, e - vb);
+}
+
+PrivateProfileFile::Line PrivateProfileFile::MakeLine(const std::string& view) const {
+    Line line;
+    line.view = view;
+    line.raw = m_encoding == Encoding::Cp932 ? view : platform::Cp932ToUtf8(view);
+    line.eol = m_newline;
+    Classify(line);
+    return line;
+}
+
+void PrivateProfileFile::Parse(const std::string& bytes) {
+    m_lines.clear();
+    std::string data = bytes;
+    if (data.compare(0, 3, kBom) == 0) {
+        m_encoding = Encoding::Utf8Bom;
+        data.erase(0, 3);
+    } else if (HasNonAscii(data) && platform::IsValidUtf8(data)) {
+        // Japanese CP932 text is practically never well-formed UTF-8 (its
+        // kana lead bytes are UTF-8 continuation bytes), so this is a file
+        // saved by a UTF-8 editor.
+        m_encoding = Encoding::Utf8;
+    } else {
+        m_encoding = Encoding::Cp932;
+    }
+    m_newline.clear();
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        std::size_t end = data.find_first_of("\r\n", pos);
+        Line line;
+        if (end == std::string::npos) {
+            line.raw = data.substr(pos);
+            pos = data.size();
+        } else {
+            line.raw = data.substr(pos, end - pos);
+            std::size_t eolLen = (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n') ? 2 : 1;
+            line.eol = data.substr(end, eolLen);
+            pos = end + eolLen;
+            if (m_newline.empty()) m_newline = line.eol;
+        }
+        line.view = m_encoding == Encoding::Cp932 ? line.raw : platform::Utf8ToCp932(line.raw);
+        Classify(line);
+        m_lines.push_back(std::move(line));
+    }
+    if (m_newline.empty()) m_newline = "\r\n";
+}
+
+std::string PrivateProfileFile::Bytes() const {
+    std::string out = m_encoding == Encoding::Utf8Bom ? kBom : "";
+    for (const Line& l : m_lines) out += l.raw + l.eol;
+    return out;
+}
+
+bool PrivateProfileFile::Load(const std::string& path, std::string* error) {
+    m_exists = false;
+    Parse({});
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (errno == ENOENT) return true;
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    std::string bytes;
+    char buf[8192];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    int err = errno;
+    std::fclose(f);
+    if (failed) {
+        if (error) *error = std::strerror(err);
+        return false;
+    }
+    m_exists = true;
+    Parse(bytes);
+    return true;
+}
+
+namespace {
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteInPlace(const std::string& path, const std::string& bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && WriteAll(fd, bytes);
+    int err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok && error) *error = std::strerror(err);
+    return ok;
+}
+
+} // namespace
+
+bool PrivateProfileFile::Save(const std::string& path, std::string* error) const {
+    const std::string bytes = Bytes();
+    // The file is often the user's own document: write a new copy beside it
+    // and put it in place in one step, so that a full disk or a crash never
+    // leaves it cut short. Links are written through, and a folder that
+    // takes no new file gets the file rewritten in place.
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && (S_ISLNK(st.st_mode) || st.st_nlink > 1)) return WriteInPlace(path, bytes, error);
+
+    std::string tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return WriteInPlace(path, bytes, error);
+    bool ok = WriteAll(fd, bytes);
+    int err = errno;
+    if (ok && exists) ::fchmod(fd, st.st_mode & 07777);
+    else if (ok) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        if (error) *error = std::strerror(err);
+    }
+    return ok;
+}
+
+int PrivateProfileFile::FindSection(const std::string& section) const {
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].kind == Kind::Section && ProfileNamesEqual(m_lines[i].name, section))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int PrivateProfileFile::SectionEnd(int sectionLine) const {
+    std::size_t i = static_cast<std::size_t>(sectionLine) + 1;
+    while (i < m_lines.size() && m_lines[i].kind != Kind::Section) ++i;
+    return static_cast<int>(i);
+}
+
+std::string PrivateProfileFile::GetString(const std::string& section, const std::string& key,
+                                          const std::string& defaultValue) const {
+    int s = FindSection(section);
+    if (s < 0) return defaultValue;
+    int end = SectionEnd(s);
+    for (int i = s + 1; i < end; ++i) {
+        const Line& l = m_lines[static_cast<std::size_t>(i)];
+        if (l.kind != Kind::Key || !ProfileNamesEqual(l.name, key)) continue;
+        std::string v = l.value;
+        if (HasEnclosingQuotes(v)) v = v.substr(1, v.size() - 2);
+        return Truncate(v, kMaxValue);
+    }
+    return defaultValue;
+}
+
+bool PrivateProfileFile::WriteString(const std::string& section, const std::string& key,
+                                     const std::string& value) {
+    if (section.empty() || key.empty() || !Storable(section) || !Storable(key) || !Storable(value))
+        return false;
+    int s = FindSection(section);
+    if (s < 0) {
+        // A new section goes at the end, after a blank line.
+        if (!m_lines.empty()) {
+            if (m_lines.back().eol.empty()) m_lines.back().eol = m_newline;
+            if (m_lines.back().kind != Kind::Blank) m_lines.push_back(MakeLine(""));
+        }
+        m_lines.push_back(MakeLine("[" + section + "]"));
+        m_lines.push_back(MakeLine(key + "=" + value));
+        return true;
+    }
+    int end = SectionEnd(s);
+    int after = s;
+    for (int i = s + 1; i < end; ++i) {
+        Line& l = m_lines[static_cast<std::size_t>(i)];
+        if (l.kind != Kind::Key) continue;
+        if (ProfileNamesEqual(l.name, key)) {
+            std::string eol = l.eol;
+            l = MakeLine(l.name + "=" + value);
+            l.eol = eol;
+            return true;
+        }
+        after = i;
+    }
+    // A new key follows the last key of its section (blank lines and comments
+    // that lead into the next section stay below it).
+    Line& prev = m_lines[static_cast<std::size_t>(after)];
+    if (prev.eol.empty()) prev.eol = m_newline;
+    m_lines.insert(m_lines.begin() + after + 1, MakeLine(key + "=" + value));
+    return true;
+}
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, const std::string& path) {
+    PrivateProfileFile file;
+    if (!file.Load(path)) return defaultValue;
+    return file.GetString(section, key, defaultValue);
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::string& path) {
+    PrivateProfileFile file;
+    if (!file.Load(path)) return false;
+    if (!file.WriteString(section, key, value)) return false;
+    return file.Save(path);
+}
+
+} // namespace settings

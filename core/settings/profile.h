@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "core/settings/private_profile.h"
+
+// Where item values are read from on the PC: a store of strings addressed by
+// section and key (CP932). Reading a missing entry gives the caller's default.
+class Profile {
+public:
+    virtual ~Profile() = default;
+    virtual std::string GetString(const std::string& section, const std::string& key,
+                                  const std::string& defaultValue) const = 0;
+};
+
+// A profile with no entries: every read gives the default.
+class EmptyProfile : public Profile {
+public:
+    std::string GetString(const std::string&, const std::string&, const std::string& defaultValue) const override {
+        return defaultValue;
+    }
+};
+
+// An INI file read with the private-profile rules. The file is read once,
+// when the object is built; a missing file reads as empty.
+class IniFileProfile : public Profile {
+public:
+    explicit IniFileProfile(std::string path);
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) const override;
+
+    const std::string& Path() const { return m_path; }
+    // False when the file exists but could not be read (Error() says why);
+    // every read then gives the default.
+    bool Readable() const { return m_readable; }
+    bool Exists() const { return m_file.Exists(); }
+    const std::string& Error() const { return m_error; }
+
+private:
+    std::string m_path;
+    settings::PrivateProfileFile m_file;
+    bool m_readable = true;
+    std::string m_error;
+};
+
+namespace settings {
+
+// The per-user profile of the program: $XDG_CONFIG_HOME/ZEL/<appName>.ini
+// ($HOME/.config/ZEL/... when unset). The program only reads it; a missing
+// file or entry gives the defaults. `appName` is the executable's base name.
+std::string UserProfilePath(const std::string& appName);
+
+} // namespace settings

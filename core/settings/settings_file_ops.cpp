@@ -1,0 +1,169 @@
+#include "core/settings/settings_file_ops.h"
+
+#include "core/device/zel_com.h"
+#include "core/platform/codepage.h"
+#include "core/settings/item_table.h"
+#include "core/settings/private_profile.h"
+#include "core/settings/profile.h"
+#include "core/settings/settings_store.h"
+#include "core/settings/table_transfer.h"
+
+namespace settings {
+namespace {
+
+bool IsEdgeBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
+
+std::string ShownPath(const std::string& path) { return platform::Utf8ToCp932(path); }
+
+std::string CannotReadText(const std::string& path, const std::string& error) {
+    return J("設定ファイルを読み込めません。\r\n") + ShownPath(path) + "\r\n" + platform::Utf8ToCp932(error);
+}
+
+// A file the user named must be there and readable; its absence must not
+// turn into a table of defaults.
+bool CheckReadable(const IniFileProfile& profile, IUserInterface& ui) {
+    if (!profile.Readable()) {
+        ui.Message(CannotReadText(profile.Path(), profile.Error()));
+        return false;
+    }
+    if (!profile.Exists()) {
+        ui.Message(J("設定ファイルが見つかりません。\r\n") + ShownPath(profile.Path()));
+        return false;
+    }
+    return true;
+}
+
+// The named items of the store read from `profile`; every working value
+// then equals its item value.
+void LoadStore(SettingsStore& store, const Profile& profile) {
+    for (int k = 0; k < kItemCount; ++k) {
+        store.m_items[k].Load(profile);
+        store.m_strWorkValue[k] = store.m_items[k].m_strValue;
+    }
+}
+
+// Asks for a settings file and loads the store from it; false when the
+// dialog was cancelled or the file cannot be read (told to the user).
+bool ChooseAndLoadStore(SettingsStore& store, IUserInterface& ui) {
+    const auto path = ui.ChooseFile(SettingsFileDialog(FileDialogSpec::Kind::Open));
+    if (!path) return false;
+    IniFileProfile profile(*path);
+    if (!CheckReadable(profile, ui)) return false;
+    LoadStore(store, profile);
+    return true;
+}
+
+void CopyItemValues(const SettingsStore& store, std::string (&values)[kItemCount]) {
+    for (int k = 0; k < kItemCount; ++k) values[k] = store.m_items[k].m_strValue;
+}
+
+} // namespace
+
+FileDialogSpec SettingsFileDialog(FileDialogSpec::Kind kind) {
+    FileDialogSpec spec;
+    spec.kind = kind;
+    spec.filter = J("ZEL設定情報(*.txt)|*.txt|ZEL設定初期値(*.ini)|*.ini|全てのファイル(*.*)|*.*||");
+    spec.proposedName = "ZelData.txt";
+    spec.defaultExtension = "txt";
+    spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
+    spec.mustExist = kind == FileDialogSpec::Kind::Open;
+    return spec;
+}
+
+std::string QuoteForProfile(const std::string& value) {
+    if (value.empty()) return value;
+    const bool blankEdge = IsEdgeBlank(value.front()) || IsEdgeBlank(value.back());
+    return (blankEdge || HasEnclosingQuotes(value)) ? "\"" + value + "\"" : value;
+}
+
+bool SaveNamedValues(const std::string (&values)[64], const std::string& path, IUserInterface& ui) {
+    PrivateProfileFile file;
+    std::string error;
+    if (!file.Load(path, &error)) {
+        ui.Message(CannotReadText(path, error));
+        return false;
+    }
+    for (int k = 0; k < kItemCount; ++k) {
+        if (!IsNamedItem(k)) continue;
+        const ItemName& n = ItemNameOf(k);
+        if (!file.WriteString(n.section, n.key, QuoteForProfile(values[k]))) {
+            ui.Message(J("設定ファイルに保存できません。\r\n[") + n.section + "] " + n.key +
+                       J("の値に改行などの使用できない文字が含まれています。"));
+            return false;
+        }
+    }
+    if (!file.Save(path, &error)) {
+        ui.Message(J("設定ファイルに保存できません。\r\n") + ShownPath(path) + "\r\n" + platform::Utf8ToCp932(error));
+        return false;
+    }
+    return true;
+}
+
+bool LoadNamedValues(const std::string& path, std::string (&values)[64], IUserInterface& ui) {
+    IniFileProfile profile(path);
+    if (!CheckReadable(profile, ui)) return false;
+    for (int k = 0; k < kItemCount; ++k) {
+        if (!IsNamedItem(k)) continue;
+        const ItemName& n = ItemNameOf(k);
+        values[k] = profile.GetString(n.section, n.key, n.defaultValue);
+    }
+    return true;
+}
+
+bool SaveDeviceSettingsToFile(SettingsStore& store, CZelCom& com, IUserInterface& ui) {
+    if (!com.ReadAllSettings()) return false;  // its texts are progress texts only
+    store.TakeDeviceValues(com);
+    ui.ShowStatus({}, false);
+
+    const auto path = ui.ChooseFile(SettingsFileDialog(FileDialogSpec::Kind::Save));
+    if (!path) return false;
+    std::string values[kItemCount];
+    CopyItemValues(store, values);
+    const bool saved = SaveNamedValues(values, *path, ui);
+    ui.ShowStatus({}, false);
+    return saved;
+}
+
+bool LoadSettingsFromFile(SettingsStore& store, IUserInterface& ui) {
+    if (!ChooseAndLoadStore(store, ui)) return false;
+    store.m_bSettingsLoaded = true;
+    ui.ShowStatus({}, false);
+    return true;
+}
+
+bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui) {
+    if (!ChooseAndLoadStore(store, ui)) return false;
+
+    std::string values[kItemCount];
+    CopyItemValues(store, values);
+    if (SendTableToDevice(com, ui, values) != SendResult::Sent) return false;
+
+    // The unnamed slots now hold what the device has (they were sent back
+    // as read), so the store takes them as well.
+    for (int k = 0; k < kItemCount; ++k) {
+        if (store.m_items[k].IsNamed()) continue;
+        store.m_items[k].m_strValue = com.m_values[k];
+        store.m_strWorkValue[k] = com.m_values[k];
+    }
+    store.m_bSettingsLoaded = true;
+    ui.ShowStatus({}, false);
+    return true;
+}
+
+bool ReadDeviceSettingsIntoFile(CZelCom& com, IUserInterface& ui, const std::string& path) {
+    if (!com.ReadAllSettings()) {
+        ui.Message(J("Ovraから設定を読み出せませんでした。"));
+        return false;
+    }
+    return SaveNamedValues(com.m_values, path, ui);
+}
+
+bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::string& path) {
+    std::string values[kItemCount];
+    if (!LoadNamedValues(path, values, ui)) return false;
+    const SendResult result = SendTableToDevice(com, ui, values);
+    if (result == SendResult::WriteFailed) ui.Message(J("Ovraへの設定の書き込みに失敗しました。"));
+    return result == SendResult::Sent;
+}
+
+} // namespace settings

@@ -1,0 +1,66 @@
+#include "gui/app/ovra_win_app.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "gui/frame/frame.h"
+#include "gui/app/ovra_win_dlg.h"
+#include "gui/frame/qt_user_interface.h"
+#include "gui/maintenance/debug_dlg.h"
+#include "core/platform/codepage.h"
+#include "core/settings/profile.h"
+#include "core/platform/single_instance.h"
+#include "core/platform/user_paths.h"
+
+COvraWinApp theApp;
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+int COvraWinApp::InitInstance(int argc, char** argv) {
+    static QtUserInterface ui;
+    frame::PrepareApplication();
+    m_com.SetUserInterface(ui);
+    InstallMaintenanceConsole();  // the about box's way into the console
+
+    m_strExePath = platform::ExecutablePath();
+    if (m_strExePath.empty() && argc > 0) m_strExePath = argv[0];
+    const std::string appName = frame::AppName().toStdString();
+
+    // One copy per executable name; a copy stored under another name runs
+    // beside it with its own profile.
+    if (!platform::AcquireSingleInstance(appName)) {
+        frame::MessageBox(nullptr, J("Ovraは既に起動しています。"));
+        return 0;
+    }
+
+    m_strAppDir = FolderOf(m_strExePath);
+    m_strVersion = ProductVersion();
+
+    COvraWinDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
+    return 0;
+}
+
+void COvraWinApp::DefineItems() {
+    // The per-user profile is only read, never written.
+    const IniFileProfile profile(settings::UserProfilePath(frame::AppName().toStdString()));
+    m_store.DefineItems(profile);
+}
+
+std::string COvraWinApp::ProductVersion() {
+#ifdef OVRA_PRODUCT_VERSION
+    const std::string version = OVRA_PRODUCT_VERSION;
+#else
+    const std::string version;
+#endif
+    return version.empty() ? std::string("-") : version;
+}

@@ -1,0 +1,64 @@
+#include "gui/maintenance/serial_no_edit_dlg.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
+#include "gui/frame/frame.h"
+#include "gui/app/ovra_win_app.h"
+#include "core/maintenance/serial_number.h"
+#include "core/platform/codepage.h"
+
+namespace {
+
+// Typing stops at the longest number the device can give back whole
+// (kMaxSerialNumberBytes of CP932), and at characters CP932 cannot hold,
+// which would reach the device as '?'.
+class SerialNumberValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        const std::string utf8 = input.toStdString();
+        const std::string cp932 = platform::Utf8ToCp932(utf8);
+        if (platform::Cp932ToUtf8(cp932) != utf8) return Invalid;
+        return cp932.size() <= kMaxSerialNumberBytes ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+CDialogSerialNoEdit::CDialogSerialNoEdit(QWidget* owner) : CDialog(owner) {
+    SetCaption(QStringLiteral("製品連番編集"));
+
+    m_edit = new QLineEdit(this);
+    m_edit->setValidator(new SerialNumberValidator(m_edit));
+    m_edit->setMinimumWidth(260);
+    SetControlId(m_edit, IDC_SERIAL);
+
+    m_btnWrite = new QPushButton(QStringLiteral("書き込み"), this);
+    m_btnWrite->setAutoDefault(false);
+    m_btnWrite->setMinimumWidth(90);
+    SetControlId(m_btnWrite, IDC_WRITE);
+    connect(m_btnWrite, &QPushButton::clicked, this, [this] { OnWrite(); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(10);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_btnWrite);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+CDialogSerialNoEdit::~CDialogSerialNoEdit() = default;
+
+bool CDialogSerialNoEdit::OnInitDialog() {
+    // setText is not validated: whatever the device holds (or "ERROR") is shown.
+    m_edit->setText(frame::FromCp932(ReadSerialNumber(theApp.m_com)));
+    m_edit->setFocus();
+    return true;
+}
+
+void CDialogSerialNoEdit::OnWrite() {
+    WriteSerialNumber(theApp.m_com, theApp.m_com.Ui(), frame::ToCp932(m_edit->text()));
+}

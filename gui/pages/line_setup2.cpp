@@ -1,0 +1,122 @@
+#include "gui/pages/line_setup2.h"
+
+#include <cstdio>
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+enum { kSpeaker = 14, kRing = 15 };
+
+QRadioButton* Radio(QWidget* parent, int id, const char* text)
+{
+    auto* radio = new QRadioButton(QString::fromUtf8(text), parent);
+    CDialog::SetControlId(radio, id);
+    return radio;
+}
+} // namespace
+
+CDialogLineSetup2::CDialogLineSetup2(QWidget* owner)
+    : CSetupPage(owner, SetupStep::Ring, "呼出回数・他の設定", 20), m_clock(&platform::SystemClock())
+{
+    QVBoxLayout* body = Body();
+    body->addSpacing(6);
+    AddText(body, "着信から受信開始までの呼出回数（ベルの回数）を設定します。");
+
+    m_ringGroup = new QButtonGroup(this);
+    auto* ringGrid = new QGridLayout;
+    ringGrid->setContentsMargins(24, 4, 0, 4);
+    ringGrid->setHorizontalSpacing(16);
+    ringGrid->setVerticalSpacing(2);
+    const struct { int id; const char* caption; const char* note; } rings[] = {
+        {1026, "１回", "ベル１回でＯｖｒａは直ちに受信動作に入ります。"},
+        {1032, "２回", "ベル２回でＯｖｒａは受信動作に入ります。"},
+        {1027, "５回", "ベル５回まで待ってＯｖｒａは受信動作に入ります。"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        QRadioButton* radio = Radio(this, rings[i].id, rings[i].caption);
+        m_ringGroup->addButton(radio, i);
+        ringGrid->addWidget(radio, i, 0);
+        auto* note = new QLabel(QString::fromUtf8(rings[i].note), this);
+        ringGrid->addWidget(note, i, 1);
+    }
+    ringGrid->setColumnStretch(2, 1);
+    body->addLayout(ringGrid);
+    AddText(body, "Ｏｖｒａを一般のＦＡＸ機やＦＡＸモデム等と併用する場合に、「呼出回数の設定」という確実かつ簡単で、");
+    AddText(body, "分かりやすい設定によって、お望みの動作をさせることができます。");
+    AddText(body, "詳細はＯｖｒａオフィシャルサイトで解説していますので、後ほど、是非、ご参照ください。");
+    AddText(body, "あとで変更できますから、最初は２回のままで進んでください。");
+    body->addSpacing(12);
+
+    AddText(body, "Ｏｖｒａに搭載されているスピーカーのＯＮかＯＦＦを設定します。");
+    m_speakerGroup = new QButtonGroup(this);
+    auto* speakerRow = new QHBoxLayout;
+    speakerRow->setContentsMargins(24, 4, 0, 4);
+    speakerRow->setSpacing(24);
+    QRadioButton* on = Radio(this, 1028, "ＯＮ");
+    QRadioButton* off = Radio(this, 1029, "ＯＦＦ");
+    m_speakerGroup->addButton(on, 0);
+    m_speakerGroup->addButton(off, 1);
+    speakerRow->addWidget(on);
+    speakerRow->addWidget(off);
+    speakerRow->addStretch(1);
+    body->addLayout(speakerRow);
+    AddText(body, "音量は極めて小さいので、最初はＯＮでよろしいかと思います。");
+    body->addSpacing(12);
+
+    AddText(body, "Ｏｖｒａに搭載されている時計に、日付と時刻を設定します。");
+    AddText(body, "パソコンに設定されている日付と時刻を取得して設定しますので、事前にパソコンの日付と時刻をご確認のうえ、");
+    AddText(body, "「日時取得」ボタンを押してください。");
+    auto* clockRow = new QHBoxLayout;
+    clockRow->setContentsMargins(24, 4, 0, 4);
+    auto* getTime = new QPushButton(QString::fromUtf8("日時取得"), this);
+    getTime->setAutoDefault(false);
+    getTime->setMinimumWidth(88);
+    SetControlId(getTime, 1030);
+    m_editDateTime = MakeEdit(1031, 24, true);
+    m_editDateTime->setReadOnly(true);
+    clockRow->addWidget(getTime);
+    clockRow->addSpacing(8);
+    clockRow->addWidget(m_editDateTime);
+    clockRow->addStretch(1);
+    body->addLayout(clockRow);
+    body->addSpacing(4);
+
+    connect(getTime, &QPushButton::clicked, this, [this] { OnGetDateTime(); });
+}
+
+bool CDialogLineSetup2::OnInitDialog()
+{
+    CSetupPage::OnInitDialog();
+    const auto& work = theApp.m_store.m_strWorkValue;
+    m_nRing = work[kRing] == "5" ? 2 : work[kRing] == "1" ? 0 : 1;
+    m_nSpeaker = work[kSpeaker] == "0" ? 1 : 0;
+    m_ringGroup->button(m_nRing)->setChecked(true);
+    m_speakerGroup->button(m_nSpeaker)->setChecked(true);
+    StartPlacementTimer();
+    return true;
+}
+
+void CDialogLineSetup2::OnGetDateTime()
+{
+    const std::tm t = m_clock->LocalTime();
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d  %02d/%02d  %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    m_editDateTime->setText(QString::fromLatin1(text));
+}
+
+void CDialogLineSetup2::OnOK()
+{
+    m_nRing = m_ringGroup->checkedId();
+    m_nSpeaker = m_speakerGroup->checkedId();
+    auto& work = theApp.m_store.m_strWorkValue;
+    work[kRing] = m_nRing == 0 ? "1" : m_nRing == 1 ? "2" : "5";
+    work[kSpeaker] = m_nSpeaker == 0 ? "1" : "0";
+    EndDialog(IDOK);
+}

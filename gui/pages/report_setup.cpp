@@ -1,0 +1,128 @@
+#include "gui/pages/report_setup.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/platform/codepage.h"
+
+namespace {
+enum { kForward1 = 4, kReportOn = 6, kAddress = 7, kHour = 27, kMinute = 28, kMonday = 39 };
+}
+
+CDialogReportSetup::CDialogReportSetup(QWidget* owner)
+    : CSetupPage(owner, SetupStep::Report, "通信レポートの送信設定", 50)
+{
+    m_editAddress = MakeEdit(1047, 40);
+    m_editAddressAgain = MakeEdit(1048, 40);
+    m_editHour = MakeEdit(1050, 3, true);
+    m_editMinute = MakeEdit(1051, 3, true);
+    auto* autoFill = new QPushButton(QString::fromUtf8("自動入力"), this);
+    autoFill->setAutoDefault(false);
+    autoFill->setMinimumWidth(88);
+    SetControlId(autoFill, 1040);
+    const char* days[7] = {"月曜", "火曜", "水曜", "木曜", "金曜", "土曜", "日曜"};
+    for (int i = 0; i < 7; ++i) {
+        m_checkDay[i] = new QCheckBox(QString::fromUtf8(days[i]), this);
+        SetControlId(m_checkDay[i], 1075 + i);
+    }
+    auto label = [this](const char* s) { return new QLabel(QString::fromUtf8(s), this); };
+
+    QVBoxLayout* body = Body();
+    body->addSpacing(6);
+    AddText(body, "ここでは、通信レポートに関する設定を行います。");
+    body->addSpacing(6);
+    AddText(body, "まず、通信レポートの送信先メールアドレスを設定します。");
+    AddText(body, "通常は、「転送先のメールアドレス（１）」が適していますので、自動入力ボタンを押してください。");
+    AddText(body, "別のメールアドレスにする場合は手入力してください。");
+    auto* addressGrid = new QGridLayout;
+    addressGrid->setContentsMargins(24, 6, 0, 6);
+    addressGrid->setHorizontalSpacing(12);
+    addressGrid->setVerticalSpacing(4);
+    addressGrid->addWidget(label("メールアドレス"), 0, 0);
+    addressGrid->addWidget(m_editAddress, 0, 1);
+    addressGrid->addWidget(autoFill, 0, 2);
+    addressGrid->addWidget(label("（念のためもう一度入力）"), 1, 0);
+    addressGrid->addWidget(m_editAddressAgain, 1, 1);
+    addressGrid->setColumnStretch(3, 1);
+    body->addLayout(addressGrid);
+    body->addSpacing(8);
+
+    AddText(body, "次に、通信レポートを送信する曜日と時刻を設定します。");
+    auto* scheduleGrid = new QGridLayout;
+    scheduleGrid->setContentsMargins(24, 6, 0, 6);
+    scheduleGrid->setHorizontalSpacing(12);
+    scheduleGrid->setVerticalSpacing(6);
+    scheduleGrid->addWidget(label("曜日指定"), 0, 0);
+    auto* dayRow = new QHBoxLayout;
+    dayRow->setSpacing(12);
+    for (QCheckBox* box : m_checkDay) dayRow->addWidget(box);
+    dayRow->addSpacing(8);
+    dayRow->addWidget(label("（複数選択可）"));
+    dayRow->addStretch(1);
+    scheduleGrid->addLayout(dayRow, 0, 1);
+    scheduleGrid->addWidget(label("送信時刻"), 1, 0);
+    auto* timeRow = new QHBoxLayout;
+    timeRow->setSpacing(4);
+    timeRow->addWidget(m_editHour);
+    timeRow->addWidget(label("："));
+    timeRow->addWidget(m_editMinute);
+    timeRow->addSpacing(8);
+    timeRow->addWidget(label("（２４時間表示）"));
+    timeRow->addStretch(1);
+    scheduleGrid->addLayout(timeRow, 1, 1);
+    scheduleGrid->setColumnStretch(2, 1);
+    body->addLayout(scheduleGrid);
+    body->addSpacing(8);
+
+    AddText(body, "通信レポートの送信は、Ｏｖｒａ本体、設定内容、ＬＡＮ回線、プロバイダ、メールサーバーが");
+    AddText(body, "それぞれ正常な状態にあることを確認し、通信の信頼性を検証するためでもありますので、");
+    AddText(body, "通信レポートの送信を無効にすることはできません。");
+    body->addSpacing(4);
+
+    connect(autoFill, &QPushButton::clicked, this, [this] { OnAutoFill(); });
+}
+
+bool CDialogReportSetup::OnInitDialog()
+{
+    CSetupPage::OnInitDialog();
+    const auto& work = theApp.m_store.m_strWorkValue;
+    m_editAddress->setText(Work(kAddress));
+    m_editAddressAgain->setText(Work(kAddress));
+    m_editHour->setText(Work(kHour));
+    m_editMinute->setText(Work(kMinute));
+    for (int i = 0; i < 7; ++i) m_checkDay[i]->setChecked(work[kMonday + i] == "1");
+    StartPlacementTimer();
+    return true;
+}
+
+void CDialogReportSetup::OnAutoFill()
+{
+    m_editAddress->setText(Work(kForward1));
+    m_editAddressAgain->setText(Work(kForward1));
+}
+
+void CDialogReportSetup::OnOK()
+{
+    if (!CheckEncodable()) return;
+    const std::string address = Bytes(m_editAddress);
+    if (address.empty()) return Message(J("メールアドレスを入力してください。"));
+    if (address != Bytes(m_editAddressAgain)) return Message(J("メールアドレスが一致しません。"));
+
+    // Stored before the weekday test: a failed next keeps them (cancel reverts).
+    auto& work = theApp.m_store.m_strWorkValue;
+    work[kAddress] = address;
+    work[kHour] = Bytes(m_editHour);
+    work[kMinute] = Bytes(m_editMinute);
+    work[kReportOn] = "1";
+    bool anyDay = false;
+    for (int i = 0; i < 7; ++i) {
+        work[kMonday + i] = m_checkDay[i]->isChecked() ? "1" : "0";
+        anyDay = anyDay || work[kMonday + i] == "1";
+    }
+    if (!anyDay) return Message(J("通信レポートの曜日設定は少なくとも１つ設定してください。"));
+    EndDialog(IDOK);
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+
+#include "gui/pages/setup_page.h"
+
+class COvraWinDlg;
+class QTreeWidget;
+
+// Every setting the pages edit, with "(更新) " before each changed entry, the
+// check of all values before the apply, and the apply button.
+class CDialogSetupList : public CSetupPage {
+    Q_OBJECT
+public:
+    explicit CDialogSetupList(QWidget* owner);
+
+    QTreeWidget* m_list;  // 1052
+    int m_nRow = 0;
+
+    // The schedule text of the report row, e.g. 月金曜日 9時0分 (CP932).
+    static std::string ReportScheduleText(const std::string (&work)[64]);
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void AddHeading(const char* heading);
+    void FitList();
+    void AddValue(const char* label, const std::string& content, std::initializer_list<int> compared);
+
+    // Each shows its message and returns false on the first failure.
+    bool CheckLength(const std::string& value, const std::string& label, int limit, bool emptyOk);
+    bool CheckText(const std::string& value, const std::string& label, int limit, bool emptyOk);
+    bool CheckAddress(const std::string& value, const std::string& label, int limit, bool emptyOk);
+    bool CheckNumber(const std::string& value, const std::string& label, int limit, long low, long high);
+};
+
+// Shown while the apply runs; closes itself when it is done.
+class CDialogSetupWait : public CDialog {
+    Q_OBJECT
+public:
+    explicit CDialogSetupWait(COvraWinDlg* owner);
+
+    bool m_bApplied = false;
+
+protected:
+    bool OnInitDialog() override;
+    void OnTimer(int id) override;
+    // The user cannot close it.
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnClose() override {}
+
+private:
+    COvraWinDlg* m_main;
+};

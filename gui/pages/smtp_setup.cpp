@@ -1,0 +1,135 @@
+#include "gui/pages/smtp_setup.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "core/platform/codepage.h"
+
+namespace {
+enum { kSender = 3, kServer = 20, kAuth = 21, kAccount = 22, kPassword = 23, kSenderName = 24, kPort = 30 };
+const char kMaskedPreset[] = "********";
+} // namespace
+
+CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner)
+    : CSetupPage(owner, SetupStep::Smtp, "メール送信の設定", 90),
+      m_strPresetPassword("k1987p05w22m2013"),
+      // The preset account's server; example.com is reserved for such use.
+      m_strPresetHost("smtp.example.com")
+{
+    m_editAccount = MakeEdit(1039, 40);
+    m_editPassword = MakeEdit(1040, 40);
+    m_editPassword->setEchoMode(QLineEdit::Password);
+    m_editServer = MakeEdit(1041, 40);
+    m_editSender = MakeEdit(1042, 40);
+    m_radio587 = new QRadioButton(QStringLiteral("587"), this);
+    m_radio25 = new QRadioButton(QStringLiteral("25"), this);
+    SetControlId(m_radio587, 1070);
+    SetControlId(m_radio25, 1071);
+    // Each button is a group of its own: the page clears the other one.
+    m_radio587->setAutoExclusive(false);
+    m_radio25->setAutoExclusive(false);
+
+    QVBoxLayout* body = Body();
+    body->addSpacing(6);
+    AddText(body, "Ｏｖｒａは受信したＦＡＸをメールで送信しますので、送信元メールアドレスを設定しておく必要があります。");
+    AddText(body, "ここの設定は、やや専門的になりますので、できればＬＡＮ管理者にご相談されることをおすすめします。");
+    AddText(body, "Ｏｖｒａオフィシャルサイトでも解説していますので、是非、ご参照ください。");
+    body->addSpacing(8);
+
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(24, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    const struct { const char* label; QLineEdit* edit; } fields[] = {
+        {"メールアカウント名", m_editAccount},
+        {"メールパスワード", m_editPassword},
+        {"送信メールサーバー (ＳＭＴＰサーバー)", m_editServer},
+        {"メールアドレス（送信元）", m_editSender},
+    };
+    int row = 0;
+    for (const auto& f : fields) {
+        grid->addWidget(new QLabel(QString::fromUtf8(f.label), this), row, 0);
+        grid->addWidget(f.edit, row, 1);
+        ++row;
+    }
+    grid->addWidget(new QLabel(QString::fromUtf8("ポート番号（ＳＭＴＰ） 選択してください"), this), row, 0);
+    auto* ports = new QHBoxLayout;
+    ports->setSpacing(24);
+    ports->addWidget(m_radio587);
+    ports->addWidget(m_radio25);
+    ports->addStretch(1);
+    grid->addLayout(ports, row, 1);
+    grid->setColumnStretch(2, 1);
+    body->addLayout(grid);
+    body->addSpacing(8);
+
+    AddText(body, "ポート番号の選択は、通常は出荷時設定（５８７番）のままで先へ進んでください。");
+    AddText(body, "自前のメール送信（ＳＭＴＰ）サーバーをご利用の場合や、固定ＩＰアドレスをご利用の場合は、２５番を選んでください。");
+    AddText(body, "５８７番の場合はＳＭＴＰ認証を有効にします。２５番の場合はＳＭＴＰ認証を無効にします。");
+    body->addSpacing(8);
+    AddText(body, "通常は、日常的にご使用のメールアドレスでよろしいかと思いますが、フリーメール等、一部のアドレスは");
+    AddText(body, "ご使用になれません。必ず、プロバイダから正規に発行されたアドレスを設定してください。");
+    AddText(body, "なお、当社では、お客様のご要望により、Ｏｖｒａ専用のメールアドレスをご提供しています。");
+    body->addSpacing(4);
+
+    connect(m_radio25, &QRadioButton::clicked, this, [this] {
+        m_radio25->setChecked(true);
+        m_radio587->setChecked(false);
+    });
+    connect(m_radio587, &QRadioButton::clicked, this, [this] {
+        m_radio587->setChecked(true);
+        m_radio25->setChecked(false);
+    });
+}
+
+bool CDialogSmtpSetup::OnInitDialog()
+{
+    CSetupPage::OnInitDialog();
+    const auto& work = theApp.m_store.m_strWorkValue;
+    m_editAccount->setText(Work(kAccount));
+    m_editServer->setText(Work(kServer));
+    m_editSender->setText(Work(kSender));
+    if (work[kPassword] == m_strPresetPassword) {
+        m_editPassword->setText(QString::fromLatin1(kMaskedPreset));
+        m_editServer->setText(frame::FromCp932(m_strPresetHost));
+        m_radio587->setChecked(true);
+        m_radio25->setChecked(false);
+    } else {
+        m_editPassword->setText(Work(kPassword));
+        const bool port25 = work[kPort] == "25";
+        m_radio25->setChecked(port25);
+        m_radio587->setChecked(!port25);
+    }
+    StartPlacementTimer();
+    return true;
+}
+
+void CDialogSmtpSetup::OnOK()
+{
+    if (!CheckEncodable()) return;
+    const std::string account = Bytes(m_editAccount), password = Bytes(m_editPassword),
+                      server = Bytes(m_editServer), sender = Bytes(m_editSender);
+    if (account.empty()) return Message(J("メールアカウント名を入力してください。"));
+    if (password.empty()) return Message(J("パスワードを入力してください。"));
+    if (server.empty()) return Message(J("送信メールサーバーを入力してください。"));
+    if (sender.empty()) return Message(J("送信元メールアドレスを入力してください。"));
+
+    auto& work = theApp.m_store.m_strWorkValue;
+    work[kAccount] = account;
+    work[kPassword] = password;
+    work[kServer] = server;
+    work[kSender] = sender;
+    work[kSenderName] = "Ovra";
+    if (m_radio587->isChecked()) {
+        work[kAuth] = "1";
+        work[kPort] = "587";
+    } else {
+        work[kAuth] = "0";
+        work[kPort] = "25";
+    }
+    if (password == kMaskedPreset && server == m_strPresetHost) work[kPassword] = m_strPresetPassword;
+    EndDialog(IDOK);
+}

@@ -1,0 +1,91 @@
+#include "gui/pages/trans_mail_setup.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/platform/codepage.h"
+
+namespace {
+enum { kForward1 = 4, kForwardOn = 25, kNotify = 29, kForward2 = 46 };
+}
+
+CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner)
+    : CSetupPage(owner, SetupStep::TransMail, "転送先と通知先の指定", 50)
+{
+    m_editForward1 = MakeEdit(1041, 40);
+    m_editForward1Again = MakeEdit(1042, 40);
+    m_editNotify = MakeEdit(1044, 40);
+    m_editNotifyAgain = MakeEdit(1045, 40);
+    m_editForward2 = MakeEdit(1043, 40);
+    m_editForward2Again = MakeEdit(1046, 40);
+
+    auto label = [this](const char* s) { return new QLabel(QString::fromUtf8(s), this); };
+    auto addressGrid = [&](const char* caption, const char* note, QLineEdit* first, QLineEdit* again,
+                           QGridLayout* grid, int row) {
+        grid->addWidget(label(caption), row, 0);
+        grid->addWidget(first, row, 1);
+        if (note) grid->addWidget(label(note), row, 2);
+        grid->addWidget(label("（念のためもう一度入力）"), row + 1, 0, Qt::AlignRight);
+        grid->addWidget(again, row + 1, 1);
+    };
+
+    QVBoxLayout* body = Body();
+    body->addSpacing(6);
+    AddText(body, "受信したＦＡＸを添付して送信する転送先メールアドレスを指定します。");
+    AddText(body, "転送先メールアドレスは二つまで指定できます。");
+    auto* forwardGrid = new QGridLayout;
+    forwardGrid->setContentsMargins(24, 6, 0, 6);
+    forwardGrid->setHorizontalSpacing(12);
+    forwardGrid->setVerticalSpacing(4);
+    addressGrid("転送先メールアドレス（１）", nullptr, m_editForward1, m_editForward1Again, forwardGrid, 0);
+    forwardGrid->setRowMinimumHeight(2, 10);
+    addressGrid("転送先メールアドレス（２）", "（任意）", m_editForward2, m_editForward2Again, forwardGrid, 3);
+    forwardGrid->setColumnStretch(3, 1);
+    body->addLayout(forwardGrid);
+    body->addSpacing(10);
+
+    AddText(body, "次に、ＦＡＸを受信したことを通知（お知らせ）する通知先メールアドレスを指定します。");
+    AddText(body, "ＦＡＸ－ＩＤ、受信日時、受信した枚数が記されたテキスト形式のメールです。");
+    AddText(body, "携帯電話のメールアドレスなどがおすすめです。設定は任意です。");
+    auto* notifyGrid = new QGridLayout;
+    notifyGrid->setContentsMargins(24, 6, 0, 6);
+    notifyGrid->setHorizontalSpacing(12);
+    notifyGrid->setVerticalSpacing(4);
+    addressGrid("通知先メールアドレス", "（任意）", m_editNotify, m_editNotifyAgain, notifyGrid, 0);
+    notifyGrid->setColumnStretch(3, 1);
+    // Same label column width in both grids, so the edits line up.
+    const int labelWidth = fontMetrics().horizontalAdvance(QString::fromUtf8("（念のためもう一度入力）")) + 4;
+    forwardGrid->setColumnMinimumWidth(0, labelWidth);
+    notifyGrid->setColumnMinimumWidth(0, labelWidth);
+    body->addLayout(notifyGrid);
+}
+
+bool CDialogTransMailSetup::OnInitDialog()
+{
+    CSetupPage::OnInitDialog();
+    m_editForward1->setText(Work(kForward1));
+    m_editForward1Again->setText(Work(kForward1));
+    m_editForward2->setText(Work(kForward2));
+    m_editForward2Again->setText(Work(kForward2));
+    m_editNotify->setText(Work(kNotify));
+    m_editNotifyAgain->setText(Work(kNotify));
+    StartPlacementTimer();
+    return true;
+}
+
+void CDialogTransMailSetup::OnOK()
+{
+    if (!CheckEncodable()) return;
+    const std::string forward1 = Bytes(m_editForward1), forward2 = Bytes(m_editForward2), notify = Bytes(m_editNotify);
+    if (forward1.empty()) return Message(J("転送先メールアドレス(1)を入力してください。"));
+    if (forward1 != Bytes(m_editForward1Again)) return Message(J("転送先メールアドレス(1)が一致しません。"));
+    if (forward2 != Bytes(m_editForward2Again)) return Message(J("転送先メールアドレス(2)が一致しません。"));
+    if (notify != Bytes(m_editNotifyAgain)) return Message(J("通知先メールアドレスが一致しません。"));
+    auto& work = theApp.m_store.m_strWorkValue;
+    work[kForward1] = forward1;
+    work[kForward2] = forward2;
+    work[kNotify] = notify;
+    work[kForwardOn] = "1";
+    EndDialog(IDOK);
+}

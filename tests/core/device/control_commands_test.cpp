@@ -1,0 +1,208 @@
+// Erase, format and the clock commands: what is sent, what the user is told,
+// and when the port is closed.
+#include <functional>
+#include <vector>
+
+#include "tests/core/device/device_fixture.h"
+
+namespace {
+
+using ControlCommandsTest = DeviceTest;
+using Texts = std::vector<std::string>;
+
+TEST_F(ControlCommandsTest, EraseSettings)
+{
+    const std::string question = J("Ovraの設定値を削除します。\r\nよろしいですか？");
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string box;
+        bool stillOpen;
+    } cases[] = {
+        {"OK", "erase OK\r\n", J("Ovraの設定ファイルを初期化しました。"), true},
+        {"other", "NG\r\n", J("Ovra設定ファイル初期化要求の応答が受け取れませんでした。"), false},
+        {"silence", "", J("Ovra設定ファイル初期化要求の応答がありません。"), false},
+        {"over 97 characters", Repeat('O', 120) + "\r\n", J("Ovra設定ファイル初期化要求の応答がありません。"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!com.IsOpen()) {
+            ASSERT_TRUE(com.Open("COM1"));
+        }
+        ui.events.clear();
+        line.ClearWritten();
+        line.Reply(c.reply);
+        com.EraseSettings();
+        EXPECT_EQ(ui.Questions(), Texts{question});
+        EXPECT_EQ(ui.Boxes(), Texts{c.box});
+        EXPECT_EQ(line.Written(), "erase\r");
+        EXPECT_EQ(com.IsOpen(), c.stillOpen);
+    }
+}
+
+TEST_F(ControlCommandsTest, EraseNoReplyWaitsFiftyUnits)
+{
+    com.EraseSettings();
+    EXPECT_EQ(clock.Now(), 5001u);
+}
+
+TEST_F(ControlCommandsTest, CancelOrNoPortSendsNothing)
+{
+    const std::string notConnected = J("Ovraが接続されていません。");
+    struct Case {
+        const char* name;
+        bool answer;
+        bool open;
+        std::function<void(CZelCom&)> run;
+        Texts boxes;
+    } cases[] = {
+        {"erase cancelled", false, true, [](CZelCom& c) { c.EraseSettings(); }, {}},
+        {"format cancelled", false, true, [](CZelCom& c) { EXPECT_FALSE(c.FormatFaxData(false)); }, {}},
+        {"erase, no port", true, false, [](CZelCom& c) { c.EraseSettings(); }, {notConnected}},
+        {"format, no port", true, false, [](CZelCom& c) { EXPECT_FALSE(c.FormatFaxData(false)); }, {notConnected}},
+        {"clock set, no port", true, false, [](CZelCom& c) { c.SetClock(); }, {notConnected}},
+        {"clock read, no port", true, false, [](CZelCom& c) { c.ReadClock(); }, {notConnected}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.open && !com.IsOpen()) {
+            ASSERT_TRUE(com.Open("COM1"));
+        }
+        if (!c.open) com.Close();
+        ui.events.clear();
+        ui.answers = {c.answer};
+        c.run(com);
+        EXPECT_EQ(ui.Boxes(), c.boxes);
+        EXPECT_TRUE(line.Writes().empty());
+        EXPECT_EQ(clock.Now(), 0u);
+    }
+}
+
+// --- format ---
+
+TEST_F(ControlCommandsTest, FormatDropsLinesWithoutOkAndConfirms)
+{
+    line.Reply("formatting...\r\n", 3000);
+    line.At(9000, "format OK\r\n");  // a fresh allowance after the first line
+    EXPECT_TRUE(com.FormatFaxData(false));
+    EXPECT_EQ(line.Written(), "format\r");
+    EXPECT_EQ(ui.Questions(), Texts{J("OvraのFaxデータがすべて削除されます。\r\nよろしいですか？")});
+    EXPECT_EQ(ui.Boxes(), Texts{J("OvraのFaxデータを全消去しました。")});
+    EXPECT_EQ(ui.ProgressTexts(), Texts{J("formatを送信。")});
+    EXPECT_TRUE(com.IsOpen());
+}
+
+TEST_F(ControlCommandsTest, FormatAllowsSeventyOrOneHundredPollsPerLine)
+{
+    struct Case { bool quiet; std::uint64_t arrival; bool ok; } cases[] = {
+        {false, 7000, true}, {false, 7001, false}, {true, 10000, true}, {true, 10001, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.quiet ? "quiet " : "interactive ") << c.arrival);
+        if (!com.IsOpen()) {
+            ASSERT_TRUE(com.Open("COM1"));
+        }
+        ui.events.clear();
+        com.Purge();
+        const auto start = clock.Now();
+        line.Reply("OK\r\n", static_cast<unsigned>(c.arrival));
+        EXPECT_EQ(com.FormatFaxData(c.quiet), c.ok);
+        EXPECT_EQ(com.IsOpen(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(Since(start), c.arrival - 1 + 100);  // the poll after the limit
+        }
+    }
+}
+
+TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller)
+{
+    const std::string noReply = J("OvraのFaxデータ初期化要求の応答がありません。");
+    EXPECT_FALSE(com.FormatFaxData(false));
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(ui.ProgressTexts(), (Texts{J("formatを送信。"), noReply}));
+    EXPECT_FALSE(com.IsOpen());
+    EXPECT_EQ(clock.Now(), 7100u);
+
+    ASSERT_TRUE(com.Open("COM1"));
+    ui.events.clear();
+    EXPECT_FALSE(com.FormatFaxData(true));
+    EXPECT_TRUE(ui.Questions().empty());
+    EXPECT_EQ(ui.Boxes(), Texts{noReply});
+    EXPECT_FALSE(com.IsOpen());
+}
+
+TEST_F(ControlCommandsTest, FormatTextOver99BytesFailsSilentlyWithThePortOpen)
+{
+    line.Reply(Repeat('.', 100), 500);
+    EXPECT_FALSE(com.FormatFaxData(false));
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(com.IsOpen());
+    EXPECT_EQ(clock.Now(), 500u);
+}
+
+TEST_F(ControlCommandsTest, FormatEndsAtOnceWhenTheDeviceIsUnplugged)
+{
+    line.UnplugAt(1000);
+    EXPECT_FALSE(com.FormatFaxData(true));
+    EXPECT_FALSE(com.IsOpen());
+    EXPECT_EQ(clock.Now(), 1000u);
+    EXPECT_EQ(ui.Boxes(), Texts{J("OvraのFaxデータ初期化要求の応答がありません。")});
+}
+
+// --- clock ---
+
+TEST_F(ControlCommandsTest, SetClockSendsTwoDigitFieldsOfTheLocalTime)
+{
+    struct Case { int year, month, day, hour, minute, second; const char* command; } cases[] = {
+        {2031, 3, 7, 9, 5, 3, "T=31,03,07,09,05,03\r"},
+        {2100, 12, 31, 23, 59, 59, "T=00,12,31,23,59,59\r"},
+        {2009, 1, 1, 0, 0, 0, "T=09,01,01,00,00,00\r"},
+    };
+    for (const auto& c : cases) {
+        line.ClearWritten();
+        ui.events.clear();
+        clock.SetLocalTime(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        line.Reply("T OK\r\n", 1500);
+        com.SetClock();
+        EXPECT_EQ(line.Written(), c.command);
+        EXPECT_EQ(ui.ProgressTexts(), Texts{J("Ovraの時刻設定が完了しました。")});
+        EXPECT_TRUE(ui.Boxes().empty());
+        EXPECT_TRUE(com.IsOpen());
+    }
+}
+
+TEST_F(ControlCommandsTest, SetClockFailuresTellTheUserAndCloseThePort)
+{
+    struct Case { std::string reply; std::string box; } cases[] = {
+        {"NG\r\n", J("Ovra時刻設定要求の応答が受け取れませんでした。")},
+        {"", J("Ovra時刻設定要求の応答がありません。")},
+    };
+    for (const auto& c : cases) {
+        if (!com.IsOpen()) {
+            ASSERT_TRUE(com.Open("COM1"));
+        }
+        ui.events.clear();
+        line.Reply(c.reply);
+        com.SetClock();
+        EXPECT_EQ(ui.Boxes(), Texts{c.box});
+        EXPECT_FALSE(com.IsOpen());
+    }
+    // What the apply does next on the closed port fails at once.
+    EXPECT_FALSE(com.WriteAllSettings());
+}
+
+TEST_F(ControlCommandsTest, ReadClockShowsTheReplyUnexamined)
+{
+    line.Reply("31/03/07 09:05:03 NG?\r\n");
+    com.ReadClock();
+    EXPECT_EQ(line.Written(), "T?\r");
+    EXPECT_EQ(ui.Boxes(), Texts{J("RTCの内容は 31/03/07 09:05:03 NG? です。")});
+    EXPECT_TRUE(com.IsOpen());
+
+    ui.events.clear();
+    com.ReadClock();  // silence
+    EXPECT_EQ(ui.Boxes(), Texts{J("Ovra RTC要求の応答がありません。")});
+    EXPECT_FALSE(com.IsOpen());
+}
+
+} // namespace

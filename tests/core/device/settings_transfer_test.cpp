@@ -1,0 +1,247 @@
+// Bulk and single-item settings transfer.
+#include <cstdio>
+#include <vector>
+
+#include "tests/core/device/device_fixture.h"
+
+namespace {
+
+std::string ItemLine(int k, const std::string& value)
+{
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "[%02d]=", k % 100);
+    return tag + value;
+}
+
+// The device's answer to "rdsetup": 64 item lines and the closing line.
+std::string Dump(const std::vector<std::string>& values, const std::string& closing = "OK")
+{
+    std::string dump;
+    for (int k = 0; k < CZelCom::kItemCount; ++k) dump += ItemLine(k, values[k]) + "\r\n";
+    return dump + closing + "\r\n";
+}
+
+std::vector<std::string> NumberedValues(const std::string& prefix = "v")
+{
+    std::vector<std::string> values;
+    for (int k = 0; k < CZelCom::kItemCount; ++k) values.push_back(prefix + std::to_string(k));
+    return values;
+}
+
+class SettingsTransferTest : public DeviceTest {
+protected:
+    void FillValues(const std::string& text)
+    {
+        for (auto& v : com.m_values) v = text;
+    }
+    bool ValuesAre(int from, int to, const std::vector<std::string>& expected)
+    {
+        for (int k = from; k < to; ++k)
+            if (com.m_values[k] != expected[k]) return false;
+        return true;
+    }
+};
+
+TEST_F(SettingsTransferTest, BulkReadStoresEveryValueByteForByte)
+{
+    auto values = NumberedValues();
+    values[3] = "";                      // a line ending right after its "="
+    values[23] = "pa=ss==word";          // only the tag's "=" separates
+    values[40] = J("転送先 ＠ 例");      // CP932 bytes travel unchanged
+    line.At(clock.Now(), std::string("junk before the command"));
+    line.Reply(Dump(values), 20, {37, 3});  // in odd chunks: some LFs start the next chunk
+    ASSERT_TRUE(com.ReadAllSettings());
+    EXPECT_EQ(line.Written(), "rdsetup\r");
+    EXPECT_TRUE(ValuesAre(0, 64, values));
+    EXPECT_TRUE(com.m_bValuesRead);
+    bool strayLineFeed = false;
+    for (int k = 0; k < 64; ++k) strayLineFeed |= !com.m_lines[k].empty() && com.m_lines[k][0] == '\n';
+    EXPECT_TRUE(strayLineFeed);
+    EXPECT_EQ(ui.ProgressTexts(), std::vector<std::string>{J("rdsetupを送信。")});
+}
+
+TEST_F(SettingsTransferTest, BulkReadFailuresKeepEarlierValuesAndStopAtTheBadLine)
+{
+    const auto values = NumberedValues();
+    auto misnumbered = Dump(values);
+    misnumbered.replace(misnumbered.find("[05]"), 4, "[06]");
+    auto noEquals = Dump(values);
+    noEquals.replace(noEquals.find("[07]="), 5, "[07]:");
+    auto emptyLine = Dump(values);
+    emptyLine.replace(emptyLine.find("[09]=v9"), 7, "");
+
+    struct Case {
+        const char* name;
+        std::string dump;
+        int updated;            // items 0..updated-1 hold the new values
+        std::string progress;
+    } cases[] = {
+        {"index mismatch", misnumbered, 5, J("一括読み出しのインデックスが不一致。")},
+        {"no equals sign", noEquals, 7, J("一括読み出しの=が見つからず。")},
+        {"empty line", emptyLine, 9, J("一括読み出しのデータが空。")},
+        {"closing line without OK", Dump(values, "NG"), 0, J("一括読み出しにて応答 OK が返らず。")},
+        {"silence after 64 lines", Dump(values).substr(0, Dump(values).rfind("OK")), 0,
+         J("一括読み出しにて応答がタイムアウト。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.events.clear();
+        FillValues("old");
+        line.Reply(c.dump);
+        EXPECT_FALSE(com.ReadAllSettings());
+        EXPECT_TRUE(ValuesAre(0, c.updated, values));
+        for (int k = c.updated; k < 64; ++k) EXPECT_EQ(com.m_values[k], "old") << k;
+        EXPECT_EQ(ui.ProgressTexts().back(), c.progress);
+        EXPECT_TRUE(com.IsOpen());
+        EXPECT_FALSE(com.m_bValuesRead);
+    }
+}
+
+TEST_F(SettingsTransferTest, BulkReadSilenceFailsAfterElevenEmptyPolls)
+{
+    line.Reply(Dump(NumberedValues()).substr(0, 200));
+    const auto start = clock.Now();
+    EXPECT_FALSE(com.ReadAllSettings());
+    EXPECT_EQ(Since(start), 11u * 200u);
+}
+
+TEST_F(SettingsTransferTest, UnplugDuringTheBulkReadEndsItAtOnce)
+{
+    line.Reply(Dump(NumberedValues()).substr(0, 500));
+    line.UnplugAt(clock.Now() + 30);
+    EXPECT_FALSE(com.ReadAllSettings());
+    EXPECT_FALSE(com.IsOpen());
+    EXPECT_FALSE(line.IsOpen());
+    EXPECT_EQ(clock.Now(), 30u);
+    EXPECT_EQ(ui.ProgressTexts().back(), J("一括読み出しにて応答がタイムアウト。"));
+}
+
+// A device that takes the bulk write: "YES" for every item line, "OK" at the end.
+void AcceptBulkWrite(ScriptedLine& line, int refuseItem = -1)
+{
+    line.Device([&line, refuseItem](const std::string& written) -> std::string {
+        if (written == "wrsetup") return {};
+        int k = -1;
+        if (std::sscanf(written.c_str(), "[%d]=", &k) != 1) return "ERROR\r\n";
+        if (k == refuseItem) return "NO\r\n";
+        // The end comes once the device has stored the table, well after
+        // the last "YES" (what is queued before the wait is discarded).
+        if (k == 63) line.After(2000, "OK\r\n");
+        return "YES\r\n";
+    }, 5);
+}
+
+TEST_F(SettingsTransferTest, BulkWriteSendsEveryItemLineAndWaitsForOk)
+{
+    const auto values = NumberedValues("w");
+    for (int k = 0; k < 64; ++k) com.m_values[k] = values[k];
+    com.m_values[10] = Repeat('x', CZelCom::kMaxBulkValue);  // the longest that fits
+    AcceptBulkWrite(line);
+    ASSERT_TRUE(com.WriteAllSettings());
+
+    const auto& writes = line.Writes();
+    ASSERT_EQ(writes.size(), 65u);
+    EXPECT_EQ(writes[0], "wrsetup\r");
+    EXPECT_EQ(writes[1], "[00]=w0\r");
+    EXPECT_EQ(writes[11].size(), CCom::kMaxWrite);
+    EXPECT_EQ(writes[24], "[23]=w23\r");  // the password goes out like any other item
+
+    const auto progress = ui.ProgressTexts();
+    ASSERT_EQ(progress.size(), 64u);  // "wrsetup" and 63 items: none for item 23
+    EXPECT_EQ(progress[0], J("wrsetupを送信。"));
+    EXPECT_EQ(progress[1], J("アイテム[00]=w0を書き込み"));
+    for (const auto& text : progress) EXPECT_EQ(text.find("w23"), std::string::npos);
+}
+
+TEST_F(SettingsTransferTest, BulkWriteStopsAtTheFirstLineWithoutYes)
+{
+    for (auto& v : com.m_values) v = "1";
+    AcceptBulkWrite(line, 10);
+    EXPECT_FALSE(com.WriteAllSettings());
+    ASSERT_EQ(line.Writes().size(), 12u);  // "wrsetup" and items 0..10
+    EXPECT_EQ(line.Writes().back(), "[10]=1\r");
+    EXPECT_EQ(ui.ProgressTexts().back(), J("一括書き込みにて応答YESが返らず。"));
+    EXPECT_TRUE(com.IsOpen());
+}
+
+TEST_F(SettingsTransferTest, BulkWriteWithoutTheFinalOk)
+{
+    line.Device([](const std::string& w) { return w == "wrsetup" ? std::string() : std::string("YES\r\n"); });
+    EXPECT_FALSE(com.WriteAllSettings());
+    EXPECT_EQ(ui.ProgressTexts().back(), J("一括書き込み終了にて応答(OK)がタイムアウト。"));
+}
+
+TEST_F(SettingsTransferTest, UnsendableValuesStopTheBulkWriteBeforeAnythingIsSent)
+{
+    struct Case { const char* name; int item; std::string value; } cases[] = {
+        {"295 bytes", 12, Repeat('x', 295)},
+        {"carriage return", 40, "a\rb"},
+        {"line feed", 0, "a\nb"},
+        {"zero byte", 63, std::string("a\0b", 3)},
+    };
+    AcceptBulkWrite(line);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillValues("ok");
+        com.m_values[c.item] = c.value;
+        EXPECT_EQ(com.FindUnsendableValue(), c.item);
+        EXPECT_FALSE(com.WriteAllSettings());
+        EXPECT_TRUE(line.Writes().empty());
+        EXPECT_TRUE(ui.events.empty());
+    }
+    FillValues("ok");
+    EXPECT_EQ(com.FindUnsendableValue(), -1);
+}
+
+TEST_F(SettingsTransferTest, BulkWriteOnAClosedPortFailsAtOnce)
+{
+    com.Close();
+    EXPECT_FALSE(com.WriteAllSettings());
+    EXPECT_FALSE(com.ReadAllSettings());
+    EXPECT_EQ(clock.Now(), 0u);
+}
+
+TEST_F(SettingsTransferTest, ReadItem)
+{
+    struct Case { const char* name; std::string reply; std::string value; } cases[] = {
+        {"value", "[38]=SN-0001\r\n", "SN-0001"},
+        {"value with =", "echo [38]=A=B\r\n", "A=B"},
+        {"empty value", "[38]=\r\n", ""},
+        {"other tag", "[37]=SN\r\n", "ERROR"},
+        {"tag without =", "[38]\r\n", "ERROR"},
+        {"empty line", "\r\n", "ERROR"},
+        {"silence", "", "ERROR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        line.ClearWritten();
+        line.Reply(c.reply);
+        EXPECT_EQ(com.ReadItem(38), c.value);
+        EXPECT_EQ(line.Written(), "[38]?\r");
+    }
+    EXPECT_EQ(ui.ProgressTexts().front(), J("アイテム[38]を読み出し中・・・"));
+}
+
+TEST_F(SettingsTransferTest, WriteItemAndFinalizeWrite)
+{
+    line.Reply("OK\r\n");
+    EXPECT_TRUE(com.WriteItem(38, "SN-0002"));
+    line.Reply("NG\r\n");
+    EXPECT_FALSE(com.WriteItem(38, "SN-0002"));
+    line.Reply("");
+    EXPECT_FALSE(com.WriteItem(38, "SN-0002"));
+    EXPECT_EQ(line.Writes(), std::vector<std::string>(3, "[38]=SN-0002\r"));
+
+    struct Case { std::string reply; bool ok; } cases[] = {{"write OK\r\n", true}, {"NG\r\n", false}, {"", false}};
+    for (const auto& c : cases) {
+        ui.events.clear();
+        line.Reply(c.reply);
+        EXPECT_EQ(com.FinalizeWrite(), c.ok) << c.reply;
+        auto expected = std::vector<std::string>{J("書込ファイナライズ中・・・")};
+        if (c.ok) expected.push_back(J("書込ファイナライズ  完了"));
+        EXPECT_EQ(ui.ProgressTexts(), expected);
+    }
+    EXPECT_EQ(line.Writes().back(), "write\r");
+}
+
+} // namespace

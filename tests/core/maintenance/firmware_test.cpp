@@ -1,0 +1,287 @@
+// Firmware update: the file checks, the transfer and the menu procedure.
+#include <vector>
+
+#include "core/maintenance/firmware.h"
+#include "tests/core/maintenance/maintenance_fixture.h"
+
+namespace {
+
+const std::string kTail = J("\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。");
+
+// The progress window as the transfer sees it.
+struct FakeFirmupView : IFirmupView {
+    std::vector<std::string> statuses;
+    std::vector<int> progress;
+    void SetStatus(const std::string& text) override { statuses.push_back(text); }
+    void SetProgress(int percent) override { progress.push_back(percent); }
+};
+
+// The device's side of the transfer: the handshake, one byte after every
+// 100th line, "Complete" and "reset" after the S9 line, then its idle line.
+struct FirmwareDevice {
+    int banners = 0;          // lines before the one holding "program"
+    bool markBytes = true;
+    bool completes = true;
+    std::vector<std::string> received;  // the S-record lines
+
+    void Install(ScriptedLine& line)
+    {
+        std::string hello;
+        for (int i = 0; i < banners; ++i) hello += "Ovra loader " + std::to_string(i) + "\r\n";
+        line.Reply(hello + "update program\r\ntime: 3s\r\ndownload mode\r\n");
+        line.Reply("Please send S-Recode.\r\n");
+        line.Device([this](const std::string& l) -> std::string {
+            if (l == "format") return "format OK\r\n";
+            received.push_back(l);
+            if (l.find("S9") != std::string::npos)
+                return completes ? "Complete\r\nreset\r\n" + J("RING 待機中・・・\r\n") : "";
+            return markBytes && received.size() % 100 == 0 ? "." : "";
+        });
+    }
+};
+
+// S0, `data` S1 records, S9, then `after` lines that must never go out.
+std::vector<std::string> MotLines(int data, int after = 0)
+{
+    std::vector<std::string> lines{"S00F000068656C6C6F202020202000003C"};
+    for (int i = 0; i < data; ++i) lines.push_back("S1130000285F245F2212226A000424290008237C2A");
+    lines.push_back("S9030000FC");
+    for (int i = 0; i < after; ++i) lines.push_back("S5030000FC");
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* end = "\r\n")
+{
+    std::string text;
+    for (const auto& l : lines) text += l + end;
+    return text;
+}
+
+class FirmwareTest : public MaintenanceTest {
+protected:
+    std::string Mot(const std::vector<std::string>& lines, const char* end = "\r\n")
+    {
+        const std::string path = Path("ovrafirm.mot");
+        WriteFile(path, Joined(lines, end));
+        return path;
+    }
+    bool Transfer(const std::string& path)
+    {
+        com.m_firmupDlg = &view;
+        return com.UpdateFirmware(path);
+    }
+    FirmwareDevice device;
+    FakeFirmupView view;
+};
+
+TEST_F(FirmwareTest, SendsTheRangeWithProgressAndByteChecksEvery100Lines)
+{
+    OpenPort();
+    device.Install(line);
+    const auto lines = MotLines(248, 3);  // 250 lines to send, then 3 beyond the S9 line
+    ASSERT_TRUE(Transfer(Mot(lines)));
+
+    EXPECT_EQ(device.received, std::vector<std::string>(lines.begin(), lines.begin() + 250));
+    ASSERT_GE(line.Writes().size(), 252u);
+    EXPECT_EQ(line.Writes()[0], "update\r");
+    EXPECT_EQ(line.Writes()[1], "@");
+    EXPECT_EQ(line.Writes()[2], lines[0] + "\r");  // one write per line, CR included
+    EXPECT_EQ(view.progress, (std::vector<int>{40, 80}));
+    EXPECT_EQ(view.statuses, (std::vector<std::string>{
+                                 J("Ovraファーム更新の準備中・・"),
+                                 J("Ovraファームを更新中・・。(00100/00250)"),
+                                 J("Ovraファームを更新中・・。(00200/00250)"),
+                                 J("Ovraファーム更新完了。"),
+                             }));
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(com.IsOpen());
+    EXPECT_EQ(line.Queued(), J("RING 待機中・・・\r\n").size());  // both mark bytes taken
+}
+
+TEST_F(FirmwareTest, RangeEndsAtTheFirstS9AndLfOnlyFilesWork)
+{
+    OpenPort();
+    device.Install(line);
+    ASSERT_TRUE(Transfer(Mot({"S0 S9 both", "S1 never sent", "S9 never sent"}, "\n")));
+    EXPECT_EQ(device.received, std::vector<std::string>{"S0 S9 both"});
+}
+
+TEST_F(FirmwareTest, HandshakeAcceptsThreeBannerLinesAndFailsOnFour)
+{
+    for (int banners : {3, 4}) {
+        SCOPED_TRACE(banners);
+        ScriptedLine fresh(clock);
+        ScriptedPorts freshPorts;
+        freshPorts.Add("COM1", fresh);
+        CZelCom c;
+        RecordingUi u;
+        c.SetPortOpener(freshPorts);
+        c.SetClock(clock);
+        c.SetUserInterface(u);
+        ASSERT_TRUE(c.Open("COM1"));
+        FirmwareDevice d;
+        d.banners = banners;
+        d.Install(fresh);
+        const bool ok = c.UpdateFirmware(Mot(MotLines(5)));
+        if (banners == 3) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(d.received.size(), 7u);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("Ovraファーム更新要求の応答がありません。")});
+            EXPECT_EQ(fresh.Writes(), std::vector<std::string>{"update\r"});
+            EXPECT_FALSE(c.IsOpen());
+        }
+    }
+}
+
+TEST_F(FirmwareTest, StopRequestEndsTheTransferAfterTheCurrentLine)
+{
+    OpenPort();
+    device.Install(line);
+    ui.onPump = [this] {
+        if (device.received.size() == 5) com.m_cancel = true;
+    };
+    EXPECT_FALSE(Transfer(Mot(MotLines(300))));
+    EXPECT_EQ(device.received.size(), 5u);
+    EXPECT_TRUE(ui.Boxes().empty());  // the progress window tells the user
+    EXPECT_TRUE(com.IsOpen());
+}
+
+TEST_F(FirmwareTest, MissingByteAtAMarkAbortsWithTheLinesSentSoFar)
+{
+    OpenPort();
+    device.markBytes = false;
+    device.Install(line);
+    EXPECT_FALSE(Transfer(Mot(MotLines(300))));
+    EXPECT_EQ(device.received.size(), 100u);
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("更新ファイルの転送が中断しました。") + kTail});
+    EXPECT_EQ(view.statuses.back(), J("Ovraファーム更新を中止。"));
+    EXPECT_TRUE(com.IsOpen());
+}
+
+TEST_F(FirmwareTest, NoCompleteAfter30LinesClosesThePort)
+{
+    OpenPort();
+    device.completes = false;
+    device.Install(line);
+    EXPECT_FALSE(Transfer(Mot(MotLines(10))));
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("更新データの書き込み応答(1)がありません。") + kTail});
+    ASSERT_GE(view.statuses.size(), 3u);
+    EXPECT_EQ(view.statuses[view.statuses.size() - 2], J("Ovraファームを書き込み中・・。(30)"));
+    EXPECT_FALSE(com.IsOpen());
+}
+
+TEST_F(FirmwareTest, VersionShowsTheReplyFromVersionOn)
+{
+    OpenPort();
+    line.Reply("ZEL Ovra Version 1.20\r\n");
+    com.QueryVersion();
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("ファームウエアのバージョンは Version 1.20 です。")});
+    EXPECT_EQ(line.Written(), "?\r");
+}
+
+// --- files refused before the device is switched to download mode ---
+
+TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent)
+{
+    struct Case { const char* name; std::string content; std::string message; } cases[] = {
+        {"no S0", Joined({"S3150000", "S9030000FC"}), J("更新ファイルエラー検出。") + kTail},
+        {"no S9", Joined(MotLines(3)).substr(0, Joined(MotLines(3)).rfind("S9")),
+         J("更新ファイルの読み込みが中断しました。") + kTail},
+        {"empty", "", J("更新ファイルが読み込めませんでした。") + kTail},
+        {"long line", Joined({"S0", "S1" + std::string(297, '0'), "S1" + std::string(298, '0'), "S9"}),
+         J("更新ファイルの3行目が長すぎます。(299文字まで)") + kTail},
+        {"unreadable", "", J("更新ファイルが開けませんでした。(1)") + kTail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingUi u;
+        const std::string path = Path(std::string(c.name) == "unreadable" ? "missing.mot" : "bad.mot");
+        if (std::string(c.name) != "unreadable") WriteFile(path, c.content);
+        u.files.push_back(path);
+        int transfers = 0;
+        const auto outcome = RunFirmwareUpdate(com, u, [&](const std::string&) { return ++transfers, true; }, {});
+        EXPECT_EQ(outcome, FirmwareUpdateOutcome::BadFile);
+        EXPECT_EQ(u.Boxes(), std::vector<std::string>{c.message});
+        EXPECT_EQ(transfers, 0);
+        EXPECT_TRUE(line.Writes().empty());
+    }
+}
+
+TEST_F(FirmwareTest, TransferChecksTheFileAgainBeforeSending)
+{
+    OpenPort();
+    device.Install(line);
+    // The file turned bad after the menu procedure had checked it.
+    EXPECT_FALSE(Transfer(Mot({"S0", "S1" + std::string(300, '0'), "S9"})));
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("更新ファイルの2行目が長すぎます。(299文字まで)") + kTail});
+    EXPECT_TRUE(device.received.empty());
+    EXPECT_EQ(line.Writes().back(), "@");
+}
+
+// --- the menu procedure ---
+
+TEST_F(FirmwareTest, MenuProcedureRunsTransferRestartWaitAndHistoryFormat)
+{
+    const std::string path = Mot(MotLines(10));
+    ui.files.push_back(path);
+    AnswerProbe();
+    device.Install(line);
+    bool closed = false;
+    const auto outcome = RunFirmwareUpdate(com, ui, [this](const std::string& p) { return Transfer(p); },
+                                           [&] { closed = true; });
+    EXPECT_EQ(outcome, FirmwareUpdateOutcome::Updated);
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].title, J("Ovra本体のファームファイルを指定。"));
+    EXPECT_EQ(ui.fileDialogs[0].filter, J("Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||"));
+    EXPECT_EQ(ui.fileDialogs[0].proposedName, "ovrafirm.mot");
+    EXPECT_EQ(ui.fileDialogs[0].defaultExtension, "mot");
+    EXPECT_TRUE(ui.fileDialogs[0].mustExist);
+    EXPECT_EQ(ui.fileDialogs[0].startFolder, FileDialogSpec::StartFolder::ProgramFolder);
+    EXPECT_EQ(ui.Questions().size(), 1u);
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("更新が完了しました。")});
+    EXPECT_EQ(device.received.size(), 12u);
+    EXPECT_EQ(line.Writes().back(), "format\r");
+
+    std::vector<std::string> windows;
+    for (const auto& e : ui.events)
+        if (e.kind == RecordingUi::Event::WindowOpen) windows.push_back(e.text);
+    EXPECT_EQ(windows, (std::vector<std::string>{J("Ｏｖｒａの再起動を待っています・・・"),
+                                                 J("Ovraの受信履歴データを初期化しています・・・")}));
+    EXPECT_EQ(ui.openWindows, 0);
+}
+
+TEST_F(FirmwareTest, FailedTransferClosesTheApplicationAfterTheRestOfTheProcedure)
+{
+    ui.files.push_back(Mot(MotLines(10)));
+    AnswerProbe();
+    line.Device([](const std::string& l) { return l == "format" ? "OK\r\n" : ""; });
+    line.After(3000, J("RING 待機中・・・\r\n"));  // the user restarted the device
+    bool closed = false;
+    const auto outcome = RunFirmwareUpdate(com, ui, [](const std::string&) { return false; }, [&] { closed = true; });
+    EXPECT_EQ(outcome, FirmwareUpdateOutcome::TransferFailed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{J("アプリケーションを一旦終了します。"), J("更新が完了しました。")}));
+}
+
+TEST_F(FirmwareTest, CancelAtTheDialogOrTheQuestionSendsNoUpdate)
+{
+    for (bool atDialog : {true, false}) {
+        RecordingUi u;
+        if (!atDialog) {
+            u.files.push_back(Mot(MotLines(1)));
+            u.answers.push_back(false);
+            AnswerProbe();
+        }
+        int transfers = 0;
+        EXPECT_EQ(RunFirmwareUpdate(com, u, [&](const std::string&) { return ++transfers, true; }, {}),
+                  FirmwareUpdateOutcome::Cancelled);
+        EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("Ovraファーム更新をキャンセルしました。")});
+        EXPECT_EQ(transfers, 0);
+    }
+    EXPECT_EQ(line.Written(), "?\r");  // only the discovery of the second run
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// System log output (the scrambled file) and its decoding.
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "core/maintenance/system_log.h"
+#include "tests/core/maintenance/maintenance_fixture.h"
+
+namespace {
+
+const std::string kHeader = Scrambled("OvraSystemLog");
+
+using SystemLogTest = MaintenanceTest;
+
+TEST_F(SystemLogTest, OutputNamesTheFileFromTheClockAndSavesTheScrambledLog)
+{
+    clock.SetLocalTime(2024, 1, 31, 23, 59, 59);
+    AnswerProbe();
+    const std::string log = "boot\r\nmail sent\r\n" + J("受信完了\r\n");
+    line.Reply(log);
+    const std::string path = Path("out.bin");
+    ui.files.push_back(path);
+
+    const auto result = RunSystemLogOutput(com, ui);
+    EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Saved);
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    const FileDialogSpec& spec = ui.fileDialogs[0];
+    EXPECT_EQ(spec.kind, FileDialogSpec::Kind::Save);
+    EXPECT_EQ(spec.proposedName, "Ovra_syslog_20240131_235959.bin");
+    EXPECT_EQ(spec.title, J("システムログ出力の格納ファイルを指定。"));
+    EXPECT_EQ(spec.filter, J("バイナリファイル(*.bin)|*.bin|全てのファイル(*.*)|*.*||"));
+    EXPECT_EQ(spec.defaultExtension, "txt");
+    EXPECT_EQ(spec.startFolder, FileDialogSpec::StartFolder::Desktop);
+    EXPECT_EQ(line.Writes(), (std::vector<std::string>{"?\r", "logread\r"}));
+    EXPECT_EQ(ReadFile(path), kHeader + Scrambled(log));
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログ出力が完了し、指定のフォルダに保存しました。")});
+    EXPECT_EQ(ui.openWindows, 0);
+
+    // Decoding gives back exactly what the device sent.
+    const auto decoded = DecodeSystemLogFile(ui, path);
+    EXPECT_EQ(decoded.textPath, Path("out.txt"));
+    EXPECT_EQ(ReadFile(decoded.textPath), log);
+}
+
+TEST_F(SystemLogTest, OutputKeepsWhatTheLineReaderDelivers)
+{
+    struct Case { const char* name; std::string sent; std::string kept; } cases[] = {
+        // 600 bytes without a line end go out as 257 + 257 + the rest with its CR LF.
+        {"long line", std::string(600, 'x') + "\r\n", std::string(600, 'x') + "\r\n"},
+        {"zero byte", std::string("AB\0CD\r\nEF\r\n", 11), "ABEF\r\n"},
+        {"no line end at the end", "A\r\nBC", "A\r\n"},
+        {"silence", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingUi u;
+        OpenPort();
+        line.Reply(c.sent);
+        const std::string path = Path("log.bin");
+        const auto result = SaveSystemLog(com, u, path);
+        EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Saved);
+        EXPECT_EQ(ReadFile(path), kHeader + Scrambled(c.kept));
+        EXPECT_EQ(result.logBytes, c.kept.size());
+        com.Close();
+    }
+}
+
+TEST_F(SystemLogTest, DeviceGoneMidStreamKeepsWhatCameAndSaysSo)
+{
+    OpenPort();
+    line.Reply("first\r\nsecond\r\nthi");
+    line.UnplugAt(300);
+    const std::string path = Path("log.bin");
+    const auto result = SaveSystemLog(com, ui, path);
+    EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Incomplete);
+    EXPECT_EQ(ReadFile(path), kHeader + Scrambled("first\r\nsecond\r\nthi"));
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{
+                              J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
+                                "受信できた分を指定のフォルダに保存しました。")});
+}
+
+TEST_F(SystemLogTest, OutputToAFileThatCannotBeCreatedSendsNothing)
+{
+    OpenPort();
+    const auto result = SaveSystemLog(com, ui, Path("no/such/folder/log.bin"));
+    EXPECT_EQ(result.outcome, SystemLogResult::Outcome::FileError);
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログ出力が保存できません")});
+    EXPECT_TRUE(line.Writes().empty());
+    EXPECT_EQ(ui.openWindows, 0);
+}
+
+// --- decoding ---
+
+TEST_F(SystemLogTest, DecodingChecksTheHeaderAndReadsWholeBlocks)
+{
+    const std::string body1024 = std::string(1000, 'a') + std::string(24, '\n');
+    struct Case { const char* name; std::string file; std::string message; std::string text; } cases[] = {
+        {"header only", kHeader, J("システムログの復号化が完了し、指定のフォルダに保存しました。"), ""},
+        {"1024-byte body", kHeader + Scrambled(body1024), J("システムログの復号化が完了し、指定のフォルダに保存しました。"),
+         body1024},
+        {"2500-byte body", kHeader + Scrambled(std::string(2500, 'z')),
+         J("システムログの復号化が完了し、指定のフォルダに保存しました。"), std::string(2500, 'z')},
+        {"plain header", "OvraSystemLog" + Scrambled("x"), J("Ovraのシステムログではありません。"), ""},
+        {"short", kHeader.substr(0, 12), J("システムログのヘッダー読み出しができません"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingUi u;
+        const std::string in = Path("case.bin");
+        std::filesystem::remove(Path("case.txt"));
+        WriteFile(in, c.file);
+        const auto result = DecodeSystemLogFile(u, in);
+        EXPECT_EQ(u.Boxes(), std::vector<std::string>{c.message});
+        const bool ok = result.outcome == LogDecodeResult::Outcome::Decoded;
+        EXPECT_EQ(std::filesystem::exists(Path("case.txt")), ok);
+        if (ok) {
+            EXPECT_EQ(ReadFile(Path("case.txt")), c.text);
+        }
+        EXPECT_EQ(ReadFile(in), c.file);
+    }
+}
+
+TEST_F(SystemLogTest, DecodedNameNeverReplacesTheInput)
+{
+    struct Case { const char* input; const char* output; bool named; } cases[] = {
+        {"abc.log", "abc.txt", false},
+        {"SystemLog.bin", "SystemLog.txt", false},
+        {"x.txt", "x.txt.txt", true},      // the usual name is the input itself
+        {"logfile", "logfile.txt", true},  // no three-character extension
+        {"a.tiff", "a.tiff.txt", true},
+        {"v1.2", "v1.2.txt", true},
+    };
+    const std::string file = kHeader + Scrambled("line\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        RecordingUi u;
+        WriteFile(Path(c.input), file);
+        const auto result = DecodeSystemLogFile(u, Path(c.input));
+        EXPECT_EQ(result.textPath, Path(c.output));
+        EXPECT_EQ(ReadFile(Path(c.output)), "line\r\n");
+        EXPECT_EQ(ReadFile(Path(c.input)), file);
+        std::string message = J("システムログの復号化が完了し、指定のフォルダに保存しました。");
+        if (c.named) message += J("\r\n保存したファイル: ") + c.output;
+        EXPECT_EQ(u.Boxes(), std::vector<std::string>{message});
+    }
+}
+
+TEST(DecodedLogPath, ReplacesOnlyAThreeCharacterExtensionOfTheFileName)
+{
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"/d/abc.log", "/d/abc.txt"},
+        {"/d/a.b.bin", "/d/a.b.txt"},
+        {"/d/v2.abc/log", "/d/v2.abc/log.txt"},  // the dot is in the folder
+        {"/d/x.\xE3\x83\xAD\xE3\x82\xB0\xE3\x81\x82", "/d/x.txt"},  // three characters of UTF-8
+        {"/d/x.ab", "/d/x.ab.txt"},
+        {"ab", "ab.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodedLogPath(c.in), c.out) << c.in;
+}
+
+TEST_F(SystemLogTest, DecodingOpensTheLogForReadingOnly)
+{
+    const std::string in = Path("ro.bin");
+    WriteFile(in, kHeader + Scrambled("kept\r\n"));
+    ASSERT_EQ(::chmod(in.c_str(), 0444), 0);
+    const auto result = DecodeSystemLogFile(ui, in);
+    EXPECT_EQ(result.outcome, LogDecodeResult::Outcome::Decoded);
+    EXPECT_EQ(ReadFile(Path("ro.txt")), "kept\r\n");
+
+    RecordingUi u;
+    EXPECT_EQ(DecodeSystemLogFile(u, Path("missing.bin")).outcome, LogDecodeResult::Outcome::Failed);
+    EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("システムログ読み出しができません")});
+}
+
+TEST_F(SystemLogTest, DecodingDialogAndCancel)
+{
+    const auto result = RunLogDecoding(ui);
+    EXPECT_EQ(result.outcome, LogDecodeResult::Outcome::Cancelled);
+    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    const FileDialogSpec& spec = ui.fileDialogs[0];
+    EXPECT_EQ(spec.kind, FileDialogSpec::Kind::Open);
+    EXPECT_EQ(spec.filter, J("Ovraシステムログ(*.bin)|*.bin|全てのファイル(*.*)|*.*||"));
+    EXPECT_EQ(spec.proposedName, "SystemLog.bin");
+    EXPECT_EQ(spec.defaultExtension, "bin");
+    EXPECT_TRUE(spec.mustExist);
+    EXPECT_TRUE(spec.title.empty());
+    EXPECT_EQ(spec.startFolder, FileDialogSpec::StartFolder::Desktop);
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/platform/serial_line.h"
+#include "temp_env.h"
+
+using platform::OpenError;
+using platform::SerialLine;
+using platform::SystemPorts;
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+long MsSince(Steady::time_point start) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start).count());
+}
+
+// The far end of a pseudo-terminal: what the simulated device holds.
+class Pty {
+public:
+    Pty() {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0) m_slave = ptsname(m_master);
+    }
+    ~Pty() { CloseMaster(); }
+    const std::string& Slave() const { return m_slave; }
+    int Master() const { return m_master; }
+    void CloseMaster() {
+        if (m_master >= 0) close(m_master);
+        m_master = -1;
+    }
+    void Send(const std::string& bytes) const {
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Everything the line sent, until `count` bytes or a second of silence.
+    std::string Receive(std::size_t count) const {
+        std::string got;
+        char buf[4096];
+        pollfd pfd{m_master, POLLIN, 0};
+        while (got.size() < count && poll(&pfd, 1, 1000) > 0) {
+            ssize_t n = read(m_master, buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+private:
+    int m_master = -1;
+    std::string m_slave;
+};
+
+std::unique_ptr<SerialLine> OpenConfigured(const std::string& path) {
+    auto result = SystemPorts().Open(path);
+    EXPECT_EQ(result.error, OpenError::None) << path;
+    if (result.line) {
+        EXPECT_TRUE(result.line->Configure());
+    }
+    return std::move(result.line);
+}
+
+// Reads until `count` bytes have come or the line stays silent for a second.
+std::string ReadAll(SerialLine& line, std::size_t count) {
+    std::string got;
+    char buf[512];
+    while (got.size() < count && line.WaitForInput(1000)) {
+        long n = line.Read(buf, sizeof buf);
+        if (n < 0) break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(pty.Slave().empty());
+        std::filesystem::create_directories(config / "ZEL/ports");
+    }
+    Pty pty;
+    TempDir config;
+    ScopedEnv xdg{"XDG_CONFIG_HOME", config.Path()};
+};
+
+TEST_F(SerialPortTest, OpensByPathOrComNameAndReportsWhyNot) {
+    std::filesystem::create_symlink(pty.Slave(), config / "ZEL/ports/COM7");
+    std::filesystem::create_symlink(config / "unplugged", config / "ZEL/ports/COM8");
+    struct Case { std::string name; OpenError error; std::string path; };
+    const Case cases[] = {
+        {"COM7", OpenError::None, pty.Slave()},
+        {"com7", OpenError::None, pty.Slave()},
+        {pty.Slave(), OpenError::None, pty.Slave()},
+        {"COM8", OpenError::Missing, ""},          // dangling link: its device is unplugged
+        {"/dev/ovra-no-such-port", OpenError::Missing, "/dev/ovra-no-such-port"},
+        {"COM100", OpenError::Missing, "/dev/COM100"},
+        {"/dev/null", OpenError::Other, "/dev/null"},  // not a terminal
+    };
+    for (const Case& c : cases) {
+        auto start = Steady::now();
+        auto result = SystemPorts().Open(c.name);
+        EXPECT_EQ(result.error, c.error) << c.name;
+        EXPECT_EQ(result.line != nullptr, c.error == OpenError::None) << c.name;
+        EXPECT_EQ(result.path, c.path) << c.name;
+        EXPECT_LT(MsSince(start), 100) << c.name;
+    }
+}
+
+TEST_F(SerialPortTest, SecondOpenIsBusyUntilTheFirstCloses) {
+    std::filesystem::create_symlink(pty.Slave(), config / "ZEL/ports/COM3");
+    auto first = SystemPorts().Open(pty.Slave());
+    ASSERT_TRUE(first.line);
+    for (const std::string& name : {pty.Slave(), std::string("COM3")}) {
+        auto second = SystemPorts().Open(name);
+        EXPECT_EQ(second.error, OpenError::Busy) << name;
+        EXPECT_FALSE(second.line) << name;
+    }
+    first.line.reset();
+    EXPECT_TRUE(SystemPorts().Open("COM3").line);
+}
+
+TEST_F(SerialPortTest, RawLineSettingsAreRestoredOnClose) {
+    int watcher = open(pty.Slave().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(watcher, 0);
+    termios before{}, during{}, after{};
+    ASSERT_EQ(tcgetattr(watcher, &before), 0);
+    ASSERT_TRUE(before.c_lflag & ICANON);
+    auto line = OpenConfigured(pty.Slave());
+    ASSERT_TRUE(line);
+    ASSERT_EQ(tcgetattr(watcher, &during), 0);
+    EXPECT_FALSE(during.c_lflag & (ICANON | ECHO));
+    EXPECT_EQ(during.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(cfgetospeed(&during), static_cast<speed_t>(B115200));
+    line.reset();
+    ASSERT_EQ(tcgetattr(watcher, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    close(watcher);
+}
+
+// The fax image and the system log are binary: every byte value, the line
+// ends and the flow control bytes among them, must pass untouched.
+TEST_F(SerialPortTest, EveryByteValuePassesUnchangedBothWays) {
+    auto line = OpenConfigured(pty.Slave());
+    ASSERT_TRUE(line);
+    std::string all;
+    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+
+    pty.Send(all);
+    EXPECT_EQ(ReadAll(*line, all.size()), all);
+
+    EXPECT_EQ(line->Write(all.data(), all.size()), 256);
+    EXPECT_EQ(pty.Receive(all.size()), all);
+}
+
+TEST_F(SerialPortTest, QueueCountsWhatArrivedAndReadsNeverBlock) {
+    auto line = OpenConfigured(pty.Slave());
+    ASSERT_TRUE(line);
+    char buf[64];
+    auto start = Steady::now();
+    EXPECT_EQ(line->QueuedBytes(), 0);
+    EXPECT_EQ(line->Read(buf, sizeof buf), 0);
+    EXPECT_LT(MsSince(start), 20);
+
+    pty.Send("0123456789");
+    ASSERT_TRUE(line->WaitForInput(1000));
+    for (int i = 0; i < 100 && line->QueuedBytes() < 10; ++i) line->WaitForInput(1);
+    EXPECT_EQ(line->QueuedBytes(), 10);
+    EXPECT_EQ(line->Read(buf, 4), 4);
+    EXPECT_EQ(line->QueuedBytes(), 6);
+    EXPECT_EQ(line->Read(buf, sizeof buf), 6);
+    EXPECT_EQ(std::string(buf, 6), "456789");
+    start = Steady::now();
+    EXPECT_EQ(line->Read(buf, sizeof buf), 0);
+    EXPECT_EQ(line->QueuedBytes(), 0);
+    EXPECT_LT(MsSince(start), 20);
+}
+
+TEST_F(SerialPortTest, WaitForInputTimesOutOnTimeAndWakesOnTheFirstByte) {
+    auto line = OpenConfigured(pty.Slave());
+    ASSERT_TRUE(line);
+
+    auto start = Steady::now();
+    EXPECT_FALSE(line->WaitForInput(100));
+    long waited = MsSince(start);
+    EXPECT_GE(waited, 100);
+    EXPECT_LT(waited, 300);
+
+    // The reply wait calls it with 1 ms before every poll: it must not
+    // stretch into scheduler ticks.
+    start = Steady::now();
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(line->WaitForInput(1));
+    waited = MsSince(start);
+    EXPECT_GE(waited, 50);
+    EXPECT_LT(waited, 250);
+
+    std::thread device([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        pty.Send("R");
+    });
+    start = Steady::now();
+    EXPECT_TRUE(line->WaitForInput(5000));
+    waited = MsSince(start);
+    device.join();
+    EXPECT_GE(waited, 70);
+    EXPECT_LT(waited, 500);
+    EXPECT_EQ(line->QueuedBytes(), 1);
+}
+
+// An unplugged device must read as gone, never as "no byte yet", or the
+// waits above would spin until their budgets run out.
+TEST_F(SerialPortTest, FarEndGoneIsReportedAtOnce) {
+    auto line = OpenConfigured(pty.Slave());
+    ASSERT_TRUE(line);
+    pty.CloseMaster();
+
+    auto start = Steady::now();
+    EXPECT_EQ(line->QueuedBytes(), -1);
+    EXPECT_TRUE(line->WaitForInput(5000));
+    char buf[8];
+    EXPECT_EQ(line->Read(buf, sizeof buf), -1);
+    EXPECT_EQ(line->Write("?\r", 2), -1);
+    EXPECT_LT(MsSince(start), 100);
+}
+
+TEST_F(SerialPortTest, WriteToAFarEndThatNeverReadsGivesUpAfter200Ms) {
+    auto line = OpenConfigured(pty.Slave());
+    ASSERT_TRUE(line);
+
+    auto start = Steady::now();
+    EXPECT_EQ(line->Write("?\r", 2), 2);
+    EXPECT_LT(MsSince(start), 50);
+    EXPECT_EQ(pty.Receive(2), "?\r");
+
+    // The far end never reads: fill its buffer.
+    std::vector<char> big(4 << 20, 'x');
+    start = Steady::now();
+    long written = line->Write(big.data(), big.size());
+    long waited = MsSince(start);
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, static_cast<long>(big.size()));
+    EXPECT_GE(waited, 190);
+    EXPECT_LT(waited, 600);
+
+    // The kernel may still take a few hundred bytes into partly used
+    // buffers; a block beyond that slack meets the full buffer again.
+    start = Steady::now();
+    EXPECT_LT(line->Write(big.data(), 4096), 4096);
+    waited = MsSince(start);
+    EXPECT_GE(waited, 190);
+    EXPECT_LT(waited, 600);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/platform/clock.h"
+#include "core/platform/codepage.h"
+#include "core/platform/single_instance.h"
+#include "core/platform/user_paths.h"
+#include "temp_env.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(Codepage, RoundTripsRealTexts) {
+    struct Case { const char* utf8; const char* cp932; };
+    const Case cases[] = {
+        {"C:\\ovra\\~backup", "C:\\ovra\\~backup"},   // not yen sign and overline
+        {"～", "\x81\x60"},
+        {"ｱ①", "\xB1\x87\x40"},
+        {"RING 待機中・・・", "RING \x91\xD2\x8B\x40\x92\x86\x81\x45\x81\x45\x81\x45"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
+        EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
+        EXPECT_TRUE(platform::IsValidCp932(c.cp932)) << c.utf8;
+    }
+    // The wave dash that Linux input methods type is the same character.
+    EXPECT_EQ(J("〜"), "\x81\x60");
+}
+
+TEST(Codepage, BytesThatDoNotConvertBecomeQuestionMarks) {
+    struct Case { const char* cp932; const char* utf8; };
+    const Case cases[] = {
+        {"A\xFF" "B", "A?B"},
+        {"\x81\x20x", "? x"},   // a lead byte without its trail keeps what follows
+        {"ok\x82", "ok?"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8);
+        EXPECT_FALSE(platform::IsValidCp932(c.cp932));
+    }
+}
+
+// The child's view of the locks, one bit per name: 1 = acquired.
+int ChildAcquires(const std::vector<std::string>& names) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int bits = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (platform::AcquireSingleInstance(names[i])) bits |= 1 << i;
+        }
+        _exit(bits);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SingleInstance, ASecondCopyOfTheSameNameIsRefused) {
+    TempDir runtime;
+    const std::string tag = std::to_string(getpid());
+    struct Env { const char* label; std::optional<std::string> runtimeDir; };
+    const Env envs[] = {{"runtime dir", runtime.Path()}, {"no runtime dir", std::nullopt}};
+    for (const Env& env : envs) {
+        ScopedEnv scoped("XDG_RUNTIME_DIR", env.runtimeDir);
+        const std::string a = "ovra-test-a-" + tag + env.label[0];
+        const std::string b = "ovra-test-b-" + tag + env.label[0];
+        EXPECT_TRUE(platform::AcquireSingleInstance(a)) << env.label;
+        EXPECT_TRUE(platform::AcquireSingleInstance(b)) << env.label;
+        // Held by this process: a, b. Free: c.
+        EXPECT_EQ(ChildAcquires({a, b, a + "c"}), 0b100) << env.label;
+        if (!env.runtimeDir) {
+            for (const std::string& name : {a, b}) {
+                EXPECT_EQ(fs::remove("/tmp/" + name + "-" + std::to_string(getuid()) + ".lock"), true);
+            }
+            fs::remove("/tmp/" + a + "c-" + std::to_string(getuid()) + ".lock");
+        }
+    }
+}
+
+TEST(UserPaths, FoldersFollowTheXdgSettings) {
+    TempDir home;
+    ScopedEnv homeEnv("HOME", home.Path());
+    ScopedEnv configEnv("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(platform::ZelConfigDir(), home / ".config/ZEL/");
+    EXPECT_EQ(platform::PortFolder(), home / ".config/ZEL/ports/");
+
+    // Desktop: the user-dirs entry, else ~/Desktop, else home; a folder named
+    // there that does not exist is passed over.
+    EXPECT_EQ(platform::DesktopFolder(), home.Path() + "/");
+    fs::create_directories(home / "Desktop");
+    EXPECT_EQ(platform::DesktopFolder(), home / "Desktop/");
+    fs::create_directories(home / ".config");
+    std::ofstream(home / ".config/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/dl\"\n"
+           "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n";
+    EXPECT_EQ(platform::DesktopFolder(), home / "Desktop/");
+    fs::create_directories(home / "デスクトップ");
+    EXPECT_EQ(platform::DesktopFolder(), home / "デスクトップ/");
+
+    TempDir config;
+    ScopedEnv configSet("XDG_CONFIG_HOME", config.Path());
+    EXPECT_EQ(platform::PortFolder(), config / "ZEL/ports/");
+    std::ofstream(config / "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"" << config.Path() << "\"\n";
+    EXPECT_EQ(platform::DesktopFolder(), config.Path() + "/");
+}
+
+TEST(UserPaths, ExecutablePathIsThisProgram) {
+    EXPECT_EQ(fs::path(platform::ExecutablePath()).filename(), "test_platform");
+}
+
+TEST(Clock, SleepsAndTicksInMilliseconds) {
+    platform::Clock& clock = platform::SystemClock();
+    auto before = clock.TickMs();
+    clock.SleepMs(30);
+    auto slept = clock.TickMs() - before;
+    EXPECT_GE(slept, 30u);
+    EXPECT_LT(slept, 200u);
+    std::tm now = clock.LocalTime();
+    EXPECT_GE(now.tm_year + 1900, 2024);
+}
+
+} // namespace

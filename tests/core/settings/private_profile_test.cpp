@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/platform/codepage.h"
+#include "core/settings/private_profile.h"
+#include "tests/core/settings/temp_dir.h"
+
+using settings::PrivateProfileFile;
+
+namespace {
+
+struct ReadCase {
+    const char* name;
+    std::string file;     // file bytes
+    const char* section;  // UTF-8, looked up as CP932
+    const char* key;
+    std::string expected; // CP932
+};
+
+std::string U8(const char* s) { return s; }
+
+TEST(PrivateProfileRead, FollowsTheOldPlatformRules) {
+    const std::string longValue(5000, 'x');
+    const ReadCase cases[] = {
+        {"plain", J("[接続設定]\r\nSMTP=mail.example.jp\r\n"), "接続設定", "SMTP", "mail.example.jp"},
+        {"ascii case of key", J("[接続設定]\r\nsmtp認証id=user\r\n"), "接続設定", "SMTP認証ID", "user"},
+        {"ascii case of section", J("[fax-id]\r\nA=1\r\n"), "FAX-ID", "a", "1"},
+        // ア is 0x83 0x41, ヂ 0x83 0x61: second bytes 'A' and 'a', not letters.
+        {"trail byte is not a letter", J("[s]\r\nア=1\r\n"), "s", "ヂ", "dflt"},
+        // ゾ is 0x83 0x5D: its second byte looks like ']'.
+        {"trail byte looks like ]", J("[ゾーン]\r\nk=2\r\n"), "ゾーン", "k", "2"},
+        {"blanks around", J("[s]\r\n \t key \t=  spaced value \t\r\n"), "s", "key", "spaced value"},
+        {"double quotes", J("[s]\r\nk= \" a b \" \r\n"), "s", "k", " a b "},
+        {"single quotes", J("[s]\r\nk='x'\r\n"), "s", "k", "x"},
+        {"unmatched quotes kept", J("[s]\r\nk=\"x'\r\n"), "s", "k", "\"x'"},
+        {"lone quote kept", J("[s]\r\nk=\"\r\n"), "s", "k", "\""},
+        {"only one pair removed", J("[s]\r\nk=\"\"x\"\"\r\n"), "s", "k", "\"x\""},
+        {"equals in value", J("[s]\r\nk=a=b\r\n"), "s", "k", "a=b"},
+        {"empty value", J("[s]\r\nk=\r\n"), "s", "k", ""},
+        {"missing key", J("[s]\r\nother=1\r\n"), "s", "k", "dflt"},
+        {"missing section", J("[t]\r\nk=1\r\n"), "s", "k", "dflt"},
+        {"empty file", "", "s", "k", "dflt"},
+        {"first section wins", J("[s]\r\nk=1\r\n[S]\r\nk=2\r\nj=3\r\n"), "s", "j", "dflt"},
+        {"first key wins", J("[s]\r\nk=1\r\nK=2\r\n"), "s", "k", "1"},
+        {"comment is no key", J("[s]\r\n;k=1\r\n"), "s", ";k", "dflt"},
+        {"commented key not found", J("[s]\r\n;k=1\r\n"), "s", "k", "dflt"},
+        {"line without equals", J("[s]\r\nk\r\nk=2\r\n"), "s", "k", "2"},
+        {"before first section", J("k=1\r\n[s]\r\n"), "s", "k", "dflt"},
+        {"LF only", J("[a]\nx=0\n[s]\nk=lf\n"), "s", "k", "lf"},
+        {"last line without end", J("[s]\r\nk=end"), "s", "k", "end"},
+        {"key of next section", J("[s]\r\n[t]\r\nk=1\r\n"), "s", "k", "dflt"},
+        {"value cut at 4095", J("[s]\r\nk=") + longValue + "\r\n", "s", "k", longValue.substr(0, 4095)},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + U8("[その他の設定]\r\n着信ベル回数=3\r\n"), "その他の設定", "着信ベル回数", "3"},
+        {"UTF-8 without BOM", U8("[メール設定]\n送信元名前=山田\n"), "メール設定", "送信元名前", J("山田")},
+        {"CP932 value", J("[メール設定]\r\n送信元名前=山田　太郎\r\n"), "メール設定", "送信元名前", J("山田　太郎")},
+    };
+    for (const ReadCase& c : cases) {
+        PrivateProfileFile file;
+        file.Parse(c.file);
+        EXPECT_EQ(file.GetString(J(c.section), J(c.key), "dflt"), c.expected) << c.name;
+    }
+}
+
+TEST(PrivateProfileRead, CutNeverSplitsADoubleByteCharacter) {
+    std::string kanji;
+    for (int i = 0; i < 2100; ++i) kanji += J("漢");
+    PrivateProfileFile file;
+    file.Parse("[s]\r\nk=x" + kanji + "\r\n");
+    const std::string v = file.GetString("s", "k", "");
+    EXPECT_EQ(v, "x" + kanji.substr(0, 4094));  // 4095 bytes: "x" and 2047 characters
+}
+
+struct MergeCase {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    std::string value;
+    std::string after;
+};
+
+TEST(PrivateProfileWrite, ChangesOnlyWhatItWrites) {
+    const std::string foreign = J("; 自分用のメモ\r\n[独自]\r\nメモ = そのまま  \r\n\r\n");
+    const MergeCase cases[] = {
+        {"replace keeps the rest",
+         foreign + J("[接続設定]\r\nDNS1=1.1.1.1\r\nsmtp認証id = old\r\nSMTP=x\r\n"), "接続設定", "SMTP認証ID", J("新"),
+         foreign + J("[接続設定]\r\nDNS1=1.1.1.1\r\nsmtp認証id=新\r\nSMTP=x\r\n")},
+        {"replace first of duplicates",
+         J("[s]\r\nk=1\r\n[s]\r\nk=2\r\n"), "s", "k", "9",
+         J("[s]\r\nk=9\r\n[s]\r\nk=2\r\n")},
+        {"new key after last key of its section",
+         J("[s]\r\na=1\r\n; b follows\r\n\r\n[t]\r\nc=3\r\n"), "s", "k", "v",
+         J("[s]\r\na=1\r\nk=v\r\n; b follows\r\n\r\n[t]\r\nc=3\r\n")},
+        {"new key in empty section",
+         J("[s]\r\n\r\n[t]\r\n"), "s", "k", "v",
+         J("[s]\r\nk=v\r\n\r\n[t]\r\n")},
+        {"new section at the end",
+         foreign + J("[s]\r\na=1\r\n"), "その他の設定", "着信ベル回数", "3",
+         foreign + J("[s]\r\na=1\r\n\r\n[その他の設定]\r\n着信ベル回数=3\r\n")},
+        {"new section after a blank line",
+         J("[s]\r\na=1\r\n\r\n"), "t", "k", "",
+         J("[s]\r\na=1\r\n\r\n[t]\r\nk=\r\n")},
+        {"last line without end",
+         J("[s]\r\na=1"), "t", "k", "v",
+         J("[s]\r\na=1\r\n\r\n[t]\r\nk=v\r\n")},
+        {"new key after last line without end",
+         J("[s]\r\na=1"), "s", "k", "v",
+         J("[s]\r\na=1\r\nk=v\r\n")},
+        {"empty file", "", "s", "k", "v", J("[s]\r\nk=v\r\n")},
+        {"LF-only file keeps LF",
+         J("[s]\na=1\n"), "s", "k", "v",
+         J("[s]\na=1\nk=v\n")},
+        {"UTF-8 file keeps BOM and encoding",
+         "\xEF\xBB\xBF" + U8("[メール設定]\r\n送信元名前=山田\r\n"), "メール設定", "送信元名前", J("鈴木"),
+         "\xEF\xBB\xBF" + U8("[メール設定]\r\n送信元名前=鈴木\r\n")},
+        {"UTF-8 file without BOM gets UTF-8 lines",
+         U8("[メモ]\nあ=い\n"), "接続設定", "SMTP", "x",
+         U8("[メモ]\nあ=い\n\n[接続設定]\nSMTP=x\n")},
+    };
+    for (const MergeCase& c : cases) {
+        PrivateProfileFile file;
+        file.Parse(c.before);
+        ASSERT_TRUE(file.WriteString(J(c.section), J(c.key), c.value)) << c.name;
+        EXPECT_EQ(file.Bytes(), c.after) << c.name;
+    }
+}
+
+TEST(PrivateProfileWrite, RefusesWhatWouldBreakTheFile) {
+    PrivateProfileFile file;
+    file.Parse(J("[s]\r\nk=1\r\n"));
+    EXPECT_FALSE(file.WriteString("s", "k", "a\r\nb=2"));
+    EXPECT_FALSE(file.WriteString("s", "k", std::string("a\0b", 3)));
+    EXPECT_FALSE(file.WriteString("", "k", "v"));
+    EXPECT_FALSE(file.WriteString("s", "", "v"));
+    EXPECT_EQ(file.Bytes(), J("[s]\r\nk=1\r\n"));
+}
+
+TEST(PrivateProfileFileAccess, CreatesReadsAndMergesFiles) {
+    TempDir dir;
+    // A long path: no 259-character limit.
+    std::string folder = dir.Path();
+    for (int i = 0; i < 4; ++i) folder = dir.MakeSubdir(folder, std::string(80, 'd') + std::to_string(i));
+    const std::string path = folder + "/ZelData.txt";
+    ASSERT_GT(path.size(), 300u);
+
+    EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "d", path), "d");
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", "k", "v", path));
+    ASSERT_TRUE(settings::WritePrivateProfileString("s", "j", "w", path));
+    EXPECT_EQ(ReadFileBytes(path), "[s]\r\nk=v\r\nj=w\r\n");
+    EXPECT_EQ(settings::GetPrivateProfileString("S", "J", "d", path), "w");
+
+    // A folder in place of the file cannot be read: an error, not defaults.
+    PrivateProfileFile file;
+    std::string error;
+    EXPECT_FALSE(file.Load(folder, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(settings::WritePrivateProfileString("s", "k", "v", folder));
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/settings/item_table.h"
+#include "core/settings/profile.h"
+#include "core/settings/settings_file_ops.h"
+#include "core/settings/settings_store.h"
+#include "tests/core/settings/temp_dir.h"
+#include "tests/support/tiny_device.h"
+
+namespace {
+
+// UTF-8 text with "\n" -> CP932 with CR LF.
+std::string Cp932File(const std::string& utf8) {
+    std::string crlf;
+    for (char c : utf8) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return J(crlf.c_str());
+}
+
+const char kFreshFile[] = R"([接続設定]
+アクセスポイント電話番号=dev0
+接続アカウント名=dev1
+接続パスワード=dev2
+DNS1=dev18
+DNS2=dev19
+SMTP=dev20
+SMTP認証有り=dev21
+SMTP認証ID=dev22
+SMTP認証Pass=" pass "
+SMTPポート番号=dev30
+POPサーバー=dev31
+POPポート番号=dev32
+POP認証ID=dev33
+POP認証Pass=dev34
+プロバイダ名=dev37
+
+[メール設定]
+送信元メールアドレス=dev3
+送信先メールアドレス1=dev4
+添付ファイル名=
+送信元名前=山田 太郎
+送信先メールアドレス2=dev29
+送信先メールアドレス1サブ=dev46
+
+[お知らせメール設定]
+定期報告メールON/OFF=dev6
+定期報告先メールアドレス=dev7
+お知らせ時刻(時)=dev27
+お知らせ時刻(分)=dev28
+月曜指定=dev39
+火曜指定=dev40
+水曜指定=dev41
+木曜指定=dev42
+金曜指定=dev43
+土曜指定=dev44
+日曜指定=dev45
+
+[お知らせ電話設定]
+お知らせ電話ON/OFF=dev9
+お知らせ電話番号=dev10
+
+[障害通知電話設定]
+障害通知電話ON/OFF=dev11
+お知らせと障害電話番号同一=dev12
+障害通知電話番号=dev13
+
+[その他の設定]
+モニタスピーカーON/OFF=dev14
+着信ベル回数=dev15
+回線種別=dev16
+FAX-ID=dev36
+FAX-ID種別=dev48
+FAX-IDフリー=dev49
+
+[FAXメール転送設定]
+FAXメール転送ON/OFF=dev25
+)";
+
+struct FileOps : ::testing::Test {
+    TinyDevice dev;
+    SettingsStore store;
+    TempDir dir;
+
+    void SetUp() override {
+        dev.table[5] = "";
+        dev.table[23] = " pass ";  // blanks a reader would drop: kept by quoting
+        dev.table[24] = J("山田 太郎");
+        store.DefineItems(EmptyProfile());
+        ASSERT_TRUE(dev.Connect());
+    }
+};
+
+TEST_F(FileOps, SaveWritesTheNamedItemsInTableLayout) {
+    const std::string path = dir.File("ZelData.txt");
+    dev.ui.files.push_back(path);
+    EXPECT_TRUE(settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui));
+    EXPECT_EQ(ReadFileBytes(path), Cp932File(kFreshFile));
+
+    // The tool holds the device's values; the flag is left as it was.
+    for (int k = 0; k < 64; ++k) {
+        EXPECT_EQ(store.m_items[k].m_strValue, dev.table[k]) << k;
+        EXPECT_FALSE(store.IsChanged(k)) << k;
+    }
+    EXPECT_FALSE(store.m_bSettingsLoaded);
+    EXPECT_FALSE(dev.Sent("wrsetup"));
+
+    ASSERT_EQ(dev.ui.fileDialogs.size(), 1u);
+    const FileDialogSpec& spec = dev.ui.fileDialogs[0];
+    EXPECT_EQ(spec.kind, FileDialogSpec::Kind::Save);
+    EXPECT_EQ(spec.filter, J("ZEL設定情報(*.txt)|*.txt|ZEL設定初期値(*.ini)|*.ini|全てのファイル(*.*)|*.*||"));
+    EXPECT_EQ(spec.proposedName, "ZelData.txt");
+    EXPECT_EQ(spec.defaultExtension, "txt");
+    EXPECT_EQ(spec.startFolder, FileDialogSpec::StartFolder::ProgramFolder);
+}
+
+TEST_F(FileOps, SaveMergesIntoAnExistingFile) {
+    const std::string path = dir.File("mine.ini");
+    const std::string mine = Cp932File("; 営業所用\n[メモ]\n担当=佐藤\n\n[その他の設定]\n着信ベル回数=9\n独自=1\n");
+    WriteFileBytes(path, mine);
+    dev.ui.files.push_back(path);
+    ASSERT_TRUE(settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui));
+    const std::string saved = ReadFileBytes(path);
+    EXPECT_EQ(saved.rfind(Cp932File("; 営業所用\n[メモ]\n担当=佐藤\n\n[その他の設定]\n着信ベル回数=dev15\n独自=1\n"), 0), 0u);
+    EXPECT_NE(saved.find(Cp932File("FAX-IDフリー=dev49\n")), std::string::npos);
+    EXPECT_EQ(saved.find("SN-2026"), std::string::npos);  // slot 38 never goes into a file
+}
+
+TEST_F(FileOps, LoadTakesTheFileWithDefaultsForMissingKeys) {
+    const std::string path = dir.File("ring.txt");
+    WriteFileBytes(path, Cp932File("[その他の設定]\n着信ベル回数=3\n[接続設定]\nsmtp認証id=\"user@example.jp\"\n"));
+    store.m_items[38].m_strValue = "SN-kept";
+    dev.ui.files.push_back(path);
+    ASSERT_TRUE(settings::LoadSettingsFromFile(store, dev.ui));
+
+    SettingsStore defaults;
+    defaults.DefineItems(EmptyProfile());
+    for (int k = 0; k < 64; ++k) {
+        const std::string expected = k == 15 ? "3" : k == 22 ? "user@example.jp" : k == 38 ? "SN-kept" : defaults.m_items[k].m_strValue;
+        EXPECT_EQ(store.m_items[k].m_strValue, expected) << k;
+        EXPECT_EQ(store.m_strWorkValue[k], expected) << k;
+    }
+    EXPECT_TRUE(store.m_bSettingsLoaded);
+    EXPECT_TRUE(dev.ui.fileDialogs.at(0).mustExist);
+    EXPECT_EQ(dev.line.Written(), "?\r");  // no device traffic beyond the discovery of SetUp
+}
+
+TEST_F(FileOps, SavedValuesComeBackUnchanged) {
+    const std::string path = dir.File("round.txt");
+    dev.table[1] = "'quoted'";
+    dev.table[2] = "\"x\"";
+    dev.table[33] = "a=b;c";
+    dev.ui.files.push_back(path);
+    ASSERT_TRUE(settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui));
+    SettingsStore loaded;
+    loaded.DefineItems(IniFileProfile(path));
+    for (int k = 0; k < 64; ++k) {
+        if (!settings::IsNamedItem(k)) continue;
+        EXPECT_EQ(loaded.m_items[k].m_strValue, dev.table[k]) << k;
+    }
+}
+
+TEST_F(FileOps, TransferSendsTheFileAndKeepsTheDevicesOwnSlots) {
+    const std::string path = dir.File("ring.txt");
+    WriteFileBytes(path, Cp932File("[その他の設定]\n着信ベル回数=3\n"));
+    std::string deviceBefore[64];
+    for (int k = 0; k < 64; ++k) deviceBefore[k] = dev.table[k];
+    dev.ui.files.push_back(path);
+    ASSERT_TRUE(settings::TransferFileToDevice(store, dev.com, dev.ui));
+
+    SettingsStore defaults;
+    defaults.DefineItems(EmptyProfile());
+    std::string expected[64];
+    for (int k = 0; k < 64; ++k)
+        expected[k] = !settings::IsNamedItem(k) ? deviceBefore[k] : k == 15 ? "3" : defaults.m_items[k].m_strValue;
+    EXPECT_EQ(dev.SentAfterWrsetup(), TinyDevice::ItemLines(expected));
+    for (int k = 0; k < 64; ++k) {
+        EXPECT_EQ(store.m_items[k].m_strValue, expected[k]) << k;
+        EXPECT_FALSE(store.IsChanged(k)) << k;
+    }
+    EXPECT_TRUE(store.m_bSettingsLoaded);
+    EXPECT_TRUE(dev.ui.Boxes().empty());
+}
+
+TEST_F(FileOps, FailedTransferKeepsTheFileValuesButNotTheFlag) {
+    const std::string path = dir.File("ring.txt");
+    WriteFileBytes(path, Cp932File("[その他の設定]\n着信ベル回数=3\n"));
+    dev.refuseItem = 30;
+    dev.ui.files.push_back(path);
+    EXPECT_FALSE(settings::TransferFileToDevice(store, dev.com, dev.ui));
+    EXPECT_EQ(store.m_items[15].m_strValue, "3");
+    EXPECT_FALSE(store.m_bSettingsLoaded);
+    EXPECT_TRUE(dev.ui.Boxes().empty());  // the write's failure is not told here
+}
+
+TEST_F(FileOps, NamedFilesMustExistAndCancelDoesNothing) {
+    const std::string missing = dir.File("typo.txt");
+    dev.ui.files.push_back(missing);
+    EXPECT_FALSE(settings::TransferFileToDevice(store, dev.com, dev.ui));
+    EXPECT_FALSE(settings::WriteFileSettingsToDevice(dev.com, dev.ui, missing));
+    EXPECT_FALSE(dev.Sent("wrsetup"));
+    const std::string box = J("設定ファイルが見つかりません。\r\n") + missing;
+    EXPECT_EQ(dev.ui.Boxes(), (std::vector<std::string>{box, box}));
+
+    dev.ui.events.clear();
+    EXPECT_FALSE(settings::LoadSettingsFromFile(store, dev.ui));  // no file queued: cancelled
+    EXPECT_FALSE(settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui));
+    EXPECT_FALSE(store.m_bSettingsLoaded);
+    EXPECT_TRUE(dev.ui.Boxes().empty());
+}
+
+TEST_F(FileOps, OvractlReadAndWriteByPath) {
+    const std::string path = dir.File("dump.txt");
+    ASSERT_TRUE(settings::ReadDeviceSettingsIntoFile(dev.com, dev.ui, path));
+    EXPECT_EQ(ReadFileBytes(path), Cp932File(kFreshFile));
+
+    WriteFileBytes(path, Cp932File("[接続設定]\nSMTP=smtp.example.jp\nSMTP認証Pass=" + std::string(300, 'x') + "\n"));
+    EXPECT_FALSE(settings::WriteFileSettingsToDevice(dev.com, dev.ui, path));
+    EXPECT_FALSE(dev.Sent("wrsetup"));
+    EXPECT_NE(dev.ui.Boxes().back().find(J("[接続設定] SMTP認証Pass")), std::string::npos);
+
+    WriteFileBytes(path, Cp932File("[接続設定]\nSMTP=smtp.example.jp\n"));
+    EXPECT_TRUE(settings::WriteFileSettingsToDevice(dev.com, dev.ui, path));
+    EXPECT_EQ(dev.table[20], "smtp.example.jp");
+    EXPECT_EQ(dev.table[15], "1");
+    EXPECT_EQ(dev.table[38], "SN-2026-000123");
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The console's three settings file commands against the simulated device.
+#include <QAction>
+
+#include "gui/maintenance/debug_dlg.h"
+#include "tests/gui/maint_fixture.h"
+#include "tests/support/sim_fixture.h"
+
+using namespace mainttest;
+
+namespace {
+
+constexpr int kRingCount = 15;  // [その他の設定] 着信ベル回数
+
+class SettingsFileCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureGuiApp();
+        ASSERT_TRUE(sim.Ready()) << sim.Error();
+        theApp.m_com.SetUserInterface(ui);
+        // A new device: nothing of an earlier one's table may be sent to it.
+        theApp.m_com.m_bValuesRead = false;
+        for (auto& v : theApp.m_com.m_values) v.clear();
+        theApp.m_store = SettingsStore{};
+        theApp.DefineItems();  // defaults: the profile of the fresh config folder is empty
+        for (int k = 0; k < 64; ++k) defaults[k] = theApp.m_store.m_items[k].m_strValue;
+        theApp.m_strAppDir = sim.ConfigHome() + "/";
+        frame::testing::BeginScript();
+        ASSERT_TRUE(theApp.m_com.Connect());  // the port an earlier operation left open
+        sim.Device().ClearReceived();
+    }
+    void TearDown() override {
+        frame::testing::EndScript();
+        theApp.m_com.Close();
+        theApp.m_com.SetUserInterface(NullUserInterface());
+    }
+    // Runs console command `id` with `file` chosen in its dialog; true when
+    // the console polls again afterwards.
+    bool RunCommand(int id, const std::string& file) {
+        CDialogDebug console;
+        bool polling = false;
+        WhenModal([&] {
+            frame::testing::SetNextFileName(file);
+            console.CommandAction(id)->trigger();
+            polling = console.IsPolling();
+            Key(&console, Qt::Key_Escape);
+        });
+        console.DoModal();
+        return polling;
+    }
+    bool Received(const std::string& line) const {
+        const auto r = sim.Received();
+        return std::find(r.begin(), r.end(), line) != r.end();
+    }
+    std::string File(const std::string& name) const { return sim.ConfigHome() + "/" + name; }
+
+    SimInProcess sim;
+    QtUserInterface ui;
+    std::string defaults[64];
+};
+
+TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
+    std::vector<std::string> table = sim.Device().Table();
+    table[kRingCount] = "4";
+    table[38] = "SERIAL-1";
+    sim.Device().SetTable(table);
+    const std::string path = File("ZelData.txt");
+
+    EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, path));
+
+    EXPECT_TRUE(Received("rdsetup"));
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find(J("[その他の設定]\r\n")), std::string::npos) << text;
+    EXPECT_NE(text.find(J("着信ベル回数=4\r\n")), std::string::npos);
+    EXPECT_EQ(text.find("SERIAL-1"), std::string::npos) << "the serial number never goes into a file";
+    for (int k = 0; k < 64; ++k) {
+        EXPECT_EQ(theApp.m_store.m_items[k].m_strValue, table[k]) << k;
+        EXPECT_EQ(theApp.m_store.m_strWorkValue[k], table[k]) << k;
+    }
+    EXPECT_FALSE(theApp.m_store.m_bSettingsLoaded) << "saving does not count as loading";
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(SettingsFileCommands, LoadTakesTheFileAndDefaultsForMissingKeys) {
+    const std::string path = File("ring.txt");
+    WriteFile(path, J("[その他の設定]\r\n着信ベル回数=3\r\n"));
+
+    EXPECT_TRUE(RunCommand(CDialogDebug::ID_LOAD_FILE, path));
+
+    EXPECT_TRUE(sim.Received().empty()) << "loading needs no device";
+    EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
+    for (int k = 0; k < 64; ++k) {
+        const std::string expected = k == kRingCount ? "3" : defaults[k];
+        EXPECT_EQ(theApp.m_store.m_items[k].m_strValue, expected) << k;
+        EXPECT_EQ(theApp.m_store.m_strWorkValue[k], expected) << k;
+    }
+}
+
+TEST_F(SettingsFileCommands, TransferLoadsTheFileAndWritesTheTableToTheDevice) {
+    const std::string path = File("ring.txt");
+    WriteFile(path, J("[その他の設定]\r\n着信ベル回数=5\r\n"));
+    const std::string serial = sim.Device().Table()[38];
+
+    EXPECT_TRUE(RunCommand(CDialogDebug::ID_SEND_FILE, path));
+
+    EXPECT_TRUE(Received("wrsetup"));
+    EXPECT_EQ(sim.Device().Table()[kRingCount], "5");
+    EXPECT_EQ(sim.Device().Table()[38], serial) << "unnamed slots go back as the device had them";
+    EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
+    EXPECT_EQ(theApp.m_store.m_strWorkValue[kRingCount], "5");
+}
+
+} // namespace

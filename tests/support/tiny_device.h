@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/device/zel_com.h"
+#include "core/platform/codepage.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/scripted_line.h"
+#include "tests/support/virtual_clock.h"
+
+inline std::string Tag(int k) {
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "[%02d]", k);
+    return tag;
+}
+
+// A device that knows "?", "rdsetup" and "wrsetup" and keeps a table of 64
+// values, on COM1 behind a scripted line. The tests look at its table and at
+// the exact bytes the PC wrote.
+struct TinyDevice {
+    VirtualClock clock;
+    ScriptedLine line{clock};
+    ScriptedPorts ports;
+    RecordingUi ui;
+    CZelCom com;
+
+    std::string table[64];
+    bool dumpOk = true;  // false: the dump closes with "NG"
+    int refuseItem = -1; // this item line is answered "NG"
+    int reads = 0;
+
+    TinyDevice() {
+        for (int k = 0; k < 64; ++k) table[k] = "dev" + std::to_string(k);
+        table[38] = "SN-2026-000123";
+        table[55] = J("装置専用");
+        ports.Add("COM1", line);
+        com.SetPortOpener(ports);
+        com.SetClock(clock);
+        com.SetUserInterface(ui);
+        line.Device([this](const std::string& l) { return Answer(l); });
+    }
+
+    bool Connect() { return com.Connect(); }
+
+    // Everything the PC sent after "wrsetup" (empty when it never sent it).
+    std::string SentAfterWrsetup() const {
+        const std::string w = line.Written();
+        const auto p = w.find("wrsetup\r");
+        return p == std::string::npos ? std::string() : w.substr(p + 8);
+    }
+    bool Sent(const std::string& command) const { return line.Written().find(command + "\r") != std::string::npos; }
+    // The bulk-write lines the PC should send for `values`.
+    static std::string ItemLines(const std::string (&values)[64]) {
+        std::string out;
+        for (int k = 0; k < 64; ++k) out += Tag(k) + "=" + values[k] + "\r";
+        return out;
+    }
+
+private:
+    bool m_writing = false;
+
+    std::string Answer(const std::string& l) {
+        if (l == "?") return "ZEL Ovra\r\n";
+        if (l == "rdsetup") {
+            ++reads;
+            std::string out;
+            for (int k = 0; k < 64; ++k) out += Tag(k) + "=" + table[k] + "\r\n";
+            return out + (dumpOk ? "OK\r\n" : "NG\r\n");
+        }
+        if (l == "wrsetup") {
+            m_writing = true;
+            return {};
+        }
+        if (m_writing && l.size() >= 5 && l[0] == '[' && l[3] == ']' && l[4] == '=') {
+            const int k = std::atoi(l.substr(1, 2).c_str());
+            if (k == refuseItem) {
+                m_writing = false;
+                return "NG\r\n";
+            }
+            table[k] = l.substr(5);
+            if (k == 63) {
+                m_writing = false;
+                line.After(20, "OK\r\n");  // after storing, on its own
+            }
+            return "YES\r\n";
+        }
+        return {};
+    }
+};
