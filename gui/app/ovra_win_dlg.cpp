@@ -11,7 +11,16 @@
 #include "gui/app/about_dlg.h"
 #include "gui/frame/frame.h"
 #include "gui/app/ovra_win_app.h"
+#include "core/maintenance/fax_rescue.h"
+#include "core/maintenance/firmware.h"
+#include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
+#include "gui/maintenance/firmup_dlg.h"
+#include "gui/pages/line_setup1.h"
+#include "gui/pages/line_setup2.h"
+#include "gui/pages/report_setup.h"
+#include "gui/pages/smtp_setup.h"
+#include "gui/pages/trans_mail_setup.h"
 
 namespace {
 const char* const kUserSupportPage = "https://www.example.com/user_support.html";
@@ -54,7 +63,7 @@ const std::vector<COvraWinDlg::Menu>& COvraWinDlg::MenuTable() {
 }
 
 COvraWinDlg::COvraWinDlg(QWidget* owner)
-    : CDialog(owner), m_items(theApp.m_store.m_items), m_hIcon(QStringLiteral(":/ovra/ovra_icon.png")) {
+    : CMainDialog(owner), m_items(theApp.m_store.m_items), m_hIcon(QStringLiteral(":/ovra/ovra_icon.png")) {
     // A top-level window of its own, shown in the task bar, fixed in size.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -120,14 +129,8 @@ void COvraWinDlg::OnTimer(int id) {
     KillTimer(id);
     IUserInterface& ui = theApp.m_com.Ui();
     auto window = ui.ShowMessageWindow(J("ただいま起動中です。"), J("しばらくお待ちください・・・"));
-    if (theApp.m_com.Connect()) LoadDeviceSettings(false);
+    if (theApp.m_com.Connect()) theApp.m_store.LoadDeviceSettings(theApp.m_com, ui, false);
 }
-
-void COvraWinDlg::LoadDeviceSettings(bool show) {
-    theApp.m_store.LoadDeviceSettings(theApp.m_com, theApp.m_com.Ui(), show);
-}
-
-void COvraWinDlg::RevertWorkValues() { theApp.m_store.RevertWorkValues(); }
 
 void COvraWinDlg::ShowStatus(const std::string& text, bool showBox) {
     repaint();
@@ -140,3 +143,13 @@ void COvraWinDlg::OnAbout() {
     CAboutDlg about(this);
     about.DoModal();
 }
+
+void COvraWinDlg::OnFirmVersion() { ShowFirmwareVersion(theApp.m_com); }
+
+void COvraWinDlg::OnFirmUpdate() {
+    if (RunFirmwareUpdateWindow(this)) EndByCancel();
+}
+
+void COvraWinDlg::OnSystemLog() { RunSystemLogOutput(theApp.m_com, theApp.m_com.Ui()); }
+
+void COvraWinDlg::OnFaxRescue() { RunFaxRescue(theApp.m_com, theApp.m_com.Ui()); }

@@ -4,8 +4,8 @@
 
 #include <QIcon>
 
-#include "gui/frame/dialog.h"
-#include "core/settings/settings_store.h"
+#include "gui/frame/app_base.h"
+#include "gui/pages/setup_flows.h"
 
 class QAction;
 class QLabel;
@@ -18,7 +18,7 @@ class CDialogReportSetup;
 
 // The main window: the picture, the menu that starts every function, the
 // settings load shortly after start. Closing it ends the program.
-class COvraWinDlg : public CDialog {
+class COvraWinDlg : public CMainDialog {
     Q_OBJECT
 public:
     enum { IDD = 102, IDR_MENU = 129, IDB_PICTURE = 152, IDI_ICON = 128 };
@@ -30,12 +30,7 @@ public:
     // The settings items live in the store that theApp owns.
     CZelData (&m_items)[SettingsStore::kItemCount];
 
-    // The device's table becomes the item values and the working values.
-    void LoadDeviceSettings(bool show);
-    // Every working value := its item value (the user cancelled a page).
-    void RevertWorkValues();
-    // Repaints the window at once; with showBox, then shows `text` (CP932).
-    void ShowStatus(const std::string& text, bool showBox);
+    void ShowStatus(const std::string& text, bool showBox) override;
     // Ends the modal run, and so the program, through the cancel path (used
     // when a firmware update did not end normally).
     void EndByCancel() { EndDialog(IDCANCEL); }
@@ -64,17 +59,14 @@ public:
     void OnUserSupport();  // 32843
     void OnAbout();        // 32841, and the about entry of the picture's context menu
 
-    // Settings flows (pages/setup_flows.cpp).
-    void OnSetupNavi();          // 32804: intro page, then the navigator
-    void RunSetupNavigator();
+    // Settings flows (gui/pages/setup_flows.h).
+    void OnSetupNavi() { pages::RunSetupGuide(this); }  // 32804
     // 32807, 32845, 32810, 32811, 32812: one page, then the list and the apply.
-    template <class Page> void RunSinglePage();
-    void OnSetupList();          // 32817
-    // Clock set, bulk write, restart wait; true when the device took the table.
-    bool ApplySettings();
+    template <class Page> void RunSinglePage() { pages::RunSinglePage<Page>(this); }
+    void OnSetupList() { pages::RunSetupList(this); }   // 32817
+    void OnMailTest() { pages::RunMailTest(this); }     // 32818
 
-    // Maintenance (maintenance/gui/maint_commands.cpp).
-    void OnMailTest();     // 32818: the mail sending test window
+    // Maintenance.
     void OnFirmVersion();  // 32820
     void OnFirmUpdate();   // 32815
     void OnSystemLog();    // 32848
@@ -91,10 +83,6 @@ protected:
 private:
     void BuildMenu();
     void BuildPictureMenu();
-    // Discovery, and the device's settings when they were never read.
-    void PrepareSettings();
-    // Wait window, then the completion page when the apply succeeded.
-    void RunApply();
 
     QIcon m_hIcon;
     QMenuBar* m_menuBar = nullptr;

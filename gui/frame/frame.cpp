@@ -20,8 +20,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "gui/app/ovra_win_app.h"
-#include "gui/app/ovra_win_dlg.h"
+#include "gui/frame/app_base.h"
 #include "core/platform/codepage.h"
 #include "core/platform/user_paths.h"
 
@@ -75,7 +74,7 @@ QString PatternsToQt(const QString& patterns) {
 QString StartFolder(FileDialogSpec::StartFolder where) {
     switch (where) {
     case FileDialogSpec::StartFolder::ProgramFolder:
-        return QString::fromStdString(theApp.m_strAppDir);
+        return QString::fromStdString(App().m_strAppDir);
     case FileDialogSpec::StartFolder::Desktop:
         return QString::fromStdString(platform::DesktopFolder());
     case FileDialogSpec::StartFolder::Default:
@@ -95,8 +94,8 @@ std::string ToCp932(const QString& text) {
 }
 
 QString AppName() {
-    QString path = theApp.m_strExePath.empty() ? QCoreApplication::applicationFilePath()
-                                               : QString::fromStdString(theApp.m_strExePath);
+    QString path = App().m_strExePath.empty() ? QCoreApplication::applicationFilePath()
+                                               : QString::fromStdString(App().m_strExePath);
     return QFileInfo(path).completeBaseName();
 }
 
@@ -127,7 +126,7 @@ void PrepareApplication() {
 
 QWidget* DefaultOwner() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return theApp.m_pMainWnd;
+    return App().m_pMainWnd;
 }
 
 std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& text, BoxKind kind) {

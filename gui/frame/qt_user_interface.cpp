@@ -2,10 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "gui/app/dialog_message.h"
+#include "gui/frame/app_base.h"
+#include "gui/frame/dialog_message.h"
 #include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
-#include "gui/app/ovra_win_dlg.h"
 
 namespace {
 
@@ -31,8 +30,8 @@ bool QtUserInterface::AskOkCancel(const std::string& text) { return frame::AskOk
 bool QtUserInterface::AskYesNo(const std::string& text) { return frame::AskYesNo(nullptr, text); }
 
 void QtUserInterface::ShowStatus(const std::string& text, bool showBox) {
-    if (theApp.m_pMainWnd)
-        theApp.m_pMainWnd->ShowStatus(text, showBox);
+    if (frame::App().m_pMainWnd)
+        frame::App().m_pMainWnd->ShowStatus(text, showBox);
     else if (showBox)
         frame::MessageBox(nullptr, text);
 }
@@ -45,7 +44,7 @@ std::optional<std::string> QtUserInterface::ChooseFile(const FileDialogSpec& spe
 
 std::unique_ptr<MessageWindow> QtUserInterface::ShowMessageWindow(const std::string& line1,
                                                                   const std::string& line2) {
-    QWidget* owner = theApp.m_pMainWnd;
+    QWidget* owner = frame::App().m_pMainWnd;
     if (line2.empty()) {
         auto* window = new CDialogMessage(owner);
         window->m_strText = line1;

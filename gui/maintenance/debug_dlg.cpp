@@ -12,9 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/app/about_dlg.h"
 #include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
+#include "gui/frame/app_base.h"
 #include "gui/maintenance/serial_no_edit_dlg.h"
 #include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
@@ -63,7 +62,7 @@ CDialogDebug::~CDialogDebug() = default;
 
 template <class Op> void CDialogDebug::RunDeviceOperation(Op op) {
     StopPolling();
-    if (!theApp.m_com.Connect()) return;
+    if (!frame::App().m_com.Connect()) return;
     op();
     StartPolling();
 }
@@ -83,20 +82,20 @@ void CDialogDebug::BuildMenu() {
         menu->addAction(action);
     };
     QMenu* device = m_menuBar->addMenu(QStringLiteral("Ovra本体設定"));
-    add(device, ID_FORMAT, "フォーマット", [this] { RunDeviceOperation([] { theApp.m_com.FormatFaxData(false); }); });
-    add(device, ID_ERASE, "設定値初期化", [this] { RunDeviceOperation([] { theApp.m_com.EraseSettings(); }); });
+    add(device, ID_FORMAT, "フォーマット", [this] { RunDeviceOperation([] { frame::App().m_com.FormatFaxData(false); }); });
+    add(device, ID_ERASE, "設定値初期化", [this] { RunDeviceOperation([] { frame::App().m_com.EraseSettings(); }); });
     add(device, ID_SET_CLOCK, "時刻校正", [this] {
         RunDeviceOperation([this] {
-            theApp.m_com.SetClock();
-            theApp.m_com.Ui().ShowStatus(std::string(), false);
+            frame::App().m_com.SetClock();
+            frame::App().m_com.Ui().ShowStatus(std::string(), false);
             // SetClock has told a failure itself and closed the port then;
             // only a clock the device took is reported as adjusted.
-            if (theApp.m_com.IsOpen()) frame::MessageBox(this, J("時刻校正をしました。"));
+            if (frame::App().m_com.IsOpen()) frame::MessageBox(this, J("時刻校正をしました。"));
         });
     });
-    add(device, ID_READ_CLOCK, "時刻読み出し", [this] { RunDeviceOperation([] { theApp.m_com.ReadClock(); }); });
+    add(device, ID_READ_CLOCK, "時刻読み出し", [this] { RunDeviceOperation([] { frame::App().m_com.ReadClock(); }); });
     add(device, ID_SEND_FILE, "設定ファイル転送", [this] {
-        RunFileOperation([] { settings::TransferFileToDevice(theApp.m_store, theApp.m_com, theApp.m_com.Ui()); });
+        RunFileOperation([] { settings::TransferFileToDevice(frame::App().m_store, frame::App().m_com, frame::App().m_com.Ui()); });
     });
     add(device, ID_SERIAL_NO, "製品連番", [this] {
         RunDeviceOperation([this] {
@@ -107,12 +106,12 @@ void CDialogDebug::BuildMenu() {
 
     QMenu* files = m_menuBar->addMenu(QStringLiteral("PC設定ファイル"));
     add(files, ID_LOAD_FILE, "PCファイルから設定を読出",
-        [this] { RunFileOperation([] { settings::LoadSettingsFromFile(theApp.m_store, theApp.m_com.Ui()); }); });
+        [this] { RunFileOperation([] { settings::LoadSettingsFromFile(frame::App().m_store, frame::App().m_com.Ui()); }); });
     add(files, ID_SAVE_FILE, "Ovraから設定をPCファイルへ保存", [this] {
-        RunFileOperation([] { settings::SaveDeviceSettingsToFile(theApp.m_store, theApp.m_com, theApp.m_com.Ui()); });
+        RunFileOperation([] { settings::SaveDeviceSettingsToFile(frame::App().m_store, frame::App().m_com, frame::App().m_com.Ui()); });
     });
 
-    add(m_menuBar, ID_DECODE_LOG, "ログの復号化", [this] { RunFileOperation([] { RunLogDecoding(theApp.m_com.Ui()); }); });
+    add(m_menuBar, ID_DECODE_LOG, "ログの復号化", [this] { RunFileOperation([] { RunLogDecoding(frame::App().m_com.Ui()); }); });
 }
 
 QAction* CDialogDebug::CommandAction(int id) const { return FindCommand(m_menuBar, id); }
@@ -142,7 +141,7 @@ void CDialogDebug::OnTimer(int id) {
 
 void CDialogDebug::PollTick() {
     StopPolling();
-    CZelCom& com = theApp.m_com;
+    CZelCom& com = frame::App().m_com;
     // No port: polling rests until an operation has found the device again.
     if (!com.IsOpen()) return;
     std::string chunk;
@@ -178,7 +177,7 @@ void CDialogDebug::FocusCommand() {
 void CDialogDebug::OnSend() {
     // The answer comes in through the polling, which keeps running.
     const ConsoleSendStatus status =
-        SendConsoleCommand(theApp.m_com, theApp.m_com.Ui(), frame::ToCp932(m_edit->text()));
+        SendConsoleCommand(frame::App().m_com, frame::App().m_com.Ui(), frame::ToCp932(m_edit->text()));
     if (status == ConsoleSendStatus::WriteFailed) StopPolling();
     FocusCommand();
 }
@@ -186,14 +185,12 @@ void CDialogDebug::OnSend() {
 void CDialogDebug::OnSaveLog() {
     StopPolling();
     if (const auto path = frame::ChooseFile(this, ConsoleLogSaveDialog()))
-        SaveConsoleLog(theApp.m_com.Ui(), *path, m_entries);
+        SaveConsoleLog(frame::App().m_com.Ui(), *path, m_entries);
     FocusCommand();
     StartPolling();
 }
 
-void InstallMaintenanceConsole() {
-    CAboutDlg::SetConsoleRunner([](QWidget* owner) {
-        CDialogDebug console(owner);
-        console.DoModal();
-    });
+void RunMaintenanceConsole(QWidget* owner) {
+    CDialogDebug console(owner);
+    console.DoModal();
 }

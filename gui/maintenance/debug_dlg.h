@@ -79,5 +79,6 @@ private:
     bool m_polling = false;
 };
 
-// Lets the about box open the console (the marker file decides whether it may).
-void InstallMaintenanceConsole();
+// Runs the console modally over `owner` (the about box opens it when the
+// marker file allows).
+void RunMaintenanceConsole(QWidget* owner);

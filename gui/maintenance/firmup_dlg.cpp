@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
+#include "gui/frame/app_base.h"
+#include "core/maintenance/firmware.h"
 #include "core/platform/codepage.h"
 
 CDialogFirmup::CDialogFirmup(QWidget* owner) : CDialog(owner) {
@@ -49,7 +50,7 @@ CDialogFirmup::CDialogFirmup(QWidget* owner) : CDialog(owner) {
 }
 
 CDialogFirmup::~CDialogFirmup() {
-    if (theApp.m_com.m_firmupDlg == this) theApp.m_com.m_firmupDlg = nullptr;
+    if (frame::App().m_com.m_firmupDlg == this) frame::App().m_com.m_firmupDlg = nullptr;
 }
 
 bool CDialogFirmup::OnInitDialog() {
@@ -62,7 +63,7 @@ void CDialogFirmup::OnTimer(int id) {
     KillTimer(id);
     if (id != kStartTimer || m_phase != Phase::Waiting) return;
     m_phase = Phase::Sending;
-    CZelCom& com = theApp.m_com;
+    CZelCom& com = frame::App().m_com;
     com.m_firmupDlg = this;
     const bool updated = com.UpdateFirmware(m_strPath);
     com.m_firmupDlg = nullptr;
@@ -89,7 +90,7 @@ void CDialogFirmup::SetProgress(int percent) {
 
 void CDialogFirmup::OnStop() {
     if (m_phase == Phase::Writing || m_phase == Phase::Done) return;
-    theApp.m_com.m_cancel = true;
+    frame::App().m_com.m_cancel = true;
     SetStatus(J("Ovraファーム更新を中止。"));
     frame::MessageBox(this, J("更新ファイルの転送を中断しました。\r\n"
                               "Ovraファーム更新をキャンセルします。\r\n"
@@ -113,4 +114,20 @@ void CDialogFirmup::OnCancel() {
     case Phase::Done:
         break;
     }
+}
+
+bool RunFirmwareUpdateWindow(QWidget* owner) {
+    CAppBase& app = frame::App();
+    bool closeAfter = false;
+    RunFirmwareUpdate(
+        app.m_com, app.m_com.Ui(),
+        [owner](const std::string& path) {
+            CDialogFirmup window(owner);
+            window.m_strPath = path;
+            return window.DoModal() == IDOK;
+        },
+        [&closeAfter] { closeAfter = true; });
+    // After a transfer that did not end normally the program closes, once the
+    // rest of the procedure (restart wait, history format) has run.
+    return closeAfter;
 }

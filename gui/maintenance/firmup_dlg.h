@@ -44,3 +44,8 @@ private:
     enum class Phase { Waiting, Sending, Writing, Done };
     Phase m_phase = Phase::Waiting;
 };
+
+// The firmware update from the menu: the file choice, this window over the
+// transfer, the restart wait. True when the update did not end normally and
+// the program must close.
+bool RunFirmwareUpdateWindow(QWidget* owner);

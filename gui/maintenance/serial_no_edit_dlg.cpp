@@ -6,7 +6,7 @@
 #include <QValidator>
 
 #include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
+#include "gui/frame/app_base.h"
 #include "core/maintenance/serial_number.h"
 #include "core/platform/codepage.h"
 
@@ -54,11 +54,11 @@ CDialogSerialNoEdit::~CDialogSerialNoEdit() = default;
 
 bool CDialogSerialNoEdit::OnInitDialog() {
     // setText is not validated: whatever the device holds (or "ERROR") is shown.
-    m_edit->setText(frame::FromCp932(ReadSerialNumber(theApp.m_com)));
+    m_edit->setText(frame::FromCp932(ReadSerialNumber(frame::App().m_com)));
     m_edit->setFocus();
     return true;
 }
 
 void CDialogSerialNoEdit::OnWrite() {
-    WriteSerialNumber(theApp.m_com, theApp.m_com.Ui(), frame::ToCp932(m_edit->text()));
+    WriteSerialNumber(frame::App().m_com, frame::App().m_com.Ui(), frame::ToCp932(m_edit->text()));
 }

@@ -85,7 +85,7 @@ CDialogLineSetup1::FaxNumberParts CDialogLineSetup1::SplitFaxNumber(const std::s
 bool CDialogLineSetup1::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
-    const auto& work = theApp.m_store.m_strWorkValue;
+    const auto& work = frame::App().m_store.m_strWorkValue;
     if (work[kFaxIdKind] == "1") {
         m_nFaxIdMode = 1;
         m_editPart1->clear();
@@ -142,7 +142,7 @@ void CDialogLineSetup1::OnOK()
 {
     if (!CheckEncodable()) return;
     m_nFaxIdMode = m_radioFree->isChecked() ? 1 : 0;
-    auto& work = theApp.m_store.m_strWorkValue;
+    auto& work = frame::App().m_store.m_strWorkValue;
     if (m_nFaxIdMode == 0) {
         // The kind is switched before the checks: a failed next keeps it.
         work[kFaxIdKind] = "0";

@@ -93,7 +93,7 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner)
 bool CDialogLineSetup2::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
-    const auto& work = theApp.m_store.m_strWorkValue;
+    const auto& work = frame::App().m_store.m_strWorkValue;
     m_nRing = work[kRing] == "5" ? 2 : work[kRing] == "1" ? 0 : 1;
     m_nSpeaker = work[kSpeaker] == "0" ? 1 : 0;
     m_ringGroup->button(m_nRing)->setChecked(true);
@@ -115,7 +115,7 @@ void CDialogLineSetup2::OnOK()
 {
     m_nRing = m_ringGroup->checkedId();
     m_nSpeaker = m_speakerGroup->checkedId();
-    auto& work = theApp.m_store.m_strWorkValue;
+    auto& work = frame::App().m_store.m_strWorkValue;
     work[kRing] = m_nRing == 0 ? "1" : m_nRing == 1 ? "2" : "5";
     work[kSpeaker] = m_nSpeaker == 0 ? "1" : "0";
     EndDialog(IDOK);

@@ -89,7 +89,7 @@ CDialogReportSetup::CDialogReportSetup(QWidget* owner)
 bool CDialogReportSetup::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
-    const auto& work = theApp.m_store.m_strWorkValue;
+    const auto& work = frame::App().m_store.m_strWorkValue;
     m_editAddress->setText(Work(kAddress));
     m_editAddressAgain->setText(Work(kAddress));
     m_editHour->setText(Work(kHour));
@@ -113,7 +113,7 @@ void CDialogReportSetup::OnOK()
     if (address != Bytes(m_editAddressAgain)) return Message(J("メールアドレスが一致しません。"));
 
     // Stored before the weekday test: a failed next keeps them (cancel reverts).
-    auto& work = theApp.m_store.m_strWorkValue;
+    auto& work = frame::App().m_store.m_strWorkValue;
     work[kAddress] = address;
     work[kHour] = Bytes(m_editHour);
     work[kMinute] = Bytes(m_editMinute);

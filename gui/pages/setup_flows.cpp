@@ -1,15 +1,16 @@
-// The settings flows of the main window: the navigator, the single pages
-// from the menu, the list alone, and the apply.
+#include "gui/pages/setup_flows.h"
+
 #include <memory>
 
-#include "gui/app/ovra_win_app.h"
-#include "gui/app/ovra_win_dlg.h"
+#include "gui/frame/app_base.h"
+#include "gui/frame/frame.h"
 #include "gui/pages/line_setup1.h"
 #include "gui/pages/line_setup2.h"
 #include "gui/pages/report_setup.h"
 #include "gui/pages/setup_list.h"
 #include "gui/pages/smtp_setup.h"
 #include "gui/pages/trans_mail_setup.h"
+#include "gui/pages/trans_mail_test_dlg.h"
 #include "core/platform/codepage.h"
 #include "core/settings/table_transfer.h"
 
@@ -32,68 +33,76 @@ std::unique_ptr<CSetupPage> NavigatorPage(int step, QWidget* owner)
     }
 }
 
-} // namespace
-
-void COvraWinDlg::PrepareSettings()
+// Discovery, and the device's settings when they were never read. Pages
+// open whatever happens here: without a device they show the working values
+// as they are.
+void PrepareSettings()
 {
-    // Pages open whatever happens here: without a device they show the
-    // working values as they are.
-    if (theApp.m_com.Connect() && !theApp.m_store.m_bSettingsLoaded) LoadDeviceSettings(true);
+    CAppBase& app = frame::App();
+    if (app.m_com.Connect() && !app.m_store.m_bSettingsLoaded)
+        app.m_store.LoadDeviceSettings(app.m_com, app.m_com.Ui(), true);
 }
 
-void COvraWinDlg::RunApply()
+void RevertWorkValues() { frame::App().m_store.RevertWorkValues(); }
+
+// Wait window, then the completion page when the apply succeeded.
+void RunApply(QWidget* owner)
 {
-    CDialogSetupWait wait(this);
+    CDialogSetupWait wait(owner, pages::ApplySettings);
     wait.DoModal();
     if (!wait.m_bApplied) return;
-    CDialogSetupPost post(this);
+    CDialogSetupPost post(owner);
     post.DoModal();
 }
 
-template <class Page> void COvraWinDlg::RunSinglePage()
+} // namespace
+
+namespace pages {
+
+template <class Page> void RunSinglePage(QWidget* owner)
 {
     PrepareSettings();
     // Back is disabled on a single page, so its OK result means next.
-    if (Page(this).DoModal() == IDCANCEL) return RevertWorkValues();
+    if (Page(owner).DoModal() == IDCANCEL) return RevertWorkValues();
     for (;;) {
-        CDialogSetupList list(this);
+        CDialogSetupList list(owner);
         if (list.DoModal() == IDCANCEL) return RevertWorkValues();
         if (!list.m_bBack) break;
-        if (Page(this).DoModal() == IDCANCEL) return RevertWorkValues();
+        if (Page(owner).DoModal() == IDCANCEL) return RevertWorkValues();
     }
-    RunApply();
+    RunApply(owner);
 }
 
-template void COvraWinDlg::RunSinglePage<CDialogLineSetup1>();
-template void COvraWinDlg::RunSinglePage<CDialogLineSetup2>();
-template void COvraWinDlg::RunSinglePage<CDialogSmtpSetup>();
-template void COvraWinDlg::RunSinglePage<CDialogTransMailSetup>();
-template void COvraWinDlg::RunSinglePage<CDialogReportSetup>();
+template void RunSinglePage<CDialogLineSetup1>(QWidget*);
+template void RunSinglePage<CDialogLineSetup2>(QWidget*);
+template void RunSinglePage<CDialogSmtpSetup>(QWidget*);
+template void RunSinglePage<CDialogTransMailSetup>(QWidget*);
+template void RunSinglePage<CDialogReportSetup>(QWidget*);
 
-void COvraWinDlg::OnSetupList()
+void RunSetupList(QWidget* owner)
 {
     PrepareSettings();
-    CDialogSetupList list(this);
+    CDialogSetupList list(owner);
     if (list.DoModal() == IDCANCEL) return RevertWorkValues();
     if (list.m_bBack) return;  // the edits stay for a later list or page
-    RunApply();
+    RunApply(owner);
 }
 
-void COvraWinDlg::OnSetupNavi()
+void RunSetupGuide(QWidget* owner)
 {
-    CDialogSetupGuide guide(this);
+    CDialogSetupGuide guide(owner);
     if (guide.DoModal() == IDCANCEL) return;
-    RunSetupNavigator();
+    RunSetupNavigator(owner);
 }
 
-void COvraWinDlg::RunSetupNavigator()
+void RunSetupNavigator(QWidget* owner)
 {
     PrepareSettings();
     constexpr int kListStep = 6;
     int step = 1;
     for (;;) {
         // Each step opens afresh from the working values of this moment.
-        std::unique_ptr<CSetupPage> page = NavigatorPage(step, this);
+        std::unique_ptr<CSetupPage> page = NavigatorPage(step, owner);
         page->m_bNavi = true;
         if (page->DoModal() == IDCANCEL) return RevertWorkValues();
         if (page->m_bBack) {
@@ -103,12 +112,13 @@ void COvraWinDlg::RunSetupNavigator()
         if (step == kListStep) break;
         ++step;
     }
-    RunApply();
+    RunApply(owner);
 }
 
-bool COvraWinDlg::ApplySettings()
+bool ApplySettings()
 {
-    CZelCom& com = theApp.m_com;
+    CAppBase& app = frame::App();
+    CZelCom& com = app.m_com;
     IUserInterface& ui = com.Ui();
     if (!com.Connect()) return false;
 
@@ -123,7 +133,7 @@ bool COvraWinDlg::ApplySettings()
     // The item values change only when the device took the table, so that a
     // failed apply keeps its change marks and can be repeated. Unnamed slots
     // go back as the device reported them.
-    switch (settings::SendTableToDevice(com, ui, theApp.m_store.m_strWorkValue)) {
+    switch (settings::SendTableToDevice(com, ui, app.m_store.m_strWorkValue)) {
     case settings::SendResult::Sent:
         break;
     case settings::SendResult::WriteFailed:
@@ -133,9 +143,18 @@ bool COvraWinDlg::ApplySettings()
     case settings::SendResult::Unsendable:
         return false;  // already told why nothing was written
     }
-    theApp.m_store.CommitWorkValues(com);
+    app.m_store.CommitWorkValues(com);
     ui.ShowStatus(J("設定を転送しました。"), false);
     com.WaitForLine(J("RING 待機中・・・"), 100, true);
     ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
     return true;
 }
+
+void RunMailTest(QWidget* owner)
+{
+    if (!frame::AskYesNo(owner, J("メール送信の動作確認をします。\r\nよろしいですか？"))) return;
+    CDialogTransMailTest window(owner);
+    window.DoModal();
+}
+
+} // namespace pages

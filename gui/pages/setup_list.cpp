@@ -1,5 +1,6 @@
 #include "gui/pages/setup_list.h"
 
+#include <utility>
 #include <algorithm>
 
 #include <QFontMetrics>
@@ -8,7 +9,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gui/app/ovra_win_dlg.h"
 #include "gui/pages/text_checks.h"
 #include "core/platform/codepage.h"
 
@@ -79,7 +79,7 @@ void CDialogSetupList::AddHeading(const char* heading)
 void CDialogSetupList::AddValue(const char* label, const std::string& content, std::initializer_list<int> compared)
 {
     bool changed = false;
-    for (int index : compared) changed = changed || theApp.m_store.IsChanged(index);
+    for (int index : compared) changed = changed || frame::App().m_store.IsChanged(index);
     QString shownLabel = (changed ? U("(更新) ") : QString()) + U(label);
     // The password itself never appears in the list.
     const QString shownContent = shownLabel.contains(U("パスワード")) ? QStringLiteral("*") : frame::FromCp932(content);
@@ -93,7 +93,7 @@ void CDialogSetupList::AddValue(const char* label, const std::string& content, s
 bool CDialogSetupList::OnInitDialog()
 {
     SetFrameTexts(true, true);
-    const auto& work = theApp.m_store.m_strWorkValue;
+    const auto& work = frame::App().m_store.m_strWorkValue;
     m_nRow = 0;
     AddHeading("回線の基本設定");
     AddValue("FAX-ID", work[kFaxId], {kFaxId});
@@ -194,7 +194,7 @@ bool CDialogSetupList::CheckNumber(const std::string& value, const std::string& 
 
 void CDialogSetupList::OnOK()
 {
-    const auto& work = theApp.m_store.m_strWorkValue;
+    const auto& work = frame::App().m_store.m_strWorkValue;
     const std::string faxIdLabel = work[kFaxIdKind] == "0" ? J("FAX-ID番号") : J("FAX-IDフリー文字列");
     const bool passed = CheckText(work[kFaxId], faxIdLabel, 20, true) &&
                         CheckText(work[kAccount], J("メールアカウント名"), 63, false) &&
@@ -216,7 +216,8 @@ void CDialogSetupList::OnOK()
 
 // ---------------------------------------------------------------------------
 
-CDialogSetupWait::CDialogSetupWait(COvraWinDlg* owner) : CDialog(owner), m_main(owner)
+CDialogSetupWait::CDialogSetupWait(QWidget* owner, std::function<bool()> apply)
+    : CDialog(owner), m_apply(std::move(apply))
 {
     // A caption without close box or system menu, and no buttons.
     SetCaption(U("Ｏｖｒａ：設定ガイド 【設定中】"), false);
@@ -249,6 +250,6 @@ void CDialogSetupWait::OnTimer(int id)
     KillTimer(1);
     // The apply blocks the thread; the window must be on screen before it starts.
     PaintNow();
-    m_bApplied = m_main && m_main->ApplySettings();
+    m_bApplied = m_apply && m_apply();
     EndDialog(IDOK);
 }

@@ -1,9 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "gui/pages/setup_page.h"
 
-class COvraWinDlg;
 class QTreeWidget;
 
 // Every setting the pages edit, with "(更新) " before each changed entry, the
@@ -35,11 +35,12 @@ private:
     bool CheckNumber(const std::string& value, const std::string& label, int limit, long low, long high);
 };
 
-// Shown while the apply runs; closes itself when it is done.
+// Shown while the apply runs (once it is on screen); closes itself when it
+// is done. Without an apply it only shows.
 class CDialogSetupWait : public CDialog {
     Q_OBJECT
 public:
-    explicit CDialogSetupWait(COvraWinDlg* owner);
+    explicit CDialogSetupWait(QWidget* owner, std::function<bool()> apply = {});
 
     bool m_bApplied = false;
 
@@ -52,5 +53,5 @@ protected:
     void OnClose() override {}
 
 private:
-    COvraWinDlg* m_main;
+    std::function<bool()> m_apply;
 };

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
+#include "gui/frame/app_base.h"
 #include "core/platform/codepage.h"
 
 namespace {
@@ -187,11 +187,11 @@ QLineEdit* CSetupPage::MakeEdit(int id, int widthChars, bool centred)
     return edit;
 }
 
-QString CSetupPage::Work(int index) { return frame::FromCp932(theApp.m_store.m_strWorkValue[index]); }
+QString CSetupPage::Work(int index) { return frame::FromCp932(frame::App().m_store.m_strWorkValue[index]); }
 
-void CSetupPage::SetWork(int index, const QString& text) { theApp.m_store.m_strWorkValue[index] = frame::ToCp932(text); }
+void CSetupPage::SetWork(int index, const QString& text) { frame::App().m_store.m_strWorkValue[index] = frame::ToCp932(text); }
 
-void CSetupPage::SetWorkBytes(int index, const std::string& cp932) { theApp.m_store.m_strWorkValue[index] = cp932; }
+void CSetupPage::SetWorkBytes(int index, const std::string& cp932) { frame::App().m_store.m_strWorkValue[index] = cp932; }
 
 std::string CSetupPage::Bytes(const QLineEdit* edit) { return frame::ToCp932(edit->text()); }
 

@@ -5,7 +5,7 @@
 
 #include "gui/frame/dialog.h"
 #include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
+#include "gui/frame/app_base.h"
 
 class QBoxLayout;
 class QGroupBox;

@@ -88,7 +88,7 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner)
 bool CDialogSmtpSetup::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
-    const auto& work = theApp.m_store.m_strWorkValue;
+    const auto& work = frame::App().m_store.m_strWorkValue;
     m_editAccount->setText(Work(kAccount));
     m_editServer->setText(Work(kServer));
     m_editSender->setText(Work(kSender));
@@ -117,7 +117,7 @@ void CDialogSmtpSetup::OnOK()
     if (server.empty()) return Message(J("送信メールサーバーを入力してください。"));
     if (sender.empty()) return Message(J("送信元メールアドレスを入力してください。"));
 
-    auto& work = theApp.m_store.m_strWorkValue;
+    auto& work = frame::App().m_store.m_strWorkValue;
     work[kAccount] = account;
     work[kPassword] = password;
     work[kServer] = server;

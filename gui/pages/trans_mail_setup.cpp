@@ -82,7 +82,7 @@ void CDialogTransMailSetup::OnOK()
     if (forward1 != Bytes(m_editForward1Again)) return Message(J("転送先メールアドレス(1)が一致しません。"));
     if (forward2 != Bytes(m_editForward2Again)) return Message(J("転送先メールアドレス(2)が一致しません。"));
     if (notify != Bytes(m_editNotifyAgain)) return Message(J("通知先メールアドレスが一致しません。"));
-    auto& work = theApp.m_store.m_strWorkValue;
+    auto& work = frame::App().m_store.m_strWorkValue;
     work[kForward1] = forward1;
     work[kForward2] = forward2;
     work[kNotify] = notify;

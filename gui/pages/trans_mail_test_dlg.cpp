@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
+#include "gui/frame/app_base.h"
 #include "core/platform/codepage.h"
 
 CDialogTransMailTest::CDialogTransMailTest(QWidget* owner) : CDialog(owner) {
@@ -28,7 +28,7 @@ CDialogTransMailTest::CDialogTransMailTest(QWidget* owner) : CDialog(owner) {
 CDialogTransMailTest::~CDialogTransMailTest() = default;
 
 bool CDialogTransMailTest::OnInitDialog() {
-    if (!theApp.m_com.IsOpen()) {
+    if (!frame::App().m_com.IsOpen()) {
         // No device operation left a port open: nothing to test. The run has
         // not started yet, so it is ended from the event loop.
         QMetaObject::invokeMethod(this, [this] { EndDialog(IDCANCEL); }, Qt::QueuedConnection);
@@ -43,7 +43,7 @@ bool CDialogTransMailTest::OnInitDialog() {
 void CDialogTransMailTest::OnTimer(int id) {
     KillTimer(id);
     if (id == kSendTimer) {
-        m_session.Start(theApp.m_com);
+        m_session.Start(frame::App().m_com);
         m_sent = true;
     } else if (id == kPollTimer) {
         Poll();
@@ -51,7 +51,7 @@ void CDialogTransMailTest::OnTimer(int id) {
 }
 
 void CDialogTransMailTest::Poll() {
-    const MailTestPoll poll = m_session.Poll(theApp.m_com);
+    const MailTestPoll poll = m_session.Poll(frame::App().m_com);
     for (const std::string& line : poll.lines) AddLine(line);
     if (poll.finished) {
         frame::MessageBox(this, poll.message);

@@ -7,9 +7,10 @@
 #include <QMessageBox>
 
 #include "gui/app/about_dlg.h"
-#include "gui/app/dialog_message.h"
+#include "gui/frame/dialog_message.h"
 #include "gui/frame/frame.h"
 #include "gui/app/ovra_win_dlg.h"
+#include "gui/app/ovra_win_app.h"
 #include "gui/maintenance/debug_dlg.h"
 #include "gui/maintenance/firmup_dlg.h"
 #include "gui/maintenance/serial_no_edit_dlg.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/app/about_dlg.h"
-#include "gui/app/dialog_message.h"
+#include "gui/frame/dialog_message.h"
 #include "gui/frame/frame.h"
 #include "gui/app/ovra_win_app.h"
 #include "gui/app/ovra_win_dlg.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/frame/dialog.h"
-#include "gui/app/dialog_message.h"
+#include "gui/frame/dialog_message.h"
 #include "tests/gui/gui_env.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "gui/app/dialog_message.h"
+#include "gui/frame/dialog_message.h"
 #include "gui/frame/frame.h"
 #include "gui/app/ovra_win_app.h"
 #include "gui/frame/qt_user_interface.h"

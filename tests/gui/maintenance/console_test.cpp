@@ -211,7 +211,7 @@ TEST_F(Console, MenuIsTheMaintenanceMenu) {
 }
 
 TEST_F(Console, VersionButtonOpensTheConsoleWithTheMarkerAndTheAboutBoxClosesAfter) {
-    InstallMaintenanceConsole();
+    CAboutDlg::SetConsoleRunner(RunMaintenanceConsole);
     WriteFile(theApp.m_strAppDir + "cog.txt", "");
     CAboutDlg about;
     bool consoleSeen = false;

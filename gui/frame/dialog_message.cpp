@@ -1,4 +1,4 @@
-#include "gui/app/dialog_message.h"
+#include "gui/frame/dialog_message.h"
 
 #include <QLabel>
 #include <QScreen>
