@@ -44,13 +44,22 @@ bool IsTrail(char c)
     return (u >= 0x40 && u <= 0x7E) || (u >= 0x80 && u <= 0xFC);
 }
 
-// A name that stands for itself on its line: no edge blanks, nothing that
-// starts a comment or a section, no '=' in a key, no ']' in a section, and
-// every lead byte followed by a trail byte.
+// The name as the profile compares it: without blanks around it.
+std::string Trim(const std::string& name)
+{
+    std::size_t b = 0, e = name.size();
+    while (b < e && IsBlank(name[b])) ++b;
+    while (e > b && IsBlank(name[e - 1])) --e;
+    return name.substr(b, e - b);
+}
+
+// A (trimmed) name that stands for itself on its line: a key that does not
+// start a section line and holds no '=', and every lead byte followed by a
+// trail byte.
 bool PlainName(const std::string& name, bool section)
 {
-    if (name.empty() || IsBlank(name.front()) || IsBlank(name.back())) return false;
-    if (!section && (name.front() == ';' || name.front() == '[')) return false;
+    if (name.empty()) return false;
+    if (!section && name.front() == '[') return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (IsLead(name[i])) {
             if (i + 1 >= name.size() || !IsTrail(name[i + 1])) return false;
@@ -59,7 +68,6 @@ bool PlainName(const std::string& name, bool section)
         }
         if (name[i] == '\r' || name[i] == '\n' || name[i] == '\0') return false;
         if (!section && name[i] == '=') return false;
-        if (section && name[i] == ']') return false;
     }
     return true;
 }
@@ -100,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string before = file.GetString(section, key, kAbsent);
     FUZZ_CHECK(before == kAbsent || before.size() <= PrivateProfileFile::kMaxValue);
 
-    const bool storable = !section.empty() && !key.empty() &&
+    const bool storable = !Trim(section).empty() && !Trim(key).empty() &&
                           (section + key + value).find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
     const bool written = file.WriteString(section, key, value);
     FUZZ_CHECK(written == storable);
@@ -110,10 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    // Other lines stay: one line replaced, or lines added.
+    // Other lines stay: one line replaced, or a key line added, or a section
+    // line and its key line (no blank line before them).
     const std::vector<std::string> oldLines = Lines(bytes);
     const std::vector<std::string> newLines = Lines(after);
-    FUZZ_CHECK(newLines.size() >= oldLines.size() && newLines.size() <= oldLines.size() + 3);
+    FUZZ_CHECK(newLines.size() >= oldLines.size() && newLines.size() <= oldLines.size() + 2);
     std::size_t differing = 0;
     if (newLines.size() == oldLines.size()) {
         for (std::size_t i = 0; i < oldLines.size(); ++i) differing += oldLines[i] != newLines[i];
@@ -130,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PrivateProfileFile again;
     again.Parse(after);
     FUZZ_CHECK(again.Bytes() == after);
-    const bool plain = PlainName(section, true) && PlainName(key, false) && PlainValue(value) &&
+    const bool plain = PlainName(Trim(section), true) && PlainName(Trim(key), false) && PlainValue(value) &&
                        Representable(file, section + key + value) && again.GetEncoding() == file.GetEncoding();
     if (plain) {
         FUZZ_CHECK(file.GetString(section, key, kAbsent) == value);

@@ -28,11 +28,17 @@ bool IsLeadByte(char c) {
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string TrimEnd(const std::string& s) {
+    std::size_t e = s.size();
+    while (e > 0 && IsBlank(s[e - 1])) --e;
+    return s.substr(0, e);
+}
+
 std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
+    const std::string t = TrimEnd(s);
+    std::size_t b = 0;
+    while (b < t.size() && IsBlank(t[b])) ++b;
+    return t.substr(b);
 }
 
 // At most `max` bytes, never ending inside a double-byte character.
@@ -80,6 +86,7 @@ void PrivateProfileFile::Classify(Line& line) {
     const std::string& v = line.view;
     line.name.clear();
     line.value.clear();
+    line.hasValue = false;
     std::size_t b = 0, e = v.size();
     while (b < e && IsBlank(v[b])) ++b;
     while (e > b && IsBlank(v[e - 1])) --e;
@@ -87,29 +94,31 @@ void PrivateProfileFile::Classify(Line& line) {
         line.kind = Kind::Blank;
         return;
     }
-    if (v[b] == ';') {
-        line.kind = Kind::Comment;
-        return;
-    }
     if (v[b] == '[') {
-        line.kind = Kind::Other;
-        for (std::size_t i = b + 1; i < e; i += IsLeadByte(v[i]) ? 2 : 1) {
-            if (v[i] == ']') {
-                line.kind = Kind::Section;
-                line.name = v.substr(b + 1, i - b - 1);
-                break;
-            }
+        // The name runs to the last ']', so it may hold one; a line without
+        // any starts no section and is no key either.
+        std::size_t close = std::string::npos;
+        for (std::size_t i = b + 1; i < e; i += IsLeadByte(v[i]) ? 2 : 1)
+            if (v[i] == ']') close = i;
+        if (close == std::string::npos) {
+            line.kind = Kind::Other;
+            return;
         }
+        line.kind = Kind::Section;
+        line.name = Trim(v.substr(b + 1, close - b - 1));
         return;
     }
+    // There are no comment lines: ";k=1" is the key ";k", and a line without
+    // '=' is a key without a value.
+    line.kind = Kind::Key;
     // '=' is never the second byte of a double-byte character.
     std::size_t eq = v.find('=', b);
     if (eq == std::string::npos || eq >= e) {
-        line.kind = Kind::Other;
+        line.name = v.substr(b, e - b);
         return;
     }
-    line.kind = Kind::Key;
     line.name = Trim(v.substr(b, eq - b));
+    line.hasValue = true;
     std::size_t vb = eq + 1;
     while (vb < e && IsBlank(v[vb])) ++vb;
     line.value = v.substr(vb, e - vb);
@@ -269,61 +278,65 @@ int PrivateProfileFile::SectionEnd(int sectionLine) const {
     return static_cast<int>(i);
 }
 
+int PrivateProfileFile::FindKey(int sectionLine, const std::string& key) const {
+    const int end = SectionEnd(sectionLine);
+    for (int i = sectionLine + 1; i < end; ++i) {
+        const Line& l = m_lines[static_cast<std::size_t>(i)];
+        if (l.kind == Kind::Key && ProfileNamesEqual(l.name, key)) return i;
+    }
+    return -1;
+}
+
 std::string PrivateProfileFile::GetString(const std::string& section, const std::string& key,
                                           const std::string& defaultValue) const {
-    int s = FindSection(section);
-    if (s < 0) return defaultValue;
-    int end = SectionEnd(s);
-    for (int i = s + 1; i < end; ++i) {
-        const Line& l = m_lines[static_cast<std::size_t>(i)];
-        if (l.kind != Kind::Key || !ProfileNamesEqual(l.name, key)) continue;
-        std::string v = l.value;
-        if (HasEnclosingQuotes(v)) v = v.substr(1, v.size() - 2);
-        return Truncate(v, kMaxValue);
-    }
-    return defaultValue;
+    const int s = FindSection(Trim(section));
+    const int k = s < 0 ? -1 : FindKey(s, Trim(key));
+    if (k < 0 || !m_lines[static_cast<std::size_t>(k)].hasValue)
+        return Truncate(TrimEnd(defaultValue), kMaxValue);
+    std::string v = m_lines[static_cast<std::size_t>(k)].value;
+    if (HasEnclosingQuotes(v)) v = v.substr(1, v.size() - 2);
+    return Truncate(v, kMaxValue);
 }
 
 bool PrivateProfileFile::WriteString(const std::string& section, const std::string& key,
                                      const std::string& value) {
-    if (section.empty() || key.empty() || !Storable(section) || !Storable(key) || !Storable(value))
-        return false;
-    int s = FindSection(section);
+    if (!Storable(section) || !Storable(key) || !Storable(value)) return false;
+    const std::string sectionName = Trim(section);
+    const std::string keyName = Trim(key);
+    if (sectionName.empty() || keyName.empty()) return false;
+    const int s = FindSection(sectionName);
     if (s < 0) {
-        // A new section goes at the end, after a blank line.
-        if (!m_lines.empty()) {
-            if (m_lines.back().eol.empty()) m_lines.back().eol = m_newline;
-            if (m_lines.back().kind != Kind::Blank) m_lines.push_back(MakeLine(""));
-        }
-        m_lines.push_back(MakeLine("[" + section + "]"));
-        m_lines.push_back(MakeLine(key + "=" + value));
+        // A new section follows the last line directly, without a blank
+        // line: the layout the old platform writes.
+        if (!m_lines.empty() && m_lines.back().eol.empty()) m_lines.back().eol = m_newline;
+        m_lines.push_back(MakeLine("[" + sectionName + "]"));
+        m_lines.push_back(MakeLine(keyName + "=" + value));
         return true;
     }
-    int end = SectionEnd(s);
-    int after = s;
-    for (int i = s + 1; i < end; ++i) {
-        Line& l = m_lines[static_cast<std::size_t>(i)];
-        if (l.kind != Kind::Key) continue;
-        if (ProfileNamesEqual(l.name, key)) {
-            std::string eol = l.eol;
-            l = MakeLine(l.name + "=" + value);
-            l.eol = eol;
-            return true;
-        }
-        after = i;
+    const int k = FindKey(s, keyName);
+    if (k >= 0) {
+        Line& l = m_lines[static_cast<std::size_t>(k)];
+        std::string eol = l.eol;
+        l = MakeLine(l.name + "=" + value);
+        l.eol = eol;
+        return true;
     }
-    // A new key follows the last key of its section (blank lines and comments
-    // that lead into the next section stay below it).
+    // A new key follows the last key line of its section (blank lines that
+    // lead into the next section stay below it).
+    int after = s;
+    const int end = SectionEnd(s);
+    for (int i = s + 1; i < end; ++i)
+        if (m_lines[static_cast<std::size_t>(i)].kind == Kind::Key) after = i;
     Line& prev = m_lines[static_cast<std::size_t>(after)];
     if (prev.eol.empty()) prev.eol = m_newline;
-    m_lines.insert(m_lines.begin() + after + 1, MakeLine(key + "=" + value));
+    m_lines.insert(m_lines.begin() + after + 1, MakeLine(keyName + "=" + value));
     return true;
 }
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, const std::string& path) {
     PrivateProfileFile file;
-    if (!file.Load(path)) return defaultValue;
+    file.Load(path);  // a file that cannot be read is an empty document
     return file.GetString(section, key, defaultValue);
 }
 

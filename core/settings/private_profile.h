@@ -6,15 +6,21 @@ namespace settings {
 
 // An INI file read and written the way the old platform's private-profile
 // functions treat it, so that files exchanged with it stay compatible:
-// - "[section]" lines, "key=value" lines; the first occurrence of a section,
-//   and of a key within it, wins for reading and writing;
+// - a section line runs from its '[' to the last ']' on it; every other
+//   non-blank line of a section is a key line: "key=value", or a bare "key"
+//   that reads as the default. There are no comment lines (";k=1" is the key
+//   ";k"). A '[' line without ']' is neither; lines before the first section
+//   are not read;
+// - the first occurrence of a section, and of a key within it, wins for
+//   reading and writing;
 // - ASCII letters of names compare without regard to case, double-byte
 //   characters byte for byte;
-// - blanks around names and values and one pair of enclosing quotes (" or ')
-//   are dropped on reading; at most kMaxValue bytes of a value are returned;
-// - ';' lines, lines without '=' and lines before the first section are no keys;
-// - a write replaces the key's line, or adds the key after the last key of its
-//   section, or adds the section at the end; every other byte stays.
+// - blanks around names (in the file and in the call) and around values are
+//   dropped, and one pair of enclosing quotes (" or ') of a value; trailing
+//   blanks of the default too; at most kMaxValue bytes are returned;
+// - a write replaces the key's line, or adds the key after the last key line
+//   of its section, or adds the section right after the last line; every
+//   other byte stays.
 // Names and values are CP932. The file is CP932 with CR LF; a UTF-8 file
 // (with or without BOM) is read as such and keeps its encoding when written.
 class PrivateProfileFile {
@@ -23,7 +29,8 @@ public:
     enum class Encoding { Cp932, Utf8, Utf8Bom };
 
     // Reads `path`. A missing file is an empty document (Exists() false).
-    // False when the file exists but cannot be read; `error` says why.
+    // False when the file exists but cannot be read; `error` says why, and
+    // the document is empty.
     bool Load(const std::string& path, std::string* error = nullptr);
     // Writes the whole document to `path`, creating it if needed.
     bool Save(const std::string& path, std::string* error = nullptr) const;
@@ -35,27 +42,30 @@ public:
     bool Exists() const { return m_exists; }
     Encoding GetEncoding() const { return m_encoding; }
 
-    // The value of `key` in `section`, or `defaultValue` when there is none.
+    // The value of `key` in `section`, or `defaultValue` when there is none
+    // or the key has no '='.
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultValue) const;
     // Sets `key` in `section` to `value` (written as is). False, and nothing
-    // changed, when a name is empty or a text holds CR, LF or a zero byte.
+    // changed, when a name is blank or a text holds CR, LF or a zero byte.
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
 
 private:
-    enum class Kind { Blank, Comment, Section, Key, Other };
+    enum class Kind { Blank, Section, Key, Other };
     struct Line {
         std::string raw;   // the line in the file's encoding, without its end
         std::string eol;   // "\r\n", "\n", "\r" or "" (last line)
         std::string view;  // the line as CP932
         Kind kind = Kind::Other;
-        std::string name;  // section or key name (CP932)
-        std::string value; // key value, blanks and quotes removed
+        std::string name;  // section or key name (CP932), blanks removed
+        bool hasValue = false;  // a key line with '='
+        std::string value; // key value, blanks removed
     };
     static void Classify(Line& line);
     Line MakeLine(const std::string& view) const;
     int FindSection(const std::string& section) const;
     int SectionEnd(int sectionLine) const;
+    int FindKey(int sectionLine, const std::string& key) const;
 
     std::vector<Line> m_lines;
     Encoding m_encoding = Encoding::Cp932;

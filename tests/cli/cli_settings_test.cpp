@@ -91,6 +91,41 @@ TEST_F(CliTest, SettingsReadSavesTheNamedItemsAndMergesIntoAFile) {
     EXPECT_EQ(bytes.find(table[38]), std::string::npos);
 }
 
+TEST_F(CliTest, SettingsReadMergesIntoAHandWrittenLayout) {
+    StartDevice();
+    std::vector<std::string> table = Device().Table();
+    const int other[] = {14, 15, 16, 36, 48, 49};  // the slots of その他の設定 in slot order
+    for (int k : other) table[k] = "v" + std::to_string(k);
+    Device().SetTable(table);
+    // A spaced section line, a ';' key, a bare key and a last line without end.
+    const std::string path = m_work.File("mine.txt");
+    WriteFileBytes(path, J("[メモ]\r\n担当=山田\r\n[ その他の設定 ]\r\n;着信ベル回数=9\r\n着信ベル回数\r\n独自=1"));
+
+    const CliResult r = Run({"settings", "read", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    // The bare key takes its value in place, the new keys follow the last
+    // key line, the missing sections follow directly: no blank line, no
+    // second その他の設定.
+    const std::string bytes = ReadFileBytes(path);
+    const std::string merged = J("[メモ]\r\n担当=山田\r\n[ その他の設定 ]\r\n;着信ベル回数=9\r\n着信ベル回数=v15\r\n独自=1\r\n"
+                                 "モニタスピーカーON/OFF=v14\r\n回線種別=v16\r\nFAX-ID=v36\r\nFAX-ID種別=v48\r\n"
+                                 "FAX-IDフリー=v49\r\n[接続設定]\r\n");
+    EXPECT_EQ(U(bytes.substr(0, merged.size())), U(merged));
+    EXPECT_EQ(bytes.find("\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find(J("その他の設定"), bytes.find(J("その他の設定")) + 1), std::string::npos);
+    EXPECT_EQ(ParseIni(U(bytes)).keyLines, 44 + 3);  // and 担当, ;着信ベル回数, 独自
+}
+
+TEST_F(CliTest, SettingsWriteReadsASpacedSectionLine) {
+    StartDevice();
+    const std::string path = m_work.File("ring.txt");
+    WriteFileBytes(path, J("[ その他の設定 ]\r\n着信ベル回数=3\r\n"));
+    const CliResult r = Run({"settings", "write", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Device().Table()[15], "3");
+}
+
 TEST_F(CliTest, SettingsWriteSendsTheFileAndKeepsTheUnnamedSlots) {
     StartDevice();
     std::vector<std::string> table = Device().Table();

@@ -35,7 +35,6 @@ POPポート番号=dev32
 POP認証ID=dev33
 POP認証Pass=dev34
 プロバイダ名=dev37
-
 [メール設定]
 送信元メールアドレス=dev3
 送信先メールアドレス1=dev4
@@ -43,7 +42,6 @@ POP認証Pass=dev34
 送信元名前=山田 太郎
 送信先メールアドレス2=dev29
 送信先メールアドレス1サブ=dev46
-
 [お知らせメール設定]
 定期報告メールON/OFF=dev6
 定期報告先メールアドレス=dev7
@@ -56,16 +54,13 @@ POP認証Pass=dev34
 金曜指定=dev43
 土曜指定=dev44
 日曜指定=dev45
-
 [お知らせ電話設定]
 お知らせ電話ON/OFF=dev9
 お知らせ電話番号=dev10
-
 [障害通知電話設定]
 障害通知電話ON/OFF=dev11
 お知らせと障害電話番号同一=dev12
 障害通知電話番号=dev13
-
 [その他の設定]
 モニタスピーカーON/OFF=dev14
 着信ベル回数=dev15
@@ -73,7 +68,6 @@ POP認証Pass=dev34
 FAX-ID=dev36
 FAX-ID種別=dev48
 FAX-IDフリー=dev49
-
 [FAXメール転送設定]
 FAXメール転送ON/OFF=dev25
 )";
