@@ -138,7 +138,6 @@ bool CZelCom::Connect()
 
 std::vector<std::string> CZelCom::FindAll()
 {
-    m_refusedPorts.clear();
     std::vector<std::string> found;
     const auto probe = [&](const std::string& name) {
         if (ProbeName(name)) found.push_back(m_portName);

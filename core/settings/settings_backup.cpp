@@ -91,7 +91,8 @@ std::vector<Listed> ListedBackups(const std::string& serial) {
     for (fs::directory_iterator it(BackupFolder(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const auto parts = ParseBackupName(name, serialName);
-        if (!parts || !it->is_regular_file(ec)) continue;
+        std::error_code fileError;
+        if (!parts || !it->is_regular_file(fileError)) continue;
         found.push_back({{name, it->path().string(), StampTime(parts->stamp)}, *parts});
     }
     std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {

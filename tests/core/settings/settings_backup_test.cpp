@@ -43,14 +43,9 @@ private:
 };
 
 std::tm Time(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
+    VirtualClock clock;
+    clock.SetLocalTime(year, month, day, hour, minute, second);
+    return clock.LocalTime();
 }
 
 // A table whose values the settings file could easily get wrong: blanks at
