@@ -43,6 +43,9 @@ int CmdSerialSet(CliContext& ctx);
 int CmdSettingsDump(CliContext& ctx);
 int CmdSettingsRead(CliContext& ctx);
 int CmdSettingsWrite(CliContext& ctx);
+int CmdSettingsDiff(CliContext& ctx);
+int CmdSettingsBackups(CliContext& ctx);
+int CmdSettingsRestore(CliContext& ctx);
 
 // commands_firmware.cpp
 int CmdFirmware(CliContext& ctx);

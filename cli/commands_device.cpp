@@ -1,5 +1,7 @@
 // Discovery, the version, the clock, erase/format and the serial number.
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
@@ -16,8 +18,22 @@ int CmdPorts(CliContext& ctx) {
 }
 
 int CmdFind(CliContext& ctx) {
-    if (!Discover(ctx)) return kExitFailed;
-    PrintResult(ctx, ctx.com.m_portName);
+    if (ctx.args.empty()) {
+        if (!Discover(ctx)) return kExitFailed;
+        PrintResult(ctx, ctx.com.m_portName);
+        return kExitDone;
+    }
+    if (ctx.args[0] != "--all") {
+        ctx.ui.Note("ovractl: find takes only --all");
+        return kExitUsage;
+    }
+    const std::vector<std::string> ports = ctx.com.FindAll();
+    if (ports.empty()) {
+        ctx.ui.Message(J("Ovraに接続できません。"));
+        return kExitFailed;
+    }
+    for (const auto& port : ports) std::fprintf(ctx.out, "%s\n", port.c_str());
+    std::fflush(ctx.out);
     return kExitDone;
 }
 

@@ -1,13 +1,20 @@
 // The device's settings table: dump, save into a settings text file, write
-// from one.
+// from one, what a write would change, and the backups taken before every
+// write.
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
+#include "core/settings/item_table.h"
+#include "core/settings/settings_backup.h"
 #include "core/settings/settings_file_ops.h"
+#include "core/settings/table_diff.h"
 
 namespace {
 
@@ -16,6 +23,23 @@ bool ReadDeviceTable(CliContext& ctx) {
     if (ctx.com.ReadAllSettings()) return true;
     ctx.ui.Message(J("Ovraから設定を読み出せませんでした。"));
     return false;
+}
+
+// The device restarts after a bulk write; as the apply does, wait for its
+// idle line so that the next command finds it ready.
+void WaitForRestart(CliContext& ctx) {
+    ctx.com.WaitForLine(J("RING 待機中・・・"), 100, true);
+    ctx.ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
+}
+
+// "settings diff" answers like diff: 0 same, 1 different, 2 trouble.
+constexpr int kDiffTrouble = 2;
+
+// A bare file name names a backup in the backup folder when one is there.
+std::string BackupPath(const std::string& argument) {
+    if (argument.find('/') != std::string::npos) return argument;
+    const std::string inFolder = settings::BackupFolder() + argument;
+    return ::access(inFolder.c_str(), F_OK) == 0 ? inFolder : argument;
 }
 
 } // namespace
@@ -39,12 +63,40 @@ int CmdSettingsWrite(CliContext& ctx) {
     // A mistyped name is told before the device is probed.
     if (!RequireReadableFile(ctx, ctx.args[0])) return kExitFailed;
     if (!Discover(ctx)) return kExitFailed;
-    if (settings::WriteFileSettingsToDevice(ctx.com, ctx.ui, ctx.args[0])) {
-        // The device restarts after a bulk write; as the apply does, wait for
-        // its idle line so that the next command finds it ready.
-        ctx.com.WaitForLine(J("RING 待機中・・・"), 100, true);
-        ctx.ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
-        return kExitDone;
+    if (!settings::WriteFileSettingsToDevice(ctx.com, ctx.ui, ctx.args[0])) return kExitFailed;  // told why
+    WaitForRestart(ctx);
+    return kExitDone;
+}
+
+int CmdSettingsDiff(CliContext& ctx) {
+    if (!RequireReadableFile(ctx, ctx.args[0])) return kDiffTrouble;
+    std::string next[CZelCom::kItemCount];
+    if (!settings::LoadNamedValues(ctx.args[0], next, ctx.ui)) return kDiffTrouble;
+    if (!ReadDeviceTable(ctx)) return kDiffTrouble;
+    const auto changes = settings::ChangedItems(ctx.com.m_values, next);
+    for (const auto& change : changes) PrintResult(ctx, settings::ChangeLine(change));
+    return changes.empty() ? kExitDone : kExitFailed;
+}
+
+int CmdSettingsBackups(CliContext& ctx) {
+    if (!ReadDeviceTable(ctx)) return kExitFailed;
+    for (const auto& backup : settings::ListBackups(ctx.com.m_values[settings::kSerialNumberItem])) {
+        char time[32];
+        std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &backup.time);
+        std::fprintf(ctx.out, "%s\t%s\n", time, backup.name.c_str());
     }
-    return kExitFailed;  // the reason has been shown
+    std::fflush(ctx.out);
+    return kExitDone;
+}
+
+int CmdSettingsRestore(CliContext& ctx) {
+    std::string path;
+    if (!ctx.args.empty()) {
+        path = BackupPath(ctx.args[0]);
+        if (!RequireReadableFile(ctx, path)) return kExitFailed;
+    }
+    if (!Discover(ctx)) return kExitFailed;
+    if (!settings::RestoreBackup(ctx.com, ctx.ui, path)) return kExitFailed;  // told why
+    WaitForRestart(ctx);
+    return kExitDone;
 }

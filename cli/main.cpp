@@ -32,8 +32,9 @@ struct CommandSpec {
 const CommandSpec kCommands[] = {
     {"ports", "", 0, 0, CmdPorts,
      "List the COM numbers that resolve: \"COMn<TAB>path\" per line."},
-    {"find", "", 0, 0, CmdFind,
-     "Find the device and print the name of its port."},
+    {"find", "[--all]", 0, 1, CmdFind,
+     "Find the device and print the name of its port. With --all: every port\n"
+     "with a device, one a line, in port order (several devices on a bench)."},
     {"version", "", 0, 0, CmdVersion,
      "Print the device's firmware version text (from \"Version\" on)."},
     {"settings dump", "", 0, 0, CmdSettingsDump,
@@ -44,7 +45,20 @@ const CommandSpec kCommands[] = {
     {"settings write", "FILE", 1, 1, CmdSettingsWrite,
      "Load FILE (defaults for missing keys) and write the whole table to the\n"
      "device. Unnamed slots (the serial number, 38, among them) keep the\n"
-     "device's values."},
+     "device's values. The table it replaces is backed up first (see below)."},
+    {"settings diff", "FILE", 1, 1, CmdSettingsDiff,
+     "Print what 'settings write FILE' would change, one line per item:\n"
+     "\"[NN] section/key: old → new\" (passwords as \"*\"). Exit 0 when\n"
+     "nothing would change, 1 when something would, 2 on trouble (as diff)."},
+    {"settings backups", "", 0, 0, CmdSettingsBackups,
+     "List the backups of the connected device, newest first:\n"
+     "\"YYYY-mm-dd HH:MM:SS<TAB>file name\" per line."},
+    {"settings restore", "[BACKUP]", 0, 1, CmdSettingsRestore,
+     "Write the device's newest backup (or BACKUP: a name from 'settings\n"
+     "backups' or a path) back to the device, all 64 slots (asks for\n"
+     "confirmation). A backup of another device (another serial number)\n"
+     "restores its named items only and keeps this device's unnamed slots.\n"
+     "The table it replaces is backed up first, so a restore can be undone."},
     {"clock set", "", 0, 0, CmdClockSet,
      "Set the device clock from this PC's local time."},
     {"clock get", "", 0, 0, CmdClockGet,
@@ -117,10 +131,23 @@ void PrintHelp(std::FILE* to) {
         "Output: stdout carries results only (UTF-8). Messages go to stderr, one\n"
         "per line, in the device tool's own (Japanese) wording.\n"
         "\n"
+        "Backups: every bulk write (settings write, settings restore, and in the\n"
+        "desktop program the apply and the console's file transfer) first saves\n"
+        "the device's table in ${XDG_STATE_HOME:-~/.local/state}/ZEL/backups/ as\n"
+        "SERIAL_YYYYmmdd-HHMMSS.txt (a settings file plus the unnamed slots);\n"
+        "the newest 50 of each device are kept. When it cannot be saved, nothing\n"
+        "is written.\n"
+        "\n"
+        "Several devices: 'find --all' lists their ports; --port picks one:\n"
+        "  for port in $(ovractl find --all); do\n"
+        "    ovractl --port \"$port\" settings write ZelData.txt || echo \"$port failed\"\n"
+        "  done\n"
+        "\n"
         "Ports: COMn is a link in $XDG_CONFIG_HOME/ZEL/ports/ (~/.config/ZEL/ports/);\n"
         "numbers left free go to /dev/ttyACM*, then /dev/ttyUSB*, in name order.\n"
         "\n"
-        "Exit status: 0 done, 1 failed or cancelled, 2 bad usage.\n",
+        "Exit status: 0 done, 1 failed or cancelled, 2 bad usage (settings diff:\n"
+        "0 no change, 1 changes, 2 trouble).\n",
         to);
 }
 

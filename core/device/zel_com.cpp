@@ -136,6 +136,22 @@ bool CZelCom::Connect()
     return false;
 }
 
+std::vector<std::string> CZelCom::FindAll()
+{
+    std::vector<std::string> found;
+    const auto probe = [&](const std::string& name) {
+        if (ProbeName(name)) found.push_back(m_portName);
+    };
+    if (!m_onlyPort.empty()) {
+        probe(m_onlyPort);
+    } else {
+        for (int n = kFirstPort; n <= kLastPort; ++n) probe("COM" + std::to_string(n));
+    }
+    Close();
+    m_portName.clear();
+    return found;
+}
+
 bool CZelCom::Probe(int portNumber)
 {
     return ProbeName("COM" + std::to_string(portNumber));

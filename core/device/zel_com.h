@@ -31,6 +31,10 @@ public:
     // permission) and gives false with no port open.
     bool Connect();
     bool Probe(int portNumber);
+    // Every port whose answer to "?" holds "ZEL", in port order: COM1..COM99,
+    // or only the port set by SetOnlyPort. Several devices on one bench each
+    // answer on their own port. Leaves no port open and tells the user nothing.
+    std::vector<std::string> FindAll();
     // Purges, sends command + CR (nothing when empty) and returns the next
     // reply line without CR LF; empty on timeout, an overlong line, an empty
     // line, a closed port or a command too long for one write.

@@ -35,6 +35,13 @@ std::string ConfigHome() {
     return WithSlash(HomeDir()) + ".config";
 }
 
+// $XDG_STATE_HOME when it is an absolute path, else ~/.local/state.
+std::string StateHome() {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    return WithSlash(HomeDir()) + ".local/state";
+}
+
 // XDG_DESKTOP_DIR from user-dirs.dirs: a shell-quoted "$HOME/..." or an
 // absolute path, one assignment per line. "" when absent or malformed.
 std::string XdgDesktopDir(const std::string& home) {
@@ -73,6 +80,8 @@ std::string XdgDesktopDir(const std::string& home) {
 } // namespace
 
 std::string ZelConfigDir() { return WithSlash(ConfigHome()) + "ZEL/"; }
+
+std::string ZelStateDir() { return WithSlash(StateHome()) + "ZEL/"; }
 
 std::string PortFolder() { return ZelConfigDir() + "ports/"; }
 

@@ -5,6 +5,8 @@ namespace platform {
 
 // $XDG_CONFIG_HOME/ZEL/ (or $HOME/.config/ZEL/), ending with '/'.
 std::string ZelConfigDir();
+// $XDG_STATE_HOME/ZEL/ (or $HOME/.local/state/ZEL/), ending with '/'.
+std::string ZelStateDir();
 // The per-user port folder: ZelConfigDir() + "ports/".
 std::string PortFolder();
 // The user's desktop folder (XDG_DESKTOP_DIR from user-dirs.dirs, else

@@ -80,4 +80,6 @@ bool IsNamedItem(int index) {
     return !n.section.empty() && !n.key.empty();
 }
 
+bool IsPasswordItem(int index) { return index == 2 || index == kSmtpPasswordItem || index == 34; }
+
 } // namespace settings

@@ -19,6 +19,10 @@ const ItemName& ItemNameOf(int index);
 // True when the slot has a section and a key.
 bool IsNamedItem(int index);
 
+// True for the three password slots (dial-up 2, SMTP 23, POP 34): their
+// values are never shown.
+bool IsPasswordItem(int index);
+
 // Slot of the product serial number (never in a file, never named).
 constexpr int kSerialNumberItem = 38;
 // Slot of the SMTP password (its bulk-write progress text is skipped).

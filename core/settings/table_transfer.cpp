@@ -5,6 +5,7 @@
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
+#include "core/settings/settings_backup.h"
 
 namespace settings {
 namespace {
@@ -51,12 +52,22 @@ SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string
     }
 
     std::string table[kItemCount];
-    for (int k = 0; k < kItemCount; ++k) {
-        table[k] = IsNamedItem(k) ? values[k] : com.m_values[k];
+    for (int k = 0; k < kItemCount; ++k) table[k] = IsNamedItem(k) ? values[k] : com.m_values[k];
+    return WriteWholeTable(com, ui, table);
+}
+
+SendResult WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[64]) {
+    for (int k = 0; k < kItemCount; ++k)
         if (!CheckSendable(ui, k, table[k])) return SendResult::Unsendable;
-    }
+
+    std::string backup;
+    if (!WriteBackup(com.m_values, com.Clock().LocalTime(), ui, &backup)) return SendResult::BackupFailed;
+    ui.ShowStatus(J("設定のバックアップを保存しました：") + platform::Utf8ToCp932(backup), false);
+
     for (int k = 0; k < kItemCount; ++k) com.m_values[k] = table[k];
-    return com.WriteAllSettings() ? SendResult::Sent : SendResult::WriteFailed;
+    if (com.WriteAllSettings()) return SendResult::Sent;
+    com.m_bValuesRead = false;
+    return SendResult::WriteFailed;
 }
 
 } // namespace settings

@@ -132,7 +132,8 @@ bool ApplySettings()
 
     // The item values change only when the device took the table, so that a
     // failed apply keeps its change marks and can be repeated. Unnamed slots
-    // go back as the device reported them.
+    // go back as the device reported them. The table the device held is
+    // backed up first; without that backup nothing is written.
     switch (settings::SendTableToDevice(com, ui, app.m_store.m_strWorkValue)) {
     case settings::SendResult::Sent:
         break;
@@ -141,6 +142,7 @@ bool ApplySettings()
         return false;
     case settings::SendResult::ReadFailed:
     case settings::SendResult::Unsendable:
+    case settings::SendResult::BackupFailed:
         return false;  // already told why nothing was written
     }
     app.m_store.CommitWorkValues(com);

@@ -17,6 +17,9 @@ TEST(CliUsage, BadCommandLinesExitTwoWithoutTouchingAnyPort) {
         {"settings", "read"},
         {"clock"},
         {"find", "extra"},
+        {"find", "--all", "extra"},
+        {"settings", "diff"},
+        {"settings", "restore", "a", "b"},
         {"--port"},
         {"--color", "find"},
         {"decode"},
@@ -49,7 +52,9 @@ TEST(CliUsage, HelpNamesEveryCommand) {
     const CliResult r = RunOvractl(run);
     EXPECT_EQ(r.exitCode, 0);
     for (const char* word : {"ports", "find", "version", "settings dump", "settings read FILE",
-                             "settings write FILE", "clock set", "clock get", "erase", "format", "serial get",
+                             "settings write FILE", "find [--all]", "settings diff FILE", "settings backups",
+                             "settings restore [BACKUP]", "/ZEL/backups/", "for port in $(ovractl find --all)",
+                             "clock set", "clock get", "erase", "format", "serial get",
                              "serial set TEXT", "testmail", "firmware FILE", "syslog [FILE]", "rescue [FILE]",
                              "decode FILE", "console", "--port NAME", "--yes", "--verbose"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
@@ -60,6 +65,7 @@ TEST(CliNoDevice, EveryDeviceCommandSaysItCannotConnect) {
     const std::vector<std::vector<std::string>> cases = {
         {"find"}, {"version"}, {"settings", "dump"}, {"clock", "get"}, {"--yes", "erase"},
         {"serial", "get"}, {"--port", "COM7", "find"}, {"--port", "/dev/null/none", "version"},
+        {"find", "--all"}, {"settings", "backups"}, {"--yes", "settings", "restore"},
     };
     for (const auto& args : cases) {
         CliRun run;

@@ -33,7 +33,12 @@ SimConfigHome::SimConfigHome()
         m_hadOld = true;
         m_old = old;
     }
+    if (const char* old = std::getenv("XDG_STATE_HOME")) {
+        m_hadOldState = true;
+        m_oldState = old;
+    }
     ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", StateDir().c_str(), 1);
 }
 
 SimConfigHome::~SimConfigHome()
@@ -42,6 +47,10 @@ SimConfigHome::~SimConfigHome()
         ::setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
+    if (m_hadOldState)
+        ::setenv("XDG_STATE_HOME", m_oldState.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
     std::error_code ec;
     if (!m_dir.empty())
         std::filesystem::remove_all(m_dir, ec);

@@ -3,7 +3,8 @@
 //
 // Both fixtures give the test process a fresh XDG_CONFIG_HOME (a temporary
 // folder, restored and removed at the end), so the COM name they link in the
-// port folder is the one the tool under test resolves.
+// port folder is the one the tool under test resolves, and a fresh
+// XDG_STATE_HOME below it, so the backups of the tool's bulk writes land there.
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -13,7 +14,7 @@
 #include "sim/sim_device.h"
 #include "sim/sim_pty.h"
 
-// A temporary XDG_CONFIG_HOME for the lifetime of the object.
+// A temporary XDG_CONFIG_HOME (and XDG_STATE_HOME) for the lifetime of the object.
 class SimConfigHome {
 public:
     SimConfigHome();
@@ -21,11 +22,14 @@ public:
     SimConfigHome(const SimConfigHome&) = delete;
     SimConfigHome& operator=(const SimConfigHome&) = delete;
     const std::string& Dir() const { return m_dir; }  // ends without '/'
+    std::string StateDir() const { return m_dir + "/state"; }
 
 private:
     std::string m_dir;
     bool m_hadOld = false;
     std::string m_old;
+    bool m_hadOldState = false;
+    std::string m_oldState;
 };
 
 // ovra-sim as a child process (OVRA_BIN_DIR "/ovra-sim"), linked as COM<n>
@@ -46,6 +50,7 @@ public:
     std::string ComName() const { return m_com > 0 ? "COM" + std::to_string(m_com) : ""; }
     std::string ComLinkPath() const;
     const std::string& ConfigHome() const { return m_home.Dir(); }
+    std::string StateHome() const { return m_home.StateDir(); }
     const std::string& StatePath() const { return m_statePath; }
     pid_t Pid() const { return m_pid; }
 
@@ -83,6 +88,7 @@ public:
     const std::string& SlavePath() const { return m_pty.SlavePath(); }
     std::string ComName() const { return m_com > 0 ? "COM" + std::to_string(m_com) : ""; }
     const std::string& ConfigHome() const { return m_home.Dir(); }
+    std::string StateHome() const { return m_home.StateDir(); }
     std::string StatePath() const { return m_device.Config().statePath; }
     std::vector<std::string> Received() const { return m_device.Received(); }
 

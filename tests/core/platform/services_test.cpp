@@ -90,6 +90,14 @@ TEST(UserPaths, FoldersFollowTheXdgSettings) {
     ScopedEnv configEnv("XDG_CONFIG_HOME", std::nullopt);
     EXPECT_EQ(platform::ZelConfigDir(), home / ".config/ZEL/");
     EXPECT_EQ(platform::PortFolder(), home / ".config/ZEL/ports/");
+    {
+        ScopedEnv stateEnv("XDG_STATE_HOME", std::nullopt);
+        EXPECT_EQ(platform::ZelStateDir(), home / ".local/state/ZEL/");
+        ScopedEnv relative("XDG_STATE_HOME", std::string("state"));  // relative: ignored
+        EXPECT_EQ(platform::ZelStateDir(), home / ".local/state/ZEL/");
+        ScopedEnv absolute("XDG_STATE_HOME", home / "st");
+        EXPECT_EQ(platform::ZelStateDir(), home / "st/ZEL/");
+    }
 
     // Desktop: the user-dirs entry, else ~/Desktop, else home; a folder named
     // there that does not exist is passed over.

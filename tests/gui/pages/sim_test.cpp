@@ -1,11 +1,14 @@
 // The apply from the list page end to end against the simulated device on a
 // pseudo-terminal (real serial layer, real time).
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 #include "gui/app/ovra_win_dlg.h"
 #include "gui/frame/qt_user_interface.h"
 #include "core/settings/item_table.h"
 #include "core/settings/profile.h"
+#include "core/settings/settings_backup.h"
 #include "tests/gui/pages_driver.h"
 #include "tests/support/sim_fixture.h"
 
@@ -101,6 +104,39 @@ TEST_F(SimApply, RefusedLineLeavesTheEditsMarkedForAnotherTry) {
     EXPECT_EQ(m_sim->Device().Table()[kFaxId], "03-9999-0000");
     EXPECT_EQ(m_sim->Device().Table()[kPassword], "newpass");
     EXPECT_FALSE(theApp.m_store.IsChanged(kFaxId));
+}
+
+TEST_F(SimApply, ApplyFirstBacksUpTheWholeTableTheDeviceHeld) {
+    const auto before = m_sim->Device().Table();
+    Work(kFaxId) = "03-5555-0000";
+    ASSERT_EQ(ApplyFromTheList(true).size(), 3u);
+    EXPECT_EQ(m_sim->Device().Table()[kFaxId], "03-5555-0000");
+
+    const auto backups = settings::ListBackups("OV-2026-0815");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].path, m_sim->StateHome() + "/ZEL/backups/" + backups[0].name);
+    settings::BackupTable backup;
+    ASSERT_TRUE(settings::ReadBackup(backups[0].path, backup, m_ui));
+    for (int k = 0; k < 64; ++k) EXPECT_EQ(backup.values[k], before[k]) << k;
+}
+
+TEST_F(SimApply, WithoutABackupNothingIsApplied) {
+    // The state folder is a plain file: no backup folder can be made there.
+    const std::string blocked = m_sim->ConfigHome() + "/blocked";
+    std::ofstream(blocked).put('x');
+    const std::string stateHome = std::getenv("XDG_STATE_HOME");
+    setenv("XDG_STATE_HOME", blocked.c_str(), 1);
+    Work(kFaxId) = "03-5555-0000";
+    const std::vector<QString> titles = ApplyFromTheList(false);
+    setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+
+    EXPECT_EQ(titles.size(), 2u);  // no completion page
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].startsWith(U("設定のバックアップを保存できないため、設定を書き込みませんでした。")))
+        << Shown()[0].toStdString();
+    const auto got = m_sim->Received();
+    EXPECT_EQ(std::find(got.begin(), got.end(), "wrsetup"), got.end());
+    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
 }
 
 } // namespace

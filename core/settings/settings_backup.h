@@ -1,0 +1,75 @@
+#pragma once
+#include <ctime>
+#include <string>
+#include <vector>
+
+class CZelCom;
+class IUserInterface;
+
+// Backups of the device's table, taken before every bulk write so that a
+// wrong file or a wrong click can be undone.
+//
+// A backup is a settings text file: the 44 named items in their sections, as
+// "save the device's settings to a file" writes them, and one more section,
+// kUnnamedSection, with the 20 unnamed slots under their two-digit index
+// ("38" is the serial number), so that a restore gives back the whole table.
+// It lies in BackupFolder() as "<serial>_<YYYYmmdd-HHMMSS>.txt" (local time;
+// "-2", "-3", ... before ".txt" for a second backup within one second), is
+// readable by its owner only, and the newest kBackupsKept of each device stay.
+namespace settings {
+
+constexpr int kBackupsKept = 50;
+
+// "名前のない項目" as CP932.
+std::string UnnamedSection();
+
+// ${XDG_STATE_HOME:-~/.local/state}/ZEL/backups/, ending with '/'.
+std::string BackupFolder();
+
+// The serial number (CP932) as it stands in backup names: UTF-8, with blanks,
+// control characters and characters that file names on some systems cannot
+// hold replaced by '_', a leading dot too, at most 64 bytes; "no-serial"
+// when empty.
+std::string BackupSerialName(const std::string& serial);
+
+struct BackupFile {
+    std::string name;  // file name (UTF-8)
+    std::string path;  // full path
+    std::tm time{};    // local time of the backup, from its name
+};
+
+// The backups of the device whose serial number is `serial`, newest first.
+std::vector<BackupFile> ListBackups(const std::string& serial);
+
+// Saves `table` (the device's 64 values) as a new backup stamped `now`,
+// through a temporary file, then removes that device's backups beyond the
+// newest kBackupsKept. False, after telling the user why, when it cannot be
+// saved; `path` receives the new file's path on success.
+bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterface& ui,
+                 std::string* path = nullptr);
+
+// A backup (or any settings text file) as a table: the named items (defaults
+// for missing keys) and, where the file has them, the unnamed slots.
+struct BackupTable {
+    std::string values[64];
+    bool present[64] = {};  // unnamed slot k came from the file
+    bool HasSerial() const;
+    const std::string& Serial() const;
+};
+// False, after telling the user why, when the file is missing or unreadable.
+bool ReadBackup(const std::string& path, BackupTable& backup, IUserInterface& ui);
+
+// The table a restore of `backup` sends to a device that holds `device`: the
+// whole backup when it carries the device's own serial number; otherwise its
+// named items with the device's unnamed slots (`wholeTable` false).
+void RestoredTable(const BackupTable& backup, const std::string (&device)[64], std::string (&table)[64],
+                   bool& wholeTable);
+
+// "ovractl settings restore": over the port already open and identified,
+// reads the device's table, takes the backup at `path` (empty: this device's
+// newest), says when it is another device's, asks for confirmation and
+// writes it (the table it replaces is backed up first). True when the device
+// took it; every failure is told to the user.
+bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path);
+
+} // namespace settings

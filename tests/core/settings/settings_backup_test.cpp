@@ -1,0 +1,357 @@
+// Backups of the device's table before every bulk write, their names, their
+// order, how many stay, and what a restore of one sends.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/settings/item_table.h"
+#include "core/settings/profile.h"
+#include "core/settings/settings_backup.h"
+#include "core/settings/settings_file_ops.h"
+#include "core/settings/settings_store.h"
+#include "core/settings/table_diff.h"
+#include "core/settings/table_transfer.h"
+#include "tests/core/settings/temp_dir.h"
+#include "tests/support/tiny_device.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// XDG_STATE_HOME pointed at `path` for the lifetime of the object.
+class ScopedStateHome {
+public:
+    explicit ScopedStateHome(const std::string& path) {
+        if (const char* old = std::getenv("XDG_STATE_HOME")) m_old = old;
+        m_had = std::getenv("XDG_STATE_HOME") != nullptr;
+        setenv("XDG_STATE_HOME", path.c_str(), 1);
+    }
+    ~ScopedStateHome() {
+        if (m_had) setenv("XDG_STATE_HOME", m_old.c_str(), 1);
+        else unsetenv("XDG_STATE_HOME");
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+std::tm Time(int year, int month, int day, int hour, int minute, int second) {
+    VirtualClock clock;
+    clock.SetLocalTime(year, month, day, hour, minute, second);
+    return clock.LocalTime();
+}
+
+// A table whose values the settings file could easily get wrong: blanks at
+// the edges, quotes, "=", empty values and double-byte text, in named and
+// unnamed slots alike.
+void TrickyTable(std::string (&table)[64]) {
+    for (int k = 0; k < 64; ++k) table[k] = "v" + std::to_string(k);
+    table[0] = " lead";
+    table[1] = "trail ";
+    table[2] = "\"quoted\"";
+    table[23] = "pa=ss";
+    table[36] = "";
+    table[24] = J("山田 太郎");
+    table[38] = "SN-0042";
+    table[8] = "'single'";
+    table[50] = "";
+    table[55] = J("装置専用 ");
+}
+
+class Backups : public ::testing::Test {
+protected:
+    std::vector<std::string> Names(const std::string& serial) {
+        std::vector<std::string> names;
+        for (const auto& b : settings::ListBackups(serial)) names.push_back(b.name);
+        return names;
+    }
+    std::string Write(const std::string (&table)[64], const std::tm& when) {
+        std::string path;
+        EXPECT_TRUE(settings::WriteBackup(table, when, m_ui, &path));
+        return path;
+    }
+
+    TempDir m_state;
+    ScopedStateHome m_home{m_state.Path()};
+    RecordingUi m_ui;
+};
+
+TEST(BackupNames, SerialNumberIsMadeSafeForAFileName) {
+    const struct {
+        std::string serial;  // CP932
+        std::string name;    // UTF-8
+    } cases[] = {
+        {"SN-0042", "SN-0042"},
+        {"A12 345", "A12_345"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+        {"..", "_."},
+        {".hidden", "_hidden"},
+        {"tab\there", "tab_here"},
+        {J("製品１２"), "製品１２"},
+        {"", "no-serial"},
+        {std::string(80, 'x'), std::string(64, 'x')},
+        {J("あ") + std::string(62, 'x') + J("い"), "あ" + std::string(61, 'x')},  // cut before a character, not in it
+    };
+    for (const auto& c : cases) EXPECT_EQ(settings::BackupSerialName(c.serial), c.name) << c.name;
+}
+
+TEST_F(Backups, FileHoldsTheWholeTableAndOnlyItsOwnerReadsIt) {
+    std::string table[64];
+    TrickyTable(table);
+    const std::string path = Write(table, Time(2026, 12, 12, 21, 45, 2));
+    EXPECT_EQ(path, m_state.Path() + "/ZEL/backups/SN-0042_20261212-214502.txt");
+    EXPECT_EQ(settings::BackupFolder(), m_state.Path() + "/ZEL/backups/");
+
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(settings::BackupFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+    // The settings file's sections in its order, then the unnamed slots.
+    const std::string bytes = ReadFileBytes(path);
+    std::vector<std::string> sections;
+    int keys = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = bytes.substr(at, end - at);
+        if (!line.empty() && line[0] == '[') sections.push_back(line);
+        else if (line.find('=') != std::string::npos) ++keys;
+        at = end + 2;
+    }
+    const std::vector<std::string> expected = {
+        J("[接続設定]"), J("[メール設定]"), J("[お知らせメール設定]"), J("[お知らせ電話設定]"),
+        J("[障害通知電話設定]"), J("[その他の設定]"), J("[FAXメール転送設定]"), J("[名前のない項目]")};
+    EXPECT_EQ(sections, expected);
+    EXPECT_EQ(keys, 64);
+    EXPECT_NE(bytes.find("\r\n38=SN-0042\r\n"), std::string::npos);
+
+    settings::BackupTable back;
+    ASSERT_TRUE(settings::ReadBackup(path, back, m_ui));
+    for (int k = 0; k < 64; ++k) {
+        EXPECT_EQ(back.values[k], table[k]) << k;
+        if (!settings::IsNamedItem(k)) {
+            EXPECT_TRUE(back.present[k]) << k;
+        }
+    }
+    EXPECT_TRUE(m_ui.Boxes().empty());
+}
+
+TEST_F(Backups, ListedNewestFirstWithASecondBackupInOneSecondNumbered) {
+    std::string table[64];
+    TrickyTable(table);
+    Write(table, Time(2026, 12, 12, 21, 45, 2));
+    Write(table, Time(2026, 12, 12, 21, 45, 2));
+    Write(table, Time(2026, 12, 12, 21, 45, 2));
+    Write(table, Time(2027, 1, 1, 0, 0, 0));
+    Write(table, Time(2026, 1, 31, 23, 59, 59));
+    // Files that are not this device's backups.
+    const std::string folder = settings::BackupFolder();
+    for (const char* other : {"SN-9_20261212-214502.txt", "SN-0042_notes.txt", "SN-0042_20261212-214502.txt.tmp",
+                              "SN-0042_20261212-2145.txt", "SN-0042_X_20261212-214502.txt"})
+        WriteFileBytes(folder + other, "");
+
+    const std::vector<std::string> expected = {
+        "SN-0042_20270101-000000.txt", "SN-0042_20261212-214502-3.txt", "SN-0042_20261212-214502-2.txt",
+        "SN-0042_20261212-214502.txt", "SN-0042_20260131-235959.txt"};
+    EXPECT_EQ(Names("SN-0042"), expected);
+    const auto newest = settings::ListBackups("SN-0042").front();
+    EXPECT_EQ(newest.time.tm_year, 127);
+    EXPECT_EQ(newest.path, folder + expected[0]);
+    EXPECT_EQ(Names("SN-9"), std::vector<std::string>{"SN-9_20261212-214502.txt"});
+    EXPECT_TRUE(Names("SN-0043").empty());
+}
+
+TEST_F(Backups, TheNewestFiftyOfEachDeviceStay) {
+    std::string table[64];
+    TrickyTable(table);
+    std::string other[64];
+    TrickyTable(other);
+    other[38] = "SN-0099";
+    Write(other, Time(2020, 1, 1, 0, 0, 0));
+    for (int i = 0; i < 52; ++i) Write(table, Time(2026, 12, 1, 10, i, 0));
+
+    const std::vector<std::string> names = Names("SN-0042");
+    ASSERT_EQ(names.size(), 50u);
+    EXPECT_EQ(names.front(), "SN-0042_20261201-105100.txt");
+    EXPECT_EQ(names.back(), "SN-0042_20261201-100200.txt");
+    EXPECT_EQ(Names("SN-0099").size(), 1u);
+}
+
+TEST_F(Backups, RestoreSendsTheUnnamedSlotsOnlyToTheDeviceTheyCameFrom) {
+    std::string device[64];
+    for (int k = 0; k < 64; ++k) device[k] = "now" + std::to_string(k);
+    device[38] = "SN-0042";
+    const auto backupWith = [](std::function<void(settings::BackupTable&)> change) {
+        settings::BackupTable b;
+        for (int k = 0; k < 64; ++k) {
+            b.values[k] = "old" + std::to_string(k);
+            b.present[k] = !settings::IsNamedItem(k);
+        }
+        b.values[38] = "SN-0042";
+        change(b);
+        return b;
+    };
+    const struct {
+        const char* what;
+        settings::BackupTable backup;
+        bool whole;
+        std::vector<int> fromDevice;  // slots that keep the device's value
+    } cases[] = {
+        {"same device", backupWith([](settings::BackupTable&) {}), true, {}},
+        {"same device, slot 55 missing in the file", backupWith([](settings::BackupTable& b) { b.present[55] = false; }),
+         true, {55}},
+        {"another device", backupWith([](settings::BackupTable& b) { b.values[38] = "SN-0043"; }), false,
+         {8, 17, 26, 35, 38, 47, 50, 55, 63}},
+        {"serial differs in case", backupWith([](settings::BackupTable& b) { b.values[38] = "sn-0042"; }), false, {38}},
+        {"a plain settings file", backupWith([](settings::BackupTable& b) {
+             for (bool& p : b.present) p = false;
+         }),
+         false, {8, 38, 63}},
+    };
+    for (const auto& c : cases) {
+        std::string table[64];
+        bool whole = false;
+        settings::RestoredTable(c.backup, device, table, whole);
+        EXPECT_EQ(whole, c.whole) << c.what;
+        for (int k : c.fromDevice) EXPECT_EQ(table[k], device[k]) << c.what << " " << k;
+        for (int k = 0; k < 64; ++k) {
+            const bool fromBackup = settings::IsNamedItem(k) || (c.whole && c.backup.present[k]);
+            EXPECT_EQ(table[k], fromBackup ? c.backup.values[k] : device[k]) << c.what << " " << k;
+        }
+    }
+}
+
+// The three bulk writes of the system, each over a fresh device.
+struct BulkWrite {
+    const char* what;
+    std::function<bool(TinyDevice&, const std::string& file)> run;
+};
+
+std::vector<BulkWrite> BulkWrites() {
+    return {
+        {"apply", [](TinyDevice& dev, const std::string&) {
+             SettingsStore store;
+             store.TakeDeviceValues(dev.com);
+             store.m_strWorkValue[15] = "7";
+             return store.ApplyWorkValues(dev.com, dev.ui);
+         }},
+        {"console transfer", [](TinyDevice& dev, const std::string& file) {
+             SettingsStore store;
+             store.DefineItems(EmptyProfile());
+             dev.ui.files.push_back(file);
+             return settings::TransferFileToDevice(store, dev.com, dev.ui);
+         }},
+        {"ovractl settings write", [](TinyDevice& dev, const std::string& file) {
+             return settings::WriteFileSettingsToDevice(dev.com, dev.ui, file);
+         }},
+    };
+}
+
+TEST_F(Backups, EveryBulkWriteFirstSavesTheTableItReplaces) {
+    const std::string file = m_state.File("new.txt");
+    WriteFileBytes(file, J("[その他の設定]\r\n着信ベル回数=7\r\n"));
+    for (const auto& write : BulkWrites()) {
+        fs::remove_all(settings::BackupFolder());
+        TinyDevice dev;
+        dev.clock.SetLocalTime(2026, 12, 12, 21, 45, 2);
+        std::string before[64];
+        for (int k = 0; k < 64; ++k) before[k] = dev.table[k];
+        ASSERT_TRUE(dev.Connect());
+        ASSERT_TRUE(dev.com.ReadAllSettings());
+        ASSERT_TRUE(write.run(dev, file)) << write.what;
+        ASSERT_EQ(dev.table[15], "7") << write.what;
+
+        const auto backups = settings::ListBackups("SN-2026-000123");
+        ASSERT_EQ(backups.size(), 1u) << write.what;
+        EXPECT_EQ(backups[0].name, "SN-2026-000123_20261212-214502.txt") << write.what;
+        settings::BackupTable back;
+        ASSERT_TRUE(settings::ReadBackup(backups[0].path, back, dev.ui));
+        for (int k = 0; k < 64; ++k) EXPECT_EQ(back.values[k], before[k]) << write.what << " " << k;
+    }
+}
+
+TEST_F(Backups, WhenTheBackupCannotBeSavedNothingIsWritten) {
+    const std::string file = m_state.File("new.txt");
+    WriteFileBytes(file, J("[その他の設定]\r\n着信ベル回数=7\r\n"));
+    // The state folder is a plain file: no folder can be made below it.
+    const std::string blocked = m_state.File("blocked");
+    WriteFileBytes(blocked, "");
+    ScopedStateHome home(blocked);
+    for (const auto& write : BulkWrites()) {
+        TinyDevice dev;
+        ASSERT_TRUE(dev.Connect());
+        EXPECT_FALSE(write.run(dev, file)) << write.what;
+        EXPECT_FALSE(dev.Sent("wrsetup")) << write.what;
+        EXPECT_EQ(dev.table[15], "dev15") << write.what;
+        const auto boxes = dev.ui.Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << write.what;
+        EXPECT_EQ(boxes[0].rfind(J("設定のバックアップを保存できないため、設定を書き込みませんでした。\r\n") +
+                                     blocked + "/ZEL/backups/\r\n",
+                                 0),
+                  0u)
+            << write.what;
+    }
+}
+
+TEST_F(Backups, AfterAFailedWriteTheNextOneBacksUpWhatTheDeviceHolds) {
+    TinyDevice dev;
+    dev.clock.SetLocalTime(2026, 12, 12, 21, 45, 2);
+    ASSERT_TRUE(dev.Connect());
+    SettingsStore store;
+    store.LoadDeviceSettings(dev.com, dev.ui, false);
+    for (int k = 0; k < 64; ++k)
+        if (settings::IsNamedItem(k)) store.m_strWorkValue[k] = "new" + std::to_string(k);
+    dev.refuseItem = 20;  // items 0..19 are stored, then the device refuses
+    EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
+    dev.refuseItem = -1;
+    EXPECT_TRUE(store.ApplyWorkValues(dev.com, dev.ui));
+    EXPECT_EQ(dev.reads, 2);
+
+    const auto backups = settings::ListBackups("SN-2026-000123");
+    ASSERT_EQ(backups.size(), 2u);
+    settings::BackupTable back;
+    ASSERT_TRUE(settings::ReadBackup(backups[0].path, back, dev.ui));
+    EXPECT_EQ(back.values[0], "new0");     // stored before the refusal
+    EXPECT_EQ(back.values[20], "dev20");   // never reached
+    EXPECT_EQ(back.values[38], "SN-2026-000123");
+}
+
+TEST(TableDiff, ListsTheNamedItemsAWriteWouldChange) {
+    std::string device[64];
+    std::string next[64];
+    for (int k = 0; k < 64; ++k) device[k] = next[k] = "same";
+    next[15] = "3";
+    next[23] = "secret";
+    next[2] = "dial";
+    next[34] = "pop";
+    next[36] = "";
+    next[24] = J("ｵﾌｨｽ");
+    next[38] = "other";   // unnamed: sent back as the device has it
+    next[4] = "SAME";     // letter case counts
+    const auto changes = settings::ChangedItems(device, next);
+    std::vector<std::string> lines;
+    for (const auto& c : changes) lines.push_back(c.before + " " + settings::ChangeLine(c));
+    const std::vector<std::string> expected = {
+        J("same [02] 接続設定/接続パスワード: * → *"),
+        J("same [04] メール設定/送信先メールアドレス1: same → SAME"),
+        J("same [15] その他の設定/着信ベル回数: same → 3"),
+        J("same [23] 接続設定/SMTP認証Pass: * → *"),
+        J("same [24] メール設定/送信元名前: same → ｵﾌｨｽ"),
+        J("same [34] 接続設定/POP認証Pass: * → *"),
+        J("same [36] その他の設定/FAX-ID: same → "),
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(settings::ChangedItems(device, device).empty());
+}
+
+} // namespace
