@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/device/line_collector.h"
 #include "core/platform/codepage.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "core/device/com.h"
-#include "core/device/line_collector.h"
+
+class LineCollector;
 
 // The firmware progress window as the transfer sees it (status text, bar,
 // repaint). The desktop program's CDialogFirmup and ovractl implement it.

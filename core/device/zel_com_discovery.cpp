@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/device/line_collector.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 
@@ -97,9 +98,9 @@ bool CZelCom::ProbeAllPorts()
     Close();
     m_portName.clear();
 
-    // Every port that opens gets "?" now and waits for its answer alongside
-    // the others, each with its own 5 units: a silent port costs one probe's
-    // time in all, not one per port.
+    // Every port that opens gets "?" and waits for its answer alongside the
+    // others, each with its own 5 units: silent ports cost one probe's time
+    // in all, not one each.
     struct Candidate {
         std::string name;
         std::unique_ptr<CCom> port;
@@ -117,16 +118,15 @@ bool CZelCom::ProbeAllPorts()
             continue;
         }
         port->Configure();
-        // As Transact sends it.
-        port->Purge();
-        port->WriteString("?\r");
         candidates.push_back({name, std::move(port)});
     }
-    // The waits start once every "?" is out (a refused timeout setting may
-    // have held a box open meanwhile); what came before counts as come at once.
+    // All opened first, so that a box about refused timeouts cannot eat into
+    // a wait; each wait starts with its "?", sent as Transact sends it.
     std::vector<LineCollector> replies;
     replies.reserve(candidates.size());
     for (Candidate& c : candidates) {
+        c.port->Purge();
+        c.port->WriteString("?\r");
         replies.push_back(ReplyWait(*c.port, kProbeUnits));
         replies.back().Take();
     }
