@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/device/line_collector.h"
 #include "core/platform/codepage.h"
 
 namespace {
@@ -56,6 +57,17 @@ bool CCom::Configure()
     if (!m_line) return false;
     if (!m_line->Configure()) m_ui->Message(J("タイムアウトの設定エラー"));
     return true;
+}
+
+void CCom::AdoptLine(CCom& other)
+{
+    Close();
+    m_line = std::move(other.m_line);
+    m_ahead = std::move(other.m_ahead);
+    m_aheadPos = other.m_aheadPos;
+    m_lastOpenError = other.m_lastOpenError;
+    m_lastOpenPath = other.m_lastOpenPath;
+    other.Close();
 }
 
 void CCom::Close()
@@ -176,38 +188,10 @@ bool CCom::Purge()
 
 bool CCom::ReadUntil(std::string& out, const std::string& terminator, std::size_t maxLength, int idleBudget)
 {
-    out.clear();
-    for (;;) {
-        if (out.find(terminator) != std::string::npos) {
-            out.resize(out.size() - terminator.size());
-            return true;
-        }
-        long queued = QueueLength();
-        if (queued < 0) return false;
-        if (queued == 0) {
-            // The budget counts empty polls, each after a 1 ms wait. One wait
-            // for all that is left does the same without waking every
-            // millisecond: it fails when budget + 1 ms pass in silence, and a
-            // byte arriving after d ms costs the d - 1 polls that found
-            // nothing before it.
-            const std::uint64_t start = m_clock->TickMs();
-            const bool woke = WaitForInput(idleBudget + 1);
-            const std::uint64_t waited = m_clock->TickMs() - start;
-            queued = QueueLength();
-            if (queued < 0) return false;
-            if (queued == 0 && !woke) return false;
-            // A wake-up that brought nothing still costs its time (at least one poll).
-            const std::uint64_t polls = queued > 0 ? (waited > 0 ? waited - 1 : 0) : std::max<std::uint64_t>(waited, 1);
-            idleBudget -= static_cast<int>(std::min<std::uint64_t>(polls, static_cast<std::uint64_t>(idleBudget) + 1));
-            if (idleBudget < 0) return false;
-            if (queued == 0) continue;
-        }
-        char c = 0;
-        const long n = ReadRaw(&c, 1);
-        if (n < 0) return false;
-        if (n == 1 && c != 0) out += c;
-        if (out.size() > maxLength) return false;
-    }
+    LineCollector line(*this, terminator, maxLength, idleBudget);
+    const bool done = line.Collect();
+    out = line.Text();
+    return done;
 }
 
 bool CCom::ReadLines()

@@ -30,6 +30,7 @@ public:
     void SetUserInterface(IUserInterface& ui) { m_ui = &ui; }
     IUserInterface& Ui() const { return *m_ui; }
     platform::Clock& Clock() const { return *m_clock; }
+    platform::PortOpener& Opener() const { return *m_opener; }
 
     // Opens the port by COM name ("COM3") or device path. A port this object
     // still holds is closed first. False (nothing shown) when the port is
@@ -61,7 +62,8 @@ public:
     // Collects bytes one by one until `terminator` has arrived; `out` is the
     // text without it (zero bytes dropped). False when the text grows past
     // maxLength (terminator included) or when idleBudget + 1 polls found
-    // nothing, each after a 1 ms wait. Polls that find a byte cost nothing.
+    // nothing, each after a 1 ms wait. Polls that find a byte cost nothing
+    // (see LineCollector).
     bool ReadUntil(std::string& out, const std::string& terminator, std::size_t maxLength, int idleBudget);
     // Collects the settings dump: lines split at CR (the byte after each CR
     // skipped) into m_lines until 65 lines have come. False on the 11th poll
@@ -94,6 +96,11 @@ public:
     int m_lineCount = 0;
 
 protected:
+    friend class LineCollector;
+
+    // Takes over the open port of `other`, with the input it fetched ahead;
+    // `other` is left closed.
+    void AdoptLine(CCom& other);
     // The input-queue length; -1 when no port is open or the device has gone
     // (the port is then closed).
     long QueueLength();

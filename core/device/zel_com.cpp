@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/device/line_collector.h"
 #include "core/platform/codepage.h"
 
 namespace {
 
-constexpr int kProbeUnits = 5;
 constexpr int kItemUnits = 20;
 constexpr int kCommitUnits = 30;
 constexpr int kEraseUnits = 50;
@@ -16,8 +16,6 @@ constexpr int kItemLineUnits = 500;
 constexpr int kBulkEndUnits = 5000;
 constexpr int kPollsPerUnit = 100;      // empty polls, each after a 1 ms wait
 constexpr std::size_t kMaxReplyLine = 99; // 97 characters and CR LF
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 99;
 constexpr int kPasswordItem = 23;       // its line is never shown, not even as progress
 constexpr int kFormatPollMs = 100;
 constexpr int kFormatPolls = 70;
@@ -48,9 +46,17 @@ CZelCom::~CZelCom()
 // ---------------------------------------------------------------------------
 // Transaction
 
+LineCollector CZelCom::ReplyWait(CCom& port, int timeoutUnits)
+{
+    return LineCollector(port, "\r\n", kMaxReplyLine, timeoutUnits * kPollsPerUnit);
+}
+
 bool CZelCom::ReadReplyLine(std::string& line, int timeoutUnits)
 {
-    return ReadUntil(line, "\r\n", kMaxReplyLine, timeoutUnits * kPollsPerUnit);
+    LineCollector reply = ReplyWait(*this, timeoutUnits);
+    const bool done = reply.Collect();
+    line = reply.Text();
+    return done;
 }
 
 std::string CZelCom::Transact(const std::string& command, int timeoutUnits)
@@ -97,85 +103,6 @@ bool CZelCom::ExpectReply(const std::string& context, const std::string& expecte
 void CZelCom::PumpMessages()
 {
     Ui().PumpMessages();
-}
-
-// ---------------------------------------------------------------------------
-// Discovery
-
-bool CZelCom::Connect()
-{
-    m_refusedPorts.clear();
-    bool found = false;
-    if (!m_onlyPort.empty()) {
-        found = ProbeName(m_onlyPort);
-    } else {
-        // Each probe closes the port the previous one left open.
-        for (int n = kFirstPort; n <= kLastPort && !found; ++n) found = Probe(n);
-    }
-    if (found) {
-        if (LineLost() || m_portName != m_lastFoundPort) m_bValuesRead = false;
-        ClearLineLost();
-        m_lastFoundPort = m_portName;
-        return true;
-    }
-    Close();
-    m_portName.clear();
-
-    std::string message = J("Ovraに接続できません。");
-    if (!m_refusedPorts.empty()) {
-        // The usual cause on Linux: the user is not in the group owning the device.
-        std::string names;
-        for (const auto& name : m_refusedPorts) {
-            if (!names.empty()) names += J("、");
-            names += name;
-        }
-        message += "\r\n" + names +
-                   J(" を開く権限がありません。デバイスを所有するグループ（例: dialout）にユーザーを追加してください。");
-    }
-    Ui().ShowStatus(message, true);
-    return false;
-}
-
-std::vector<std::string> CZelCom::FindAll()
-{
-    std::vector<std::string> found;
-    const auto probe = [&](const std::string& name) {
-        if (ProbeName(name)) found.push_back(m_portName);
-    };
-    if (!m_onlyPort.empty()) {
-        probe(m_onlyPort);
-    } else {
-        for (int n = kFirstPort; n <= kLastPort; ++n) probe("COM" + std::to_string(n));
-    }
-    Close();
-    m_portName.clear();
-    return found;
-}
-
-bool CZelCom::Probe(int portNumber)
-{
-    return ProbeName("COM" + std::to_string(portNumber));
-}
-
-bool CZelCom::ProbeName(const std::string& name)
-{
-    Close();
-    m_portName = name;
-    Ui().ShowStatus(platform::Utf8ToCp932(m_portName) + J("にてOvra検索中・・・"), false);
-    if (!Open(m_portName)) {
-        if (LastOpenError() == platform::OpenError::PermissionDenied) {
-            std::string refused = m_portName;
-            if (!LastOpenPath().empty() && LastOpenPath() != m_portName)
-                refused += " (" + LastOpenPath() + ")";
-            m_refusedPorts.push_back(platform::Utf8ToCp932(refused));
-        }
-        m_portName.clear();
-        return false;
-    }
-    Configure();
-    if (!Contains(Transact("?", kProbeUnits), "ZEL")) return false;
-    Ui().ShowStatus(platform::Utf8ToCp932(m_portName) + J("にてOvraを確認。"), false);
-    return true;
 }
 
 // ---------------------------------------------------------------------------

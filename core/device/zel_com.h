@@ -4,6 +4,8 @@
 
 #include "core/device/com.h"
 
+class LineCollector;
+
 // The firmware progress window as the transfer sees it (status text, bar,
 // repaint). The desktop program's CDialogFirmup and ovractl implement it.
 class IFirmupView {
@@ -26,10 +28,14 @@ public:
     // Discovery and the transaction. A timeout unit is 100 polls that find
     // nothing, each after a 1 ms wait.
     // Connect probes COM1..COM99 (or only the port set by SetOnlyPort) and
-    // keeps the first whose answer to "?" holds "ZEL"; otherwise it tells the
-    // user "Ovraに接続できません。" (and names the ports refused for lack of
-    // permission) and gives false with no port open.
+    // keeps the lowest-numbered one whose answer to "?" holds "ZEL";
+    // otherwise it tells the user "Ovraに接続できません。" (and names the
+    // ports refused for lack of permission) and gives false with no port open.
+    // Every port that opens is asked at once, each with its own 5 units, so
+    // discovery takes one probe's time however many ports stay silent; the
+    // ports above the device are asked too.
     bool Connect();
+    // One port alone, the previous port closed first.
     bool Probe(int portNumber);
     // Every port whose answer to "?" holds "ZEL", in port order: COM1..COM99,
     // or only the port set by SetOnlyPort. Several devices on one bench each
@@ -88,6 +94,13 @@ public:
 
 private:
     bool ProbeName(const std::string& name);
+    // COM1..COM99 at once; the device's port ends up open in this object.
+    bool ProbeAllPorts();
+    // Remembers `name` for the not-found message when `port` was refused it
+    // for lack of permission.
+    void NoteRefusal(const CCom& port, const std::string& name);
+    // The reply wait of a transaction on `port`.
+    static LineCollector ReplyWait(CCom& port, int timeoutUnits);
     bool ReadReplyLine(std::string& line, int timeoutUnits);
     // False, after telling the user the device is not connected, when no port is open.
     bool CheckConnected();

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -53,6 +54,11 @@ class PortOpener {
 public:
     virtual ~PortOpener() = default;
     virtual OpenResult Open(const std::string& portName) = 0;
+
+    // WaitForInput over several lines, all opened here: waits up to
+    // `timeoutMs` without burning CPU until one of them has a byte queued or
+    // has gone away. Returns the lowest index of such a line, -1 on timeout.
+    virtual int WaitForAnyInput(const std::vector<SerialLine*>& lines, int timeoutMs) = 0;
 };
 
 // Opens real serial devices (termios, exclusive via flock).

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <vector>
 
 #include "core/platform/com_names.h"
 #include "core/platform/serial_line.h"
@@ -23,6 +24,20 @@ using Steady = std::chrono::steady_clock;
 int MsLeft(Steady::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// poll() for input, riding out signals: the number of descriptors with
+// input or a hang-up, 0 on timeout, -1 when poll() itself fails.
+int PollInput(pollfd* fds, std::size_t count, int timeoutMs) {
+    if (timeoutMs < 0) timeoutMs = 0;
+    const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        for (std::size_t i = 0; i < count; ++i) fds[i].events = POLLIN;
+        int r = poll(fds, static_cast<nfds_t>(count), timeoutMs);
+        if (r >= 0) return r;
+        if (errno != EINTR) return -1;
+        timeoutMs = MsLeft(deadline);
+    }
 }
 
 // Pseudo-terminal slaves (Unix 98 majors 136..143): their writes land in the
@@ -113,17 +128,13 @@ public:
     }
 
     bool WaitForInput(int timeoutMs) override {
-        if (timeoutMs < 0) timeoutMs = 0;
-        const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            pollfd pfd{m_fd, POLLIN, 0};
-            int r = poll(&pfd, 1, timeoutMs);
-            if (r > 0) return true;  // a byte, or POLLHUP/POLLERR: the line is gone
-            if (r == 0) return false;
-            if (errno != EINTR) return true;  // a broken descriptor is a line gone too
-            timeoutMs = MsLeft(deadline);
-        }
+        pollfd pfd{m_fd, POLLIN, 0};
+        // A byte, or POLLHUP/POLLERR (the line is gone); a broken descriptor
+        // is a line gone too.
+        return PollInput(&pfd, 1, timeoutMs) != 0;
     }
+
+    int Fd() const { return m_fd; }
 
 private:
     bool HungUp() {
@@ -215,6 +226,23 @@ public:
         }
         result.line = std::make_unique<PosixLine>(fd, saved);
         return result;
+    }
+
+    int WaitForAnyInput(const std::vector<SerialLine*>& lines, int timeoutMs) override {
+        std::vector<pollfd> fds(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            auto* line = dynamic_cast<PosixLine*>(lines[i]);
+            // Not one of ours: nothing to wait on, so it is the one to look at.
+            if (!line) return static_cast<int>(i);
+            fds[i].fd = line->Fd();
+        }
+        const int r = PollInput(fds.data(), fds.size(), timeoutMs);
+        if (r == 0) return -1;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents != 0) return static_cast<int>(i);
+        }
+        // poll() itself failed: a broken descriptor, as good as a line gone.
+        return 0;
     }
 };
 

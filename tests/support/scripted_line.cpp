@@ -102,21 +102,49 @@ long ScriptedLine::Write(const void* data, std::size_t size)
     return static_cast<long>(size);
 }
 
+std::uint64_t ScriptedLine::NextEvent() const
+{
+    Arrive();
+    std::uint64_t next = m_unplugAt;
+    if (!m_arrivals.empty()) next = std::min(next, m_arrivals.begin()->first);
+    return next;
+}
+
+namespace {
+
+// The wait of one line or of several on one virtual clock: the lowest index
+// whose input is ready now, else time moves on to the first event ahead
+// (that line's index) or by the timeout (-1).
+int WaitForEvent(const std::vector<const ScriptedLine*>& lines, int timeoutMs)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i]->InputReady()) return static_cast<int>(i);
+    if (lines.empty()) return -1;
+    VirtualClock& clock = lines.front()->Clock();
+    const std::uint64_t limit = clock.Now() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
+    int first = -1;
+    std::uint64_t next = UINT64_MAX;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::uint64_t t = lines[i]->NextEvent();
+        if (t < next) {
+            next = t;
+            first = static_cast<int>(i);
+        }
+    }
+    if (next <= limit) {
+        clock.AdvanceTo(next);
+        return first;
+    }
+    clock.AdvanceTo(limit);
+    return -1;
+}
+
+} // namespace
+
 bool ScriptedLine::WaitForInput(int timeoutMs)
 {
     ++waitCalls;
-    if (Unplugged()) return true;
-    Arrive();
-    if (!m_queue.empty()) return true;
-    const std::uint64_t limit = m_clock.Now() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
-    std::uint64_t next = m_unplugAt;
-    if (!m_arrivals.empty()) next = std::min(next, m_arrivals.begin()->first);
-    if (next <= limit) {
-        m_clock.AdvanceTo(next);
-        return true;
-    }
-    m_clock.AdvanceTo(limit);
-    return false;
+    return WaitForEvent({this}, timeoutMs) == 0;
 }
 
 // --- ScriptedPorts ---
@@ -133,6 +161,7 @@ public:
     long Read(void* buffer, std::size_t max) override { return m_line.Read(buffer, max); }
     long Write(const void* data, std::size_t size) override { return m_line.Write(data, size); }
     bool WaitForInput(int timeoutMs) override { return m_line.WaitForInput(timeoutMs); }
+    const ScriptedLine& Line() const { return m_line; }
 
 private:
     ScriptedLine& m_line;
@@ -191,4 +220,13 @@ platform::OpenResult ScriptedPorts::Open(const std::string& portName)
     ScriptedPortsAccess::SetOpen(line, true);
     r.line = std::make_unique<Held>(line);
     return r;
+}
+
+int ScriptedPorts::WaitForAnyInput(const std::vector<platform::SerialLine*>& lines, int timeoutMs)
+{
+    ++anyWaitCalls;
+    std::vector<const ScriptedLine*> scripted;
+    // Every line here was opened by this port system, so each is a Held.
+    for (platform::SerialLine* line : lines) scripted.push_back(&static_cast<Held*>(line)->Line());
+    return WaitForEvent(scripted, timeoutMs);
 }

@@ -77,6 +77,10 @@ public:
     std::size_t Queued() const;                        // bytes queued now (arrived, not read)
     std::size_t Pending() const;                       // bytes scripted but not yet arrived
     bool Unplugged() const { return m_clock.Now() >= m_unplugAt; }
+    // A wait would end now: a byte is queued or the device is gone.
+    bool InputReady() const { return Unplugged() || Queued() > 0; }
+    // When the next byte arrives or the device goes; UINT64_MAX when never.
+    std::uint64_t NextEvent() const;
     int configureCalls = 0;
     long readCalls = 0;
     long queueQueries = 0;
@@ -125,14 +129,19 @@ private:
 //   com.SetPortOpener(ports);
 //
 // A line already held open is Busy for a second opener, as on a real port.
+// WaitForAnyInput moves the (shared) virtual clock on to the first arrival
+// or unplug on any of the lines, or by the timeout.
 class ScriptedPorts : public platform::PortOpener {
 public:
     void Add(const std::string& name, ScriptedLine& line, const std::string& path = {});
     void Refuse(const std::string& name, platform::OpenError error, const std::string& path = {});
     platform::OpenResult Open(const std::string& portName) override;
+    int WaitForAnyInput(const std::vector<platform::SerialLine*>& lines, int timeoutMs) override;
 
     // Every name asked for, in order.
     std::vector<std::string> requested;
+    // Number of WaitForAnyInput calls.
+    long anyWaitCalls = 0;
 
 private:
     struct Entry {

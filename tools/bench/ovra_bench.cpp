@@ -10,8 +10,8 @@
 //   transfers  firmware sending, log and image reception (reference: the
 //              same bytes through a bare pseudo-terminal, and what the same
 //              simulated device gives a plain reader or takes from a plain writer)
-//   discovery  COM1..COM99 with no device, and with two silent ports
-//              (reference: the least the timeout rule allows)
+//   discovery  COM1..COM99 with no device, and with 1, 3 and 8 silent ports
+//              asked at once (reference: the limit of one probe)
 //
 // The simulator runs as its own process (ovra-sim, or a forked engine for the
 // latency stamps), so its processor time never counts as the tool's.
@@ -784,31 +784,31 @@ void BenchDiscovery()
              "< 100 ms"},
             wall < 0.1);
     }
-    {
-        SimChild a = StartSim({"--com", "3", "--silent"});
-        SimChild b = StartSim({"--com", "7", "--silent"});
+    // Every port that opens is asked at once, each with its own 5 units: the
+    // search costs one probe however many ports stay silent.
+    for (int silent : {1, 3, 8}) {
+        std::vector<SimChild> sims;
+        for (int n = 1; n <= silent; ++n) sims.push_back(StartSim({"--com", std::to_string(n), "--silent"}));
         QuietUi ui;
         CZelCom com;
         com.SetUserInterface(ui);
+        const double cpu0 = ThreadCpu();
         const double t0 = Now();
         const bool found = com.Connect();
         const double wall = Now() - t0;
+        const double share = (ThreadCpu() - cpu0) / wall * 100.0;
         if (found) Fail("a silent port was taken for the device");
-        // The two probes alone: what the processor does while they wait.
-        const double cpu0 = ThreadCpu();
-        const double p0 = Now();
-        if (com.Probe(3) || com.Probe(7)) Fail("a silent port was taken for the device");
-        const double share = (ThreadCpu() - cpu0) / (Now() - p0) * 100.0;
-        com.Close();
-        StopSim(a);
-        StopSim(b);
-        // Each silent port costs 5 timeout units of at least 100 ms.
-        Add({"discovery", "COM1..COM99, two silent ports", Fmt("%.3f s", wall), "1.000 s (2 x 5 units)",
-             Fmt("%.2f", wall / 1.0), "<= 1.2"},
-            wall <= 1.2);
-        Add({"discovery", "  processor while probing them (Probe)", Fmt("%.3f %% of a core", share), "100 % (one core)",
-             Fmt("%.5f", share / 100.0), "< 1 %"},
-            share < 1.0);
+        for (SimChild& sim : sims) StopSim(sim);
+        // One probe: 501 empty polls of 1 ms.
+        const double probe = 0.501;
+        Add({"discovery", "COM1..COM99, no device, " + std::to_string(silent) + (silent == 1 ? " silent port" : " silent ports"), Fmt("%.3f s", wall),
+             "0.501 s (one probe, 5 units)", Fmt("%.2f", wall / probe), "<= 1.2"},
+            wall / probe <= 1.2);
+        if (silent == 8) {
+            Add({"discovery", "  processor while they are asked", Fmt("%.3f %% of a core", share), "100 % (one core)",
+                 Fmt("%.5f", share / 100.0), "< 5 %"},
+                share < 5.0);
+        }
     }
 }
 

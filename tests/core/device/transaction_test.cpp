@@ -1,4 +1,5 @@
 // Command transaction, reply waits and device discovery.
+#include <memory>
 #include <vector>
 
 #include "tests/core/device/device_fixture.h"
@@ -121,11 +122,11 @@ TEST_F(DiscoveryTest, FindsTheDeviceOnCom7)
     EXPECT_EQ(device.configureCalls, 1);
     EXPECT_EQ(device.Written(), "?\r");
     EXPECT_TRUE(ui.Boxes().empty());
-    const auto progress = ui.ProgressTexts();
-    ASSERT_EQ(progress.size(), 8u);
-    EXPECT_EQ(progress[0], J("COM1にてOvra検索中・・・"));
-    EXPECT_EQ(progress[6], J("COM7にてOvra検索中・・・"));
-    EXPECT_EQ(progress[7], J("COM7にてOvraを確認。"));
+    // Every number is searched, in port order, then the device is named.
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 99; ++n) expected.push_back(J("COM") + std::to_string(n) + J("にてOvra検索中・・・"));
+    expected.push_back(J("COM7にてOvraを確認。"));
+    EXPECT_EQ(ui.ProgressTexts(), expected);
 }
 
 TEST_F(DiscoveryTest, ClosesAndSkipsAPortWhoseAnswerLacksZel)
@@ -217,6 +218,112 @@ TEST_F(DiscoveryTest, TheDeviceCopyStaysReadOnlyWhileTheSameDeviceIsFoundAgain)
     ASSERT_TRUE(com.Connect());
     EXPECT_EQ(com.m_portName, "COM1");
     EXPECT_FALSE(com.m_bValuesRead);
+}
+
+// All ports are asked at once, each with its own 5 units (501 empty 1 ms
+// polls); the result is the one asking them in turn would give.
+TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime)
+{
+    struct Port {
+        int number;
+        std::string reply;      // the answer to "?" ("": silent)
+        unsigned delayMs = 0;   // after the "?"
+        LinePace pace = {};
+        std::uint64_t goneAt = UINT64_MAX;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Port> ports;
+        std::string found;      // "": not found
+        std::uint64_t ms;       // virtual time discovery took
+    };
+    const std::string zel = "Ovra ZEL v1.3\r\n";
+    const Case cases[] = {
+        {"three silent ports below the device", {{1, ""}, {2, ""}, {3, ""}, {5, zel}}, "COM5", 501},
+        {"four silent ports and no device", {{1, ""}, {2, ""}, {3, ""}, {4, ""}}, "", 501},
+        {"a late device below a quick one", {{2, zel, 400}, {5, zel}}, "COM2", 400},
+        {"the lowest port answers: the others are not awaited", {{1, zel, 20}, {3, ""}}, "COM1", 20},
+        {"an answer at the end of its own limit", {{1, ""}, {2, zel, 501}}, "COM2", 501},
+        {"an answer after its limit", {{1, ""}, {2, zel, 502}}, "", 501},
+        {"an answer without ZEL below the device", {{1, "OK modem\r\n"}, {4, zel, 10}}, "COM4", 10},
+        {"a port that goes away below the device", {{1, "", 0, {}, 100}, {3, zel}}, "COM3", 100},
+        // 101 polls before each byte: 404 after four bytes, the fifth too late.
+        {"a trickle that spends its budget", {{1, "ZEL\r\n", 102, {1, 102}}, {3, zel}}, "COM3", 505},
+        {"a trickle within its budget", {{1, "ZEL\r\n", 100, {1, 100}}, {3, zel}}, "COM1", 500},
+    };
+    // The ports of a case on a clock of their own, and a device object.
+    struct Machine {
+        explicit Machine(const std::vector<Port>& ports)
+        {
+            for (const Port& p : ports) {
+                lines.push_back(std::make_unique<ScriptedLine>(time));
+                if (!p.reply.empty()) lines.back()->Reply(p.reply, p.delayMs, p.pace);
+                lines.back()->UnplugAt(p.goneAt);
+                system.Add("COM" + std::to_string(p.number), *lines.back());
+            }
+            finder.SetPortOpener(system);
+            finder.SetClock(time);
+            finder.SetUserInterface(seen);
+        }
+        VirtualClock time;
+        ScriptedPorts system;
+        RecordingUi seen;
+        std::vector<std::unique_ptr<ScriptedLine>> lines;
+        CZelCom finder;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The same ports asked one after another.
+        Machine inTurn(c.ports);
+        std::string first;
+        for (int n = 1; n <= 99 && first.empty(); ++n)
+            if (inTurn.finder.Probe(n)) first = inTurn.finder.m_portName;
+        EXPECT_EQ(first, c.found) << "asked in turn";
+
+        Machine m(c.ports);
+        auto& [time, system, seen, lines, finder] = m;
+        EXPECT_EQ(finder.Connect(), !c.found.empty());
+        EXPECT_EQ(time.Now(), c.ms);
+        EXPECT_EQ(finder.m_portName, c.found);
+        for (std::size_t i = 0; i < c.ports.size(); ++i) {
+            const ScriptedLine& line = *lines[i];
+            const std::string name = "COM" + std::to_string(c.ports[i].number);
+            EXPECT_EQ(line.Written(), "?\r") << name;
+            EXPECT_EQ(line.configureCalls, 1) << name;
+            EXPECT_EQ(line.IsOpen(), name == c.found) << name;
+        }
+        EXPECT_EQ(seen.Boxes(), c.found.empty() ? std::vector<std::string>{J("Ovraに接続できません。")}
+                                                : std::vector<std::string>{});
+        const auto progress = seen.ProgressTexts();
+        ASSERT_EQ(progress.size(), c.found.empty() ? 99u : 100u);
+        EXPECT_EQ(progress[98], J("COM99にてOvra検索中・・・"));
+        if (!c.found.empty()) {
+            EXPECT_EQ(progress.back(), J(c.found.c_str()) + J("にてOvraを確認。"));
+        }
+        // One wait per event at most: nothing polls in between.
+        EXPECT_LE(system.anyWaitCalls, static_cast<long>(c.ports.size() * 5 + 1));
+    }
+}
+
+TEST_F(DiscoveryTest, TheDevicePortIsLeftAsAProbeOfItAloneLeavesIt)
+{
+    // What follows the answer line stays waiting for the next reader.
+    device.Device({});
+    device.Reply("Ovra ZEL v1.3\r\nRING\r\n", 30);
+    ports.Add("COM4", device);
+    ports.Add("COM6", other);
+    ASSERT_TRUE(com.Connect());
+    EXPECT_EQ(com.m_portName, "COM4");
+    EXPECT_EQ(com.Transact("", 5), "RING");
+    EXPECT_TRUE(com.IsOpen());
+    EXPECT_FALSE(other.IsOpen());
+    EXPECT_EQ(other.Written(), "?\r");  // above the device: asked all the same
+
+    // The next discovery closes it and asks it again.
+    device.Reply("Ovra ZEL v1.3\r\n");
+    ASSERT_TRUE(com.Connect());
+    EXPECT_EQ(device.OpenCount(), 2);
+    EXPECT_EQ(device.Written(), "?\r?\r");
 }
 
 TEST_F(DiscoveryTest, AnUnpluggedDeviceIsNotConnectedAnyMore)

@@ -219,6 +219,45 @@ TEST_F(SerialPortTest, WaitForInputTimesOutOnTimeAndWakesOnTheFirstByte) {
     EXPECT_EQ(line->QueuedBytes(), 1);
 }
 
+// Discovery waits on every port it asked at once.
+TEST_F(SerialPortTest, WaitForAnyInputWakesForTheLineThatHasInput) {
+    Pty second;
+    ASSERT_FALSE(second.Slave().empty());
+    auto a = OpenConfigured(pty.Slave());
+    auto b = OpenConfigured(second.Slave());
+    ASSERT_TRUE(a && b);
+    const std::vector<SerialLine*> lines = {a.get(), b.get()};
+
+    auto start = Steady::now();
+    EXPECT_EQ(SystemPorts().WaitForAnyInput(lines, 100), -1);
+    long waited = MsSince(start);
+    EXPECT_GE(waited, 100);
+    EXPECT_LT(waited, 300);
+
+    std::thread device([&second] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        second.Send("Z");
+    });
+    start = Steady::now();
+    EXPECT_EQ(SystemPorts().WaitForAnyInput(lines, 5000), 1);
+    waited = MsSince(start);
+    device.join();
+    EXPECT_GE(waited, 70);
+    EXPECT_LT(waited, 500);
+
+    // Both ready: the lower index. A line gone counts as ready.
+    pty.Send("A");
+    for (int i = 0; i < 100 && a->QueuedBytes() < 1; ++i) a->WaitForInput(1);
+    EXPECT_EQ(SystemPorts().WaitForAnyInput(lines, 1000), 0);
+    char buf[8];
+    EXPECT_EQ(a->Read(buf, sizeof buf), 1);
+    EXPECT_EQ(b->Read(buf, sizeof buf), 1);
+    second.CloseMaster();
+    start = Steady::now();
+    EXPECT_EQ(SystemPorts().WaitForAnyInput(lines, 5000), 1);
+    EXPECT_LT(MsSince(start), 100);
+}
+
 // An unplugged device must read as gone, never as "no byte yet", or the
 // waits above would spin until their budgets run out.
 TEST_F(SerialPortTest, FarEndGoneIsReportedAtOnce) {

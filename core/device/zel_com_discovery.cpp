@@ -1,0 +1,174 @@
+// Device discovery of CZelCom: "?" to the ports, the device is the one
+// whose answer holds "ZEL".
+#include <memory>
+#include <vector>
+
+#include "core/device/line_collector.h"
+#include "core/device/zel_com.h"
+#include "core/platform/codepage.h"
+
+namespace {
+
+constexpr int kProbeUnits = 5;
+constexpr int kFirstPort = 1;
+constexpr int kLastPort = 99;
+
+std::string ComName(int number)
+{
+    return "COM" + std::to_string(number);
+}
+
+bool IdentifiesAsDevice(const std::string& reply)
+{
+    return reply.find("ZEL") != std::string::npos;
+}
+
+std::string SearchingText(const std::string& name)
+{
+    return platform::Utf8ToCp932(name) + J("にてOvra検索中・・・");
+}
+
+std::string FoundText(const std::string& name)
+{
+    return platform::Utf8ToCp932(name) + J("にてOvraを確認。");
+}
+
+} // namespace
+
+bool CZelCom::Connect()
+{
+    m_refusedPorts.clear();
+    const bool found = m_onlyPort.empty() ? ProbeAllPorts() : ProbeName(m_onlyPort);
+    if (found) {
+        if (LineLost() || m_portName != m_lastFoundPort) m_bValuesRead = false;
+        ClearLineLost();
+        m_lastFoundPort = m_portName;
+        return true;
+    }
+    Close();
+    m_portName.clear();
+
+    std::string message = J("Ovraに接続できません。");
+    if (!m_refusedPorts.empty()) {
+        // The usual cause on Linux: the user is not in the group owning the device.
+        std::string names;
+        for (const auto& name : m_refusedPorts) {
+            if (!names.empty()) names += J("、");
+            names += name;
+        }
+        message += "\r\n" + names +
+                   J(" を開く権限がありません。デバイスを所有するグループ（例: dialout）にユーザーを追加してください。");
+    }
+    Ui().ShowStatus(message, true);
+    return false;
+}
+
+std::vector<std::string> CZelCom::FindAll()
+{
+    // One port after another: every device on the bench is wanted, not the first.
+    std::vector<std::string> found;
+    const auto probe = [&](const std::string& name) {
+        if (ProbeName(name)) found.push_back(m_portName);
+    };
+    if (!m_onlyPort.empty()) {
+        probe(m_onlyPort);
+    } else {
+        for (int n = kFirstPort; n <= kLastPort; ++n) probe(ComName(n));
+    }
+    Close();
+    m_portName.clear();
+    return found;
+}
+
+bool CZelCom::Probe(int portNumber)
+{
+    return ProbeName(ComName(portNumber));
+}
+
+bool CZelCom::ProbeName(const std::string& name)
+{
+    Close();
+    m_portName = name;
+    Ui().ShowStatus(SearchingText(m_portName), false);
+    if (!Open(m_portName)) {
+        NoteRefusal(*this, m_portName);
+        m_portName.clear();
+        return false;
+    }
+    Configure();
+    if (!IdentifiesAsDevice(Transact("?", kProbeUnits))) return false;
+    Ui().ShowStatus(FoundText(m_portName), false);
+    return true;
+}
+
+void CZelCom::NoteRefusal(const CCom& port, const std::string& name)
+{
+    if (port.LastOpenError() != platform::OpenError::PermissionDenied) return;
+    std::string refused = name;
+    if (!port.LastOpenPath().empty() && port.LastOpenPath() != name) refused += " (" + port.LastOpenPath() + ")";
+    m_refusedPorts.push_back(platform::Utf8ToCp932(refused));
+}
+
+bool CZelCom::ProbeAllPorts()
+{
+    // The port the previous operation left open is probed again like the others.
+    Close();
+    m_portName.clear();
+
+    // Every port that opens gets "?" and waits for its answer alongside the
+    // others, each with its own 5 units: silent ports cost one probe's time
+    // in all, not one each.
+    struct Candidate {
+        std::string name;
+        std::unique_ptr<CCom> port;
+    };
+    std::vector<Candidate> candidates;
+    for (int n = kFirstPort; n <= kLastPort; ++n) {
+        const std::string name = ComName(n);
+        Ui().ShowStatus(SearchingText(name), false);
+        auto port = std::make_unique<CCom>();
+        port->SetPortOpener(Opener());
+        port->SetClock(Clock());
+        port->SetUserInterface(Ui());
+        if (!port->Open(name)) {
+            NoteRefusal(*port, name);
+            continue;
+        }
+        port->Configure();
+        candidates.push_back({name, std::move(port)});
+    }
+    // All opened first, so that a box about refused timeouts cannot eat into
+    // a wait; each wait starts with its "?", sent as Transact sends it.
+    std::vector<LineCollector> replies;
+    replies.reserve(candidates.size());
+    for (Candidate& c : candidates) {
+        c.port->Purge();
+        c.port->WriteString("?\r");
+        replies.push_back(ReplyWait(*c.port, kProbeUnits));
+        replies.back().Take();
+    }
+
+    // The lowest-numbered port that answers with "ZEL" is the device, also
+    // when one above it answered first: the ports below it must have failed.
+    for (;;) {
+        std::vector<LineCollector*> undecided;
+        Candidate* device = nullptr;
+        for (std::size_t i = 0; i < candidates.size() && !device; ++i) {
+            LineCollector& reply = replies[i];
+            if (reply.Current() == LineCollector::State::Collecting)
+                undecided.push_back(&reply);
+            else if (reply.Current() == LineCollector::State::Done && IdentifiesAsDevice(reply.Text()))
+                device = &candidates[i];
+            else
+                candidates[i].port->Close();  // free for other programs at once
+        }
+        if (undecided.empty()) {
+            if (!device) return false;
+            AdoptLine(*device->port);
+            m_portName = device->name;
+            Ui().ShowStatus(FoundText(m_portName), false);
+            return true;
+        }
+        LineCollector::WaitAndTake(undecided);
+    }
+}
