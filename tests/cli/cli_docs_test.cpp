@@ -1,8 +1,9 @@
 // What users read and type besides the programs: the manual pages must
 // list the same commands and options as --help, and the bash completion must
 // offer what ovractl takes.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -12,8 +13,8 @@ namespace {
 
 std::string SourceFile(const std::string& relative) { return ReadFileBytes(std::string(OVRA_SOURCE_DIR) + "/" + relative); }
 
-std::string HelpOf(const std::string& program) {
-    const std::string command = std::string(OVRA_BIN_DIR) + "/" + program + " --help";
+// What a shell command prints on standard output.
+std::string OutputOf(const std::string& command) {
     std::string out;
     if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -22,6 +23,8 @@ std::string HelpOf(const std::string& program) {
     }
     return out;
 }
+
+std::string HelpOf(const std::string& program) { return OutputOf(std::string(OVRA_BIN_DIR) + "/" + program + " --help"); }
 
 // The heads of --help's entries that `pattern` picks, without their
 // descriptions: "  settings read FILE" -> "settings read FILE",
@@ -117,14 +120,8 @@ protected:
         std::string command = "cd '" + m_work.Path() + "' && PATH='" + OVRA_BIN_DIR + "':\"$PATH\" bash complete.sh '" +
                               OVRA_SOURCE_DIR + "/packaging/ovractl.bash-completion'";
         for (const std::string& w : words) command += " '" + w + "'";
-        std::string out;
-        if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-            ::pclose(pipe);
-        }
         std::vector<std::string> offered;
-        for (const std::string& line : Lines(out))
+        for (const std::string& line : Lines(OutputOf(command)))
             if (!line.empty()) offered.push_back(line);
         std::sort(offered.begin(), offered.end());
         return offered;
@@ -136,11 +133,11 @@ protected:
 
 TEST_F(Completion, OffersCommandsOptionsPortsAndFiles) {
     // A port folder with COM7, and files to complete.
-    ASSERT_EQ(::system(("mkdir -p '" + m_home.Dir() + "/ZEL/ports' && ln -s /dev/null '" + m_home.Dir() +
-                        "/ZEL/ports/COM7' && mkdir '" + m_work.File("logs") + "' && touch '" +
-                        m_work.File("logs/a.bin") + "' '" + m_work.File("logs/a.txt") + "'")
-                           .c_str()),
-              0);
+    std::filesystem::create_directories(m_home.Dir() + "/ZEL/ports");
+    std::filesystem::create_symlink("/dev/null", m_home.Dir() + "/ZEL/ports/COM7");
+    std::filesystem::create_directory(m_work.File("logs"));
+    WriteFileBytes(m_work.File("logs/a.bin"), "");
+    WriteFileBytes(m_work.File("logs/a.txt"), "");
     struct Case {
         std::vector<std::string> words;
         std::vector<std::string> offered;
