@@ -1,6 +1,9 @@
 # What a Linux user finds besides the programs (manual pages, bash
 # completion, software-centre metadata, package documents) and the Debian
 # package made from all install rules by CPack (scripts/package).
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
 
 # The day PROJECT_VERSION was released: set it together with the version.
 set(OVRA_RELEASE_DATE 2026-12-12)
