@@ -16,13 +16,13 @@
 
 std::string SimDefaultFaxPath()
 {
-    // The source tree's copy, else the installed one beside the program.
-    const std::string built = OVRA_SIM_DATA_DIR "/fax.tiff";
-    if (::access(built.c_str(), R_OK) == 0)
-        return built;
+    // The installed copy beside the program, else the source tree's one: an
+    // installed program must not read the build machine's sources.
     const std::string exe = platform::ExecutablePath();
     const std::string installed = exe.substr(0, exe.rfind('/') + 1) + "../share/ovra-sim/fax.tiff";
-    return ::access(installed.c_str(), R_OK) == 0 ? installed : built;
+    if (::access(installed.c_str(), R_OK) == 0)
+        return installed;
+    return OVRA_SIM_DATA_DIR "/fax.tiff";
 }
 
 std::vector<std::string> SimFactoryTable()
