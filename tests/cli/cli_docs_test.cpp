@@ -26,6 +26,15 @@ std::string OutputOf(const std::string& command) {
 
 std::string HelpOf(const std::string& program) { return OutputOf(std::string(OVRA_BIN_DIR) + "/" + program + " --help"); }
 
+// The block of --help that starts with the line `title` and ends at the
+// next blank line.
+std::string HelpBlock(const std::string& help, const std::string& title) {
+    const std::size_t start = help.find("\n" + title + "\n");
+    if (start == std::string::npos) return {};
+    const std::size_t end = help.find("\n\n", start + 1);
+    return help.substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
+}
+
 // The heads of --help's entries that `pattern` picks, without their
 // descriptions: "  settings read FILE" -> "settings read FILE",
 // "  --com N             link ..." -> "--com N".
@@ -80,7 +89,7 @@ TEST(ManualPages, OvractlListsTheCommandsAndOptionsOfItsHelp) {
     const std::string page = SourceFile("docs/man/ovractl.1");
     ASSERT_NE(help, "");
     ASSERT_NE(page, "");
-    const std::vector<std::string> commands = HelpHeads(help, std::regex("^  [a-z]"));
+    const std::vector<std::string> commands = HelpHeads(HelpBlock(help, "Commands:"), std::regex("^  [a-z]"));
     EXPECT_GE(commands.size(), 18u);
     EXPECT_EQ(ManTags(page, "COMMANDS"), commands);
     EXPECT_EQ(LongOptions(ManTags(page, "OPTIONS")), LongOptions(HelpHeads(help, std::regex("^  -"))));
