@@ -12,8 +12,7 @@
 
 int CmdPorts(CliContext& ctx) {
     for (const auto& port : platform::ListComPorts())
-        std::fprintf(ctx.out, "COM%d\t%s\n", port.number, port.path.c_str());
-    std::fflush(ctx.out);
+        PrintLine(ctx, "COM" + std::to_string(port.number) + "\t" + port.path);
     return kExitDone;
 }
 

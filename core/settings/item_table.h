@@ -25,7 +25,5 @@ bool IsPasswordItem(int index);
 
 // Slot of the product serial number (never in a file, never named).
 constexpr int kSerialNumberItem = 38;
-// Slot of the SMTP password (its bulk-write progress text is skipped).
-constexpr int kSmtpPasswordItem = 23;
 
 } // namespace settings

@@ -84,7 +84,7 @@ TEST_F(SystemLogTest, OutputToAFileThatCannotBeCreatedSendsNothing)
     OpenPort();
     const auto result = SaveSystemLog(com, ui, Path("no/such/folder/log.bin"));
     EXPECT_EQ(result.outcome, SystemLogResult::Outcome::FileError);
-    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログ出力が保存できません")});
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログ出力が保存できません\r\nNo such file or directory")});
     EXPECT_TRUE(line.Writes().empty());
     EXPECT_EQ(ui.openWindows, 0);
 }

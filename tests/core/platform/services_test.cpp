@@ -76,10 +76,11 @@ TEST(SingleInstance, ASecondCopyOfTheSameNameIsRefused) {
         // Held by this process: a, b. Free: c.
         EXPECT_EQ(ChildAcquires({a, b, a + "c"}), 0b100) << env.label;
         if (!env.runtimeDir) {
-            for (const std::string& name : {a, b}) {
-                EXPECT_EQ(fs::remove("/tmp/" + name + "-" + std::to_string(getuid()) + ".lock"), true);
-            }
-            fs::remove("/tmp/" + a + "c-" + std::to_string(getuid()) + ".lock");
+            // A folder of our own, closed to everybody else.
+            const std::string own = "/tmp/ovra-" + std::to_string(geteuid());
+            EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+            for (const std::string& name : {a, b}) EXPECT_EQ(fs::remove(own + "/" + name + ".lock"), true);
+            fs::remove(own + "/" + a + "c.lock");
         }
     }
 }
