@@ -28,7 +28,7 @@ bool Discover(CliContext& ctx);
 // message) when it has characters CP932 cannot hold.
 bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932);
 
-// True for a file that exists and can be read; otherwise says why.
+// True for a regular file that exists and can be read; otherwise says why.
 bool RequireReadableFile(CliContext& ctx, const std::string& path);
 
 // commands_device.cpp

@@ -206,6 +206,11 @@ bool RequireReadableFile(CliContext& ctx, const std::string& path) {
         ctx.ui.Note("ovractl: " + path + ": is a folder");
         return false;
     }
+    // A device or a pipe would never end (or never begin).
+    if (!S_ISREG(st.st_mode)) {
+        ctx.ui.Note("ovractl: " + path + ": not a regular file");
+        return false;
+    }
     return true;
 }
 
