@@ -42,6 +42,9 @@ inline int Run(const std::function<bool()>& check) {
     return WEXITSTATUS(status);
 }
 
+// Why a test is skipped when Run gives -1.
+constexpr const char* kCannotSwitch = "cannot switch to a throw-away user id (setresuid failed)";
+
 // Hands `path` to the throw-away user when checks switch to it.
 inline void GiveTo(const std::string& path) {
     if (MustSwitch()) (void)chown(path.c_str(), ThrowAwayId(), ThrowAwayId());

@@ -3,6 +3,7 @@
 // behind when writing fails.
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -99,8 +100,14 @@ TEST(SafeFile, TargetsTable) {
              return d / "fifo";
          },
          false, 0, false},
-        {"a device: refused, never replaced", [](const TempDir&) { return std::string("/dev/null"); }, false, 0,
-         false},
+        {"a device: refused, never replaced",
+         [](const TempDir& d) {
+             // A node of our own as root (a regression must not hit the
+             // real /dev/null); the real one otherwise, where /dev is closed to us.
+             if (::mknod((d / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) return d / "null";
+             return std::string("/dev/null");
+         },
+         false, 0, false},
         {"missing folder: refused", [](const TempDir& d) { return d / "no/such/file.txt"; }, false, 0, false},
     };
     for (const Case& c : cases) {
@@ -108,6 +115,7 @@ TEST(SafeFile, TargetsTable) {
         TempDir dir;
         const std::string path = c.setUp(dir);
         const std::set<std::string> before = Names(dir.Path());
+        const fs::file_type typeBefore = fs::symlink_status(path).type();
         std::string error;
         bool readableByOthers = false;
         const bool ok = platform::WriteFileSafely(path, "new contents", &error, &readableByOthers);
@@ -121,12 +129,9 @@ TEST(SafeFile, TargetsTable) {
             EXPECT_EQ(readableByOthers, c.readableByOthers);
         } else {
             EXPECT_FALSE(error.empty());
+            EXPECT_EQ(fs::symlink_status(path).type(), typeBefore);  // a link stays a link, a device a device
         }
     }
-    // The refused link kept its place (and a device stays a device).
-    struct stat st {};
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(SafeFile, LinksStayLinksAndHardLinksKeepTheOldContents) {
@@ -174,7 +179,7 @@ TEST(SafeFile, AFolderTheUserCannotWriteToIsRefused) {
                Read(folder + "/settings.txt") == "old" && Names(folder) == std::set<std::string>{"settings.txt"};
     });
     ::chmod(folder.c_str(), 0755);
-    if (held < 0) GTEST_SKIP() << "cannot switch to a throw-away user id (setresuid failed)";
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
     EXPECT_EQ(held, 1);
 }
 
@@ -200,7 +205,7 @@ TEST(SafeFile, SomeoneElsesLinkIsRefused) {
     const int held = unprivileged::Run([&] {
         return !platform::WriteFileSafely(dir / "roots-link.txt", "new") && Read(dir / "mine.txt") == "old";
     });
-    if (held < 0) GTEST_SKIP() << "cannot switch to a throw-away user id (setresuid failed)";
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
     EXPECT_EQ(held, 1);
 }
 
