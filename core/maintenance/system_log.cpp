@@ -43,7 +43,7 @@ bool HasThreeCharExtension(const std::string& path)
 }
 
 // Up to `size` bytes, fewer only at the end of the file; -1 on a read error.
-long ReadBlock(platform::InputFile& in, char* block, std::size_t size)
+long ReadFull(platform::InputFile& in, char* block, std::size_t size)
 {
     std::size_t got = 0;
     while (got < size) {
@@ -202,7 +202,7 @@ LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPa
         return fail(WithReason("システムログ読み出しができません", missing ? std::string() : in.Error()));
     }
     char block[kDecodeBlock];
-    if (ReadBlock(in, block, kHeaderSize) < static_cast<long>(kHeaderSize))
+    if (ReadFull(in, block, kHeaderSize) < static_cast<long>(kHeaderSize))
         return fail(J("システムログのヘッダー読み出しができません"));
     Scramble(block, kHeaderSize);
     if (std::memcmp(block, kSystemLogHeader, kHeaderSize) != 0) return fail(J("Ovraのシステムログではありません。"));
@@ -211,7 +211,7 @@ LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPa
     if (!out.Begin(textPath)) return fail(WithReason("システムログ出力が保存できません", out.Error()));
     long n;
     do {
-        n = ReadBlock(in, block, kDecodeBlock);
+        n = ReadFull(in, block, kDecodeBlock);
         if (n < 0) return fail(WithReason("システムログ読み出しができません", in.Error()));
         Scramble(block, static_cast<std::size_t>(n));
         out.Write(block, static_cast<std::size_t>(n));

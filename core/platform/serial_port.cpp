@@ -10,8 +10,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,13 +44,16 @@ int PollInput(pollfd* fds, std::size_t count, int timeoutMs) {
     }
 }
 
-// Pseudo-terminal slaves (Unix 98 majors 136..143): their writes land in the
-// peer's buffer at once and there is no line to drain.
+// Pseudo-terminal slaves (Unix 98 majors 136..143).
+bool IsPseudoTerminal(const struct stat& st) {
+    const unsigned m = major(st.st_rdev);
+    return S_ISCHR(st.st_mode) && m >= 136 && m <= 143;
+}
+
+// Their writes land in the peer's buffer at once and there is no line to drain.
 bool IsPseudoTerminal(int fd) {
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
-    unsigned m = major(st.st_rdev);
-    return m >= 136 && m <= 143;
+    return fstat(fd, &st) == 0 && IsPseudoTerminal(st);
 }
 
 class PosixLine : public SerialLine {
@@ -237,12 +238,12 @@ bool HeldByLockFile(const std::string& lockFolder, const std::string& path) {
 // open alone can start some devices (a watchdog) or block on others.
 bool IsTerminalDevice(const struct stat& st) {
     if (!S_ISCHR(st.st_mode)) return false;
-    const unsigned m = major(st.st_rdev);
-    if (m >= 136 && m <= 143) return true;  // pseudo-terminals have no entry below
+    if (IsPseudoTerminal(st)) return true;  // they have no entry below
     struct stat sys {};
     if (stat("/sys/dev/char", &sys) != 0) return true;  // no way to tell: isatty decides after the open
     char link[256];
-    const std::string entry = "/sys/dev/char/" + std::to_string(m) + ":" + std::to_string(minor(st.st_rdev)) + "/subsystem";
+    const std::string entry = "/sys/dev/char/" + std::to_string(major(st.st_rdev)) + ":" +
+                              std::to_string(minor(st.st_rdev)) + "/subsystem";
     const ssize_t n = readlink(entry.c_str(), link, sizeof link - 1);
     if (n <= 0) return false;
     link[n] = '\0';
