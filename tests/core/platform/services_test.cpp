@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "core/platform/single_instance.h"
 #include "core/platform/user_paths.h"
 #include "temp_env.h"
+#include "tests/support/unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +86,34 @@ TEST(SingleInstance, ASecondCopyOfTheSameNameIsRefused) {
             fs::remove(own + "/" + a + "c.lock");
         }
     }
+}
+
+// The lock lies only where no other user can reach: a runtime folder open to
+// others is passed over, and a folder another user made in /tmp in our name
+// cannot lock us out.
+TEST(SingleInstance, AFolderOthersCanReachIsNotUsed) {
+    TempDir runtime;
+    fs::permissions(runtime.Path(), fs::perms(0755));
+    ScopedEnv scoped("XDG_RUNTIME_DIR", runtime.Path());
+    const std::string name = "ovra-test-open-" + std::to_string(getpid());
+    EXPECT_TRUE(platform::AcquireSingleInstance(name));
+    EXPECT_FALSE(fs::exists(runtime / (name + ".lock")));
+    fs::remove("/tmp/ovra-" + std::to_string(geteuid()) + "/" + name + ".lock");
+
+    if (!unprivileged::MustSwitch()) return;
+    // Root plays the other user: it made the victim's folder and holds the lock in it.
+    const std::string planted = "/tmp/ovra-" + std::to_string(unprivileged::ThrowAwayId());
+    fs::create_directory(planted);
+    fs::permissions(planted, fs::perms(0777));
+    const int fd = ::open((planted + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    const int held = unprivileged::Run([&] { return platform::AcquireSingleInstance(name); });
+    ::close(fd);
+    fs::remove_all(planted);
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+    EXPECT_EQ(held, 1);
 }
 
 TEST(UserPaths, FoldersFollowTheXdgSettings) {
