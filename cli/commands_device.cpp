@@ -31,8 +31,7 @@ int CmdFind(CliContext& ctx) {
         ctx.ui.Message(J("Ovraに接続できません。"));
         return kExitFailed;
     }
-    for (const auto& port : ports) std::fprintf(ctx.out, "%s\n", port.c_str());
-    std::fflush(ctx.out);
+    for (const auto& port : ports) PrintLine(ctx, port);
     return kExitDone;
 }
 
