@@ -17,15 +17,18 @@ struct CliContext {
     std::FILE* out = stdout;
 };
 
-// One line of results on stdout; `cp932` is converted to UTF-8.
+// One line of results on stdout; `cp932` is converted to UTF-8. Control
+// characters in it are shown as "\xNN" (TerminalUi::VisibleControls).
 void PrintResult(CliContext& ctx, const std::string& cp932);
+// The same for a UTF-8 text (a path, a port's device file).
+void PrintLine(CliContext& ctx, const std::string& utf8);
 // Discovery (or the --port probe); false after its message was shown.
 bool Discover(CliContext& ctx);
 // A UTF-8 argument as the CP932 bytes the device takes; false (with a
 // message) when it has characters CP932 cannot hold.
 bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932);
 
-// True for a file that exists and can be read; otherwise says why.
+// True for a regular file that exists and can be read; otherwise says why.
 bool RequireReadableFile(CliContext& ctx, const std::string& path);
 
 // commands_device.cpp

@@ -12,8 +12,7 @@
 
 int CmdPorts(CliContext& ctx) {
     for (const auto& port : platform::ListComPorts())
-        std::fprintf(ctx.out, "COM%d\t%s\n", port.number, port.path.c_str());
-    std::fflush(ctx.out);
+        PrintLine(ctx, "COM" + std::to_string(port.number) + "\t" + port.path);
     return kExitDone;
 }
 
@@ -32,8 +31,7 @@ int CmdFind(CliContext& ctx) {
         ctx.ui.Message(J("Ovraに接続できません。"));
         return kExitFailed;
     }
-    for (const auto& port : ports) std::fprintf(ctx.out, "%s\n", port.c_str());
-    std::fflush(ctx.out);
+    for (const auto& port : ports) PrintLine(ctx, port);
     return kExitDone;
 }
 

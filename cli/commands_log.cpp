@@ -10,8 +10,7 @@
 namespace {
 
 void PrintSaved(CliContext& ctx, unsigned long long bytes, const std::string& path) {
-    std::fprintf(ctx.out, "%llu bytes in %s\n", bytes, path.c_str());
-    std::fflush(ctx.out);
+    PrintLine(ctx, std::to_string(bytes) + " bytes in " + path);
 }
 
 } // namespace
@@ -28,10 +27,10 @@ int CmdSyslog(CliContext& ctx) {
 
 int CmdDecode(CliContext& ctx) {
     if (!RequireReadableFile(ctx, ctx.args[0])) return kExitFailed;
+    if (ctx.ui.RefuseExisting(DecodeTargetPath(ctx.args[0]))) return kExitFailed;
     const LogDecodeResult result = DecodeSystemLogFile(ctx.ui, ctx.args[0]);
     if (result.outcome != LogDecodeResult::Outcome::Decoded) return kExitFailed;
-    std::fprintf(ctx.out, "%s\n", result.textPath.c_str());
-    std::fflush(ctx.out);
+    PrintLine(ctx, result.textPath);
     return kExitDone;
 }
 

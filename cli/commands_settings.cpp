@@ -83,9 +83,8 @@ int CmdSettingsBackups(CliContext& ctx) {
     for (const auto& backup : settings::ListBackups(ctx.com.m_values[settings::kSerialNumberItem])) {
         char time[32];
         std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &backup.time);
-        std::fprintf(ctx.out, "%s\t%s\n", time, backup.name.c_str());
+        PrintLine(ctx, std::string(time) + "\t" + backup.name);
     }
-    std::fflush(ctx.out);
     return kExitDone;
 }
 

@@ -82,14 +82,17 @@ const CommandSpec kCommands[] = {
      "the transfer."},
     {"syslog", "[FILE]", 0, 1, CmdSyslog,
      "Save the device's system log (scrambled) into FILE, by default\n"
-     "Ovra_syslog_YYYYmmdd_HHMMSS.bin here. Prints \"N bytes in FILE\"."},
+     "Ovra_syslog_YYYYmmdd_HHMMSS.bin here. Prints \"N bytes in FILE\".\n"
+     "An existing FILE is replaced only with --force."},
     {"rescue", "[FILE]", 0, 1, CmdRescue,
      "Save the most recently received fax as a TIFF file, by default the\n"
      "name the device's history gives, here. Prints \"N bytes in FILE\".\n"
-     "Exit 1 when fewer bytes came than announced."},
+     "Exit 1 when fewer bytes came than announced. An existing FILE is\n"
+     "replaced only with --force."},
     {"decode", "FILE", 1, 1, CmdDecode,
      "Decode a saved system log; the text goes next to it with the ending\n"
-     ".txt. Prints the text file's path. Needs no device."},
+     ".txt. Prints the text file's path. Needs no device. An existing text\n"
+     "file is replaced only with --force."},
     {"console", "", 0, 0, CmdConsole,
      "Send each line of standard input to the device and print the device's\n"
      "lines with a \"HH:MM:SS \" stamp. Ends at the end of the input (after the\n"
@@ -98,7 +101,7 @@ const CommandSpec kCommands[] = {
 
 void PrintHelp(std::FILE* to) {
     std::fputs(
-        "Usage: ovractl [--port NAME] [--yes] [--verbose] COMMAND [ARGUMENTS]\n"
+        "Usage: ovractl [--port NAME] [--yes] [--verbose] [--force] COMMAND [ARGUMENTS]\n"
         "\n"
         "Configures and maintains an Ovra device on a USB serial port.\n"
         "\n"
@@ -106,7 +109,8 @@ void PrintHelp(std::FILE* to) {
         "  --port NAME   probe only this port (COMn or a device path) instead of\n"
         "                COM1..COM99\n"
         "  --yes         answer every confirmation question with OK / Yes\n"
-        "  --verbose     also print progress texts on stderr\n"
+        "  --verbose     also print progress texts on stderr (passwords left out)\n"
+        "  --force       let syslog, rescue and decode replace an existing file\n"
         "  --help        show this help\n"
         "\n"
         "Commands:\n",
@@ -129,7 +133,14 @@ void PrintHelp(std::FILE* to) {
         "no terminal on standard input they are answered Cancel.\n"
         "\n"
         "Output: stdout carries results only (UTF-8). Messages go to stderr, one\n"
-        "per line, in the device tool's own (Japanese) wording.\n"
+        "per line, in the device tool's own (Japanese) wording. Control characters\n"
+        "in text from the device or a file are shown as \\xNN.\n"
+        "\n"
+        "Files: output files are written completely beside their target and then\n"
+        "put in its place; new ones are readable by their owner only. An existing\n"
+        "output file is replaced only with --force (settings read merges into\n"
+        "its FILE instead). Input files must be regular files (settings files up\n"
+        "to 1 MiB, firmware files up to 64 MiB).\n"
         "\n"
         "Backups: every bulk write (settings write, settings restore, and in the\n"
         "desktop program the apply and the console's file transfer) first saves\n"
@@ -145,6 +156,8 @@ void PrintHelp(std::FILE* to) {
         "\n"
         "Ports: COMn is a link in $XDG_CONFIG_HOME/ZEL/ports/ (~/.config/ZEL/ports/);\n"
         "numbers left free go to /dev/ttyACM*, then /dev/ttyUSB*, in name order.\n"
+        "Only terminal devices are opened; a port held by another program (its\n"
+        "lock, or a LCK.. file in /var/lock with a live process) is left alone.\n"
         "\n"
         "Exit status: 0 done, 1 failed or cancelled, 2 bad usage (settings diff:\n"
         "0 no change, 1 changes, 2 trouble).\n",
@@ -160,8 +173,11 @@ int Usage(const char* problem) {
 } // namespace
 
 void PrintResult(CliContext& ctx, const std::string& cp932) {
-    std::string text = platform::Cp932ToUtf8(cp932);
-    std::fprintf(ctx.out, "%s\n", text.c_str());
+    PrintLine(ctx, platform::Cp932ToUtf8(cp932));
+}
+
+void PrintLine(CliContext& ctx, const std::string& utf8) {
+    std::fprintf(ctx.out, "%s\n", TerminalUi::VisibleControls(utf8, false).c_str());
     std::fflush(ctx.out);
 }
 
@@ -190,6 +206,11 @@ bool RequireReadableFile(CliContext& ctx, const std::string& path) {
         ctx.ui.Note("ovractl: " + path + ": is a folder");
         return false;
     }
+    // A device or a pipe would never end (or never begin).
+    if (!S_ISREG(st.st_mode)) {
+        ctx.ui.Note("ovractl: " + path + ": not a regular file");
+        return false;
+    }
     return true;
 }
 
@@ -199,6 +220,7 @@ struct Options {
     std::string port;
     bool yes = false;
     bool verbose = false;
+    bool force = false;
     bool help = false;
 };
 
@@ -213,6 +235,8 @@ bool ParseOptions(const std::vector<std::string>& words, Options& options, std::
             options.yes = true;
         } else if (w == "--verbose" || w == "-v") {
             options.verbose = true;
+        } else if (w == "--force" || w == "-f") {
+            options.force = true;
         } else if (w == "--port" || w.rfind("--port=", 0) == 0) {
             if (w == "--port") options.port = next + 1 < words.size() ? words[++next] : std::string();
             else options.port = w.substr(7);
@@ -292,6 +316,7 @@ int main(int argc, char** argv) {
     }
 
     TerminalUi ui(options.yes, options.verbose);
+    ui.AllowReplace(options.force);
     CZelCom com;
     com.SetPortOpener(platform::SystemPorts());
     static_cast<CCom&>(com).SetClock(platform::SystemClock());  // CZelCom::SetClock is the device clock

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "core/platform/codepage.h"
+#include "core/platform/safe_file.h"
 
 namespace {
 
@@ -55,19 +57,33 @@ bool Interrupted() { return g_interrupted != 0; }
 TerminalUi::TerminalUi(bool yes, bool verbose, std::FILE* err)
     : m_yes(yes), m_verbose(verbose), m_err(err) {}
 
-std::string TerminalUi::ForTerminal(const std::string& cp932) {
-    std::string text = platform::Cp932ToUtf8(cp932);
+std::string TerminalUi::VisibleControls(const std::string& utf8, bool lineBreaks) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out.reserve(utf8.size());
+    auto escape = [&out](unsigned code) {
+        char text[8];
+        std::snprintf(text, sizeof text, "\\x%02x", code);
+        out += text;
+    };
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (lineBreaks && c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
             out.push_back('\n');
+            ++i;
+        } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            escape(c);
+        } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            escape(static_cast<unsigned char>(utf8[++i]));  // U+0080..U+009F
         } else {
-            out.push_back(text[i]);
+            out.push_back(static_cast<char>(c));
         }
     }
     return out;
+}
+
+std::string TerminalUi::ForTerminal(const std::string& cp932) {
+    return VisibleControls(platform::Cp932ToUtf8(cp932), true);
 }
 
 void TerminalUi::Say(const std::string& cp932) { Note(ForTerminal(cp932)); }
@@ -141,17 +157,27 @@ void TerminalUi::PumpMessages() {
 }
 
 std::optional<std::string> TerminalUi::ChooseFile(const FileDialogSpec& spec) {
+    std::string path;
     if (m_file) {
         if (spec.kind == FileDialogSpec::Kind::Open && spec.mustExist && !IsExistingFile(*m_file)) {
             Note("ovractl: " + *m_file + ": no such file");
             return std::nullopt;
         }
-        m_chosen = *m_file;
-        return m_chosen;
+        path = *m_file;
+    } else {
+        if (spec.kind == FileDialogSpec::Kind::Open || spec.proposedName.empty()) return std::nullopt;
+        path = PlainFileName(platform::Cp932ToUtf8(spec.proposedName));
     }
-    if (spec.kind == FileDialogSpec::Kind::Open || spec.proposedName.empty()) return std::nullopt;
-    m_chosen = PlainFileName(platform::Cp932ToUtf8(spec.proposedName));
+    if (spec.kind == FileDialogSpec::Kind::Save && RefuseExisting(path)) return std::nullopt;
+    m_chosen = path;
     return m_chosen;
+}
+
+bool TerminalUi::RefuseExisting(const std::string& path) {
+    // A script that runs twice must not lose the first run's file.
+    if (m_allowReplace || !platform::PathExists(path)) return false;
+    Note("ovractl: " + VisibleControls(path, false) + " exists; --force replaces it");
+    return true;
 }
 
 std::unique_ptr<MessageWindow> TerminalUi::ShowMessageWindow(const std::string& line1,

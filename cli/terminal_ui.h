@@ -43,8 +43,21 @@ public:
     // Called from PumpMessages once after Ctrl-C (see InstallInterruptHandler).
     void OnInterrupt(std::function<void()> handler) { m_onInterrupt = std::move(handler); }
 
-    // A CP932 text as shown on the terminal: UTF-8, "\r\n" as a newline.
+    // Lets a save dialog answer with a file that exists (--force); without
+    // it such a file is refused and the dialog counts as cancelled.
+    void AllowReplace(bool allow) { m_allowReplace = allow; }
+    // True, after saying so, when an output file is at `path` already and
+    // may not be replaced.
+    bool RefuseExisting(const std::string& path);
+
+    // A CP932 text as shown on the terminal: UTF-8, "\r\n" as a newline,
+    // other control characters made visible (VisibleControls).
     static std::string ForTerminal(const std::string& cp932);
+    // UTF-8 text with every control character but the tab (C0, DEL, C1)
+    // written as "\xNN", so that text from the device or a file cannot
+    // drive the terminal (retitle it, clear it, make it answer). With
+    // `lineBreaks`, CR LF stays a line break.
+    static std::string VisibleControls(const std::string& utf8, bool lineBreaks);
     // Writes one message line to the error stream.
     void Say(const std::string& cp932);
     // Writes one line of ovractl's own (UTF-8) to the error stream.
@@ -62,6 +75,7 @@ private:
 
     bool m_yes;
     bool m_verbose;
+    bool m_allowReplace = false;
     std::FILE* m_err;
     std::optional<std::string> m_file;
     std::string m_chosen;

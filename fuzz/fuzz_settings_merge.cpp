@@ -2,6 +2,8 @@
 // merged into whatever file is there and read back exactly (values the
 // file's encoding can hold, within the reader's length); a value that cannot
 // be stored leaves the file untouched and tells the user.
+#include <sys/stat.h>
+
 #include "fuzz/fuzz_device.h"
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
@@ -23,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string original = in.ConsumeRemainingBytesAsString();
     const std::string path = FuzzScratchPath("ZelData.txt");
     WriteWholeFile(path, original);
+    ::chmod(path.c_str(), 0600);  // the user's own file: no warning about other readers
+    // A file over the reader's limits is refused, not merged.
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i <= original.size(); ++i) {
+        if (i < original.size() && original[i] != '\r' && original[i] != '\n') continue;
+        if (i - lineStart > PrivateProfileFile::kMaxLineBytes) storable = false;
+        lineStart = i + 1;
+    }
+    if (original.size() > PrivateProfileFile::kMaxFileBytes) storable = false;
 
     RecordingUi ui;
     const bool saved = settings::SaveNamedValues(values, path, ui);

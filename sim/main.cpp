@@ -37,6 +37,7 @@ const char kUsage[] =
     "  --silent            answer nothing\n"
     "  --long-line N       pad one-line replies to N characters\n"
     "  --zero-bytes        a zero byte after the first character of every line\n"
+    "  --terminal-escapes  \"?\" and \"T?\" answers end in terminal control sequences\n"
     "  --dump-bad-index K  rdsetup: line K carries the index K+1\n"
     "  --dump-no-ok        rdsetup: no closing OK\n"
     "  --no-yes-from K     wrsetup: answer NG from item K on\n"
@@ -137,6 +138,8 @@ int main(int argc, char** argv)
             ok = number(config.longLine);
         } else if (opt == "--zero-bytes") {
             config.zeroBytes = true;
+        } else if (opt == "--terminal-escapes") {
+            config.terminalEscapes = true;
         } else if (opt == "--dump-bad-index") {
             ok = number(config.dumpBadIndexAt);
         } else if (opt == "--dump-no-ok") {

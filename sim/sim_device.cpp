@@ -9,6 +9,9 @@
 
 #include "core/platform/codepage.h"
 
+// Set the window title (OSC 0 ... BEL), clear the screen, and a DEL.
+const char kSimTerminalEscapes[] = " \x1b]0;ovra-sim\x07\x1b[2J\x7f";
+
 namespace {
 
 const char* const kIdle = "RING 待機中・・・";
@@ -162,8 +165,9 @@ void SimDevice::HandleCommand(const std::string& line, std::uint64_t now)
 {
     if (line.empty())
         return;  // a bare CR is not a command
+    const std::string escapes = m_config.terminalEscapes ? kSimTerminalEscapes : "";
     if (line == "?") {
-        Reply(now, m_config.identity);
+        Reply(now, m_config.identity + escapes);
     } else if (line == "rdsetup") {
         CmdReadSetup(now);
     } else if (line == "wrsetup") {
@@ -188,7 +192,7 @@ void SimDevice::HandleCommand(const std::string& line, std::uint64_t now)
     } else if (StartsWith(line, "T=")) {
         CmdSetClock(line, now);
     } else if (line == "T?") {
-        Reply(now, DeviceClock());
+        Reply(now, DeviceClock() + escapes);
     } else if (line == "testmail") {
         CmdTestMail(now);
     } else if (line == "update") {

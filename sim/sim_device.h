@@ -30,6 +30,7 @@ struct SimConfig {
     bool silent = false;           // answer nothing at all
     int longLine = -1;             // pad every one-line reply to this many characters
     bool zeroBytes = false;        // a zero byte after the first character of every line
+    bool terminalEscapes = false;  // "?" and "T?" answers carry ESC]0;...BEL and other control bytes
 
     // rdsetup
     int dumpBadIndexAt = -1;       // line k carries the index k + 1
@@ -63,6 +64,10 @@ struct SimConfig {
     std::string recordPath;        // every received line is appended to this file when set
     std::string faxPath;           // the image for "fileread"; default: the bundled fax.tiff
 };
+
+// The text that terminalEscapes puts into the "?" and "T?" answers: it
+// would retitle a terminal that printed it as it is, then ring its bell.
+extern const char kSimTerminalEscapes[];
 
 // The bundled sample fax (a Group 4 TIFF).
 std::string SimDefaultFaxPath();

@@ -1,6 +1,8 @@
 #pragma once
-#include <fstream>
+#include <cstdint>
 #include <string>
+
+#include "core/platform/input_file.h"
 
 // The firmware file is a Motorola S-record text file. What is sent is the
 // range from the first line through the first line holding "S9"; every line
@@ -13,6 +15,8 @@
 // may have changed after the menu procedure looked at it.
 
 constexpr std::size_t kMaxFirmwareLine = 299;
+// The device's flash is a few megabytes; anything far beyond is not firmware.
+constexpr std::uint64_t kMaxFirmwareFileBytes = 64ull * 1024 * 1024;
 
 struct FirmwareFileCheck {
     bool ok = false;
@@ -25,19 +29,19 @@ struct FirmwareFileCheck {
 // telling the user that the update is cancelled.
 FirmwareFileCheck CheckFirmwareFile(const std::string& path);
 
-// Reads a text file line by line: the LF ends a line and is not part of it,
-// and a CR right before it is dropped too (files written with CR LF).
+// Reads the firmware file line by line: the LF ends a line and is not part
+// of it, and a CR right before it is dropped too (files written with CR LF).
+// Only a regular file of at most kMaxFirmwareFileBytes is opened, and a line
+// longer than kMaxFirmwareLine is never read whole.
 class FirmwareFileReader {
 public:
-    explicit FirmwareFileReader(const std::string& path) : m_in(path, std::ios::binary) {}
-    bool IsOpen() const { return m_in.is_open(); }
-    bool Next(std::string& line)
-    {
-        if (!std::getline(m_in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return true;
-    }
+    using Result = platform::InputFile::LineResult;
+    explicit FirmwareFileReader(const std::string& path) : m_open(m_in.Open(path, kMaxFirmwareFileBytes)) {}
+    bool IsOpen() const { return m_open; }
+    Result Next(std::string& line) { return m_in.ReadLine(line, kMaxFirmwareLine); }
+    const platform::InputFile& File() const { return m_in; }
 
 private:
-    std::ifstream m_in;
+    platform::InputFile m_in;
+    bool m_open;
 };

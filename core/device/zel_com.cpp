@@ -16,7 +16,6 @@ constexpr int kItemLineUnits = 500;
 constexpr int kBulkEndUnits = 5000;
 constexpr int kPollsPerUnit = 100;      // empty polls, each after a 1 ms wait
 constexpr std::size_t kMaxReplyLine = 99; // 97 characters and CR LF
-constexpr int kPasswordItem = 23;       // its line is never shown, not even as progress
 constexpr int kFormatPollMs = 100;
 constexpr int kFormatPolls = 70;
 constexpr int kFormatPollsQuiet = 100;
@@ -108,6 +107,11 @@ void CZelCom::PumpMessages()
 // ---------------------------------------------------------------------------
 // Settings transfer
 
+bool CZelCom::IsPasswordItem(int index)
+{
+    return index == 2 || index == 23 || index == 34;
+}
+
 bool CZelCom::ReadAllSettings()
 {
     Purge();
@@ -170,7 +174,7 @@ bool CZelCom::WriteAllSettings()
     for (int k = 0; k < kItemCount; ++k) {
         Purge();
         const std::string line = Tag(k) + "=" + m_values[k];
-        if (k != kPasswordItem) Ui().ShowStatus(J("アイテム") + line + J("を書き込み"), false);
+        if (!IsPasswordItem(k)) Ui().ShowStatus(J("アイテム") + line + J("を書き込み"), false);
         WriteString(line + "\r");
         if (!ExpectReply(J("一括書き込み"), "YES", kItemLineUnits)) return false;
     }

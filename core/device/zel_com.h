@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/device/com.h"
@@ -30,7 +31,8 @@ public:
     // Connect probes COM1..COM99 (or only the port set by SetOnlyPort) and
     // keeps the lowest-numbered one whose answer to "?" holds "ZEL";
     // otherwise it tells the user "Ovraに接続できません。" (and names the
-    // ports refused for lack of permission) and gives false with no port open.
+    // ports refused, with why: no permission, in use, not a terminal) and
+    // gives false with no port open.
     // Every port that opens is asked at once, each with its own 5 units, so
     // discovery takes one probe's time however many ports stay silent; the
     // ports above the device are asked too.
@@ -61,6 +63,9 @@ public:
     std::string ReadItem(int index);
     bool WriteItem(int index, const std::string& value);
     bool FinalizeWrite();
+    // The connection, SMTP and POP passwords (slots 2, 23, 34): their item
+    // lines are never shown, not even as progress texts.
+    static bool IsPasswordItem(int index);
     // The first item (index) whose value cannot be sent by WriteAllSettings
     // (longer than kMaxBulkValue, or holding CR, LF or a zero byte); -1 if none.
     int FindUnsendableValue() const;
@@ -97,8 +102,10 @@ private:
     // COM1..COM99 at once; the device's port ends up open in this object.
     bool ProbeAllPorts();
     // Remembers `name` for the not-found message when `port` was refused it
-    // for lack of permission.
+    // (no permission, in use, not a terminal).
     void NoteRefusal(const CCom& port, const std::string& name);
+    // The lines naming the refused ports under the "cannot connect" message.
+    std::string RefusedPortsText() const;
     // The reply wait of a transaction on `port`.
     static LineCollector ReplyWait(CCom& port, int timeoutUnits);
     bool ReadReplyLine(std::string& line, int timeoutUnits);
@@ -107,5 +114,6 @@ private:
 
     std::string m_onlyPort;
     std::string m_lastFoundPort;              // where the device answered last time
-    std::vector<std::string> m_refusedPorts;  // ports refused for lack of permission in this discovery
+    // Ports refused in this discovery (no permission, in use, not a terminal).
+    std::vector<std::pair<platform::OpenError, std::string>> m_refusedPorts;
 };

@@ -48,19 +48,32 @@ bool CZelCom::Connect()
     Close();
     m_portName.clear();
 
-    std::string message = J("Ovraに接続できません。");
-    if (!m_refusedPorts.empty()) {
+    Ui().ShowStatus(J("Ovraに接続できません。") + RefusedPortsText(), true);
+    return false;
+}
+
+std::string CZelCom::RefusedPortsText() const
+{
+    using platform::OpenError;
+    // One line per reason, naming its ports.
+    const std::pair<OpenError, const char*> reasons[] = {
         // The usual cause on Linux: the user is not in the group owning the device.
+        {OpenError::PermissionDenied,
+         " を開く権限がありません。デバイスを所有するグループ（例: dialout）にユーザーを追加してください。"},
+        {OpenError::Busy, " は他のプログラムが使用中です。"},
+        {OpenError::NotTerminal, " はシリアルポート（端末）ではないため、開きませんでした。"},
+    };
+    std::string text;
+    for (const auto& [reason, words] : reasons) {
         std::string names;
-        for (const auto& name : m_refusedPorts) {
+        for (const auto& [error, name] : m_refusedPorts) {
+            if (error != reason) continue;
             if (!names.empty()) names += J("、");
             names += name;
         }
-        message += "\r\n" + names +
-                   J(" を開く権限がありません。デバイスを所有するグループ（例: dialout）にユーザーを追加してください。");
+        if (!names.empty()) text += "\r\n" + names + J(words);
     }
-    Ui().ShowStatus(message, true);
-    return false;
+    return text;
 }
 
 std::vector<std::string> CZelCom::FindAll()
@@ -103,10 +116,13 @@ bool CZelCom::ProbeName(const std::string& name)
 
 void CZelCom::NoteRefusal(const CCom& port, const std::string& name)
 {
-    if (port.LastOpenError() != platform::OpenError::PermissionDenied) return;
+    const platform::OpenError error = port.LastOpenError();
+    if (error != platform::OpenError::PermissionDenied && error != platform::OpenError::Busy &&
+        error != platform::OpenError::NotTerminal)
+        return;
     std::string refused = name;
     if (!port.LastOpenPath().empty() && port.LastOpenPath() != name) refused += " (" + port.LastOpenPath() + ")";
-    m_refusedPorts.push_back(platform::Utf8ToCp932(refused));
+    m_refusedPorts.emplace_back(error, platform::Utf8ToCp932(refused));
 }
 
 bool CZelCom::ProbeAllPorts()

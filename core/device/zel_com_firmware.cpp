@@ -29,6 +29,17 @@ bool Contains(const std::string& text, const char* part)
     return text.find(part) != std::string::npos;
 }
 
+// The file cannot be opened: a missing or unreadable file as the old tool
+// told it; a folder, device, pipe or oversized file with the reason.
+std::string CannotOpen(const FirmwareFileReader& reader, const char* what)
+{
+    std::string text = J(what);
+    const auto refusal = reader.File().GetRefusal();
+    if (refusal == platform::InputFile::Refusal::NotRegular || refusal == platform::InputFile::Refusal::TooLarge)
+        text += "\r\n" + platform::Utf8ToCp932(reader.File().Error());
+    return text + J(kRestartTail);
+}
+
 } // namespace
 
 FirmwareFileCheck CheckFirmwareFile(const std::string& path)
@@ -36,21 +47,27 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path)
     FirmwareFileCheck check;
     FirmwareFileReader reader(path);
     if (!reader.IsOpen()) {
-        check.message = Failure("更新ファイルが開けませんでした。(1)");
+        check.message = CannotOpen(reader, "更新ファイルが開けませんでした。(1)");
         return check;
     }
     std::string line;
     bool sawS9 = false;
-    while (!sawS9 && reader.Next(line)) {
+    while (!sawS9) {
+        const auto next = reader.Next(line);
+        if (next == FirmwareFileReader::Result::End) break;
+        // One write holds the line and its CR: a longer line could not be
+        // sent, and the device would miss it in the middle of its flash write.
+        if (next == FirmwareFileReader::Result::TooLong) {
+            check.message = LineTooLong(check.lineCount + 1);
+            return check;
+        }
+        if (next == FirmwareFileReader::Result::Failed) {
+            check.message = Failure("更新ファイルの読み込みが中断しました。");
+            return check;
+        }
         ++check.lineCount;
         if (check.lineCount == 1 && !Contains(line, "S0")) {
             check.message = Failure("更新ファイルエラー検出。");
-            return check;
-        }
-        // One write holds the line and its CR: a longer line could not be
-        // sent, and the device would miss it in the middle of its flash write.
-        if (line.size() > kMaxFirmwareLine) {
-            check.message = LineTooLong(check.lineCount);
             return check;
         }
         sawS9 = Contains(line, "S9");
@@ -135,12 +152,15 @@ bool CZelCom::UpdateFirmware(const std::string& path)
     // Second pass: the lines go out back to back; the device's only flow
     // control is the byte it has queued by every 100th line.
     FirmwareFileReader reader(path);
-    if (!reader.IsOpen()) return abort(Failure("更新ファイルが開けませんでした。(2)"));
+    if (!reader.IsOpen()) return abort(CannotOpen(reader, "更新ファイルが開けませんでした。(2)"));
     Purge();
     int sent = 0;
     std::string line;
-    while (reader.Next(line)) {
-        if (line.size() > kMaxFirmwareLine) return abort(LineTooLong(sent + 1));
+    for (;;) {
+        const auto next = reader.Next(line);
+        if (next == FirmwareFileReader::Result::End) break;
+        if (next == FirmwareFileReader::Result::TooLong) return abort(LineTooLong(sent + 1));
+        if (next == FirmwareFileReader::Result::Failed) return abort(Failure("更新ファイルの読み込みが中断しました。"));
         const bool last = Contains(line, "S9");
         line += '\r';
         WriteString(line);

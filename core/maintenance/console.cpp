@@ -1,12 +1,11 @@
 #include "core/maintenance/console.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "core/maintenance/line_text.h"
 #include "core/platform/codepage.h"
+#include "core/platform/safe_file.h"
 
 std::vector<std::string> ConsoleLineAssembler::Feed(const std::string& chunk)
 {
@@ -38,22 +37,13 @@ FileDialogSpec ConsoleLogSaveDialog()
 
 bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vector<std::string>& entries)
 {
-    auto failed = [&](int error) {
-        ui.Message(J("ログファイルが保存できません。\r\n") + platform::Utf8ToCp932(path) + "\r\n" +
-                   platform::Utf8ToCp932(std::strerror(error)));
-        return false;
-    };
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return failed(errno);
-    for (const std::string& entry : entries) {
-        if (std::fwrite(entry.data(), 1, entry.size(), file) != entry.size() || std::fputs("\r\n", file) == EOF) {
-            const int error = errno;
-            std::fclose(file);
-            return failed(error);
-        }
-    }
-    if (std::fclose(file) != 0) return failed(errno);
-    return true;
+    std::string text;
+    for (const std::string& entry : entries) text += entry + "\r\n";
+    std::string error;
+    if (platform::WriteFileSafely(path, text, &error)) return true;
+    ui.Message(J("ログファイルが保存できません。\r\n") + platform::Utf8ToCp932(path) + "\r\n" +
+               platform::Utf8ToCp932(error));
+    return false;
 }
 
 ConsoleSendStatus SendConsoleCommand(CZelCom& com, IUserInterface& ui, const std::string& command)

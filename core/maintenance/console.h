@@ -26,8 +26,9 @@ private:
 // The save dialog of the "ログ保存" button.
 FileDialogSpec ConsoleLogSaveDialog();
 
-// Writes the entries, each followed by CR LF, replacing the file. On failure
-// shows the reason and returns false; the file is then not (fully) written.
+// Writes the entries, each followed by CR LF, in place of the file (with the
+// safe writer: a new file is private to the user). On failure shows the
+// reason and returns false; an existing file is then as it was.
 bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vector<std::string>& entries);
 
 enum class ConsoleSendStatus {

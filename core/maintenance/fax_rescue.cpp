@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
+#include "core/maintenance/file_reason.h"
 #include "core/maintenance/line_text.h"
 #include "core/maintenance/transfer_window.h"
 #include "core/platform/codepage.h"
+#include "core/platform/safe_file.h"
 
 std::string ProposedFaxName(const std::string& hisLine)
 {
@@ -117,8 +118,12 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
         return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
     result.expected = ParseFileLength(first);
 
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return fail(FaxRescueResult::Outcome::FileError, J("受信データが保存できません"));
+    // The image goes into a new file beside the chosen one, which takes its
+    // place at the end (a cut image too, as it is told below); a failed save
+    // leaves an older file as it was.
+    platform::SafeFileWriter out;
+    if (!out.Begin(path))
+        return fail(FaxRescueResult::Outcome::FileError, WithReason("受信データが保存できません", out.Error()));
     if (result.expected >= 0) {
         // Blocks go to the file as they come; the one that carries the total
         // past the length is written whole.
@@ -126,12 +131,12 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
         do {
             const int n = com.ReadBlock(block);
             if (n <= 0) break;
-            out.write(block, n);
+            out.Write(block, static_cast<std::size_t>(n));
             result.bytesWritten += n;
         } while (result.bytesWritten <= result.expected);
     }
-    out.close();
-    if (!out) return finish(FaxRescueResult::Outcome::FileError, J("受信データが保存できません"));
+    if (!out.Commit())
+        return finish(FaxRescueResult::Outcome::FileError, WithReason("受信データが保存できません", out.Error()));
 
     result.complete = result.expected >= 0 && result.bytesWritten >= result.expected;
     if (result.complete)

@@ -1,13 +1,16 @@
 #include "core/maintenance/system_log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "core/maintenance/file_reason.h"
 #include "core/maintenance/line_text.h"
 #include "core/maintenance/transfer_window.h"
 #include "core/platform/codepage.h"
+#include "core/platform/input_file.h"
+#include "core/platform/safe_file.h"
 
 const char kSystemLogHeader[14] = "OvraSystemLog";
 
@@ -37,6 +40,19 @@ bool HasThreeCharExtension(const std::string& path)
     for (std::size_t i = dot + 1; i < path.size(); ++i)
         if ((static_cast<unsigned char>(path[i]) & 0xC0) != 0x80) ++chars;
     return chars == 3;
+}
+
+// Up to `size` bytes, fewer only at the end of the file; -1 on a read error.
+long ReadFull(platform::InputFile& in, char* block, std::size_t size)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const long n = in.Read(block + got, size - got);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -84,16 +100,18 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     SystemLogResult result;
     result.path = path;
     TransferWindow window(ui);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        window.FailWhileOpen(J("システムログ出力が保存できません"));
+    // The log streams into a new file beside the chosen one, which takes its
+    // place only at the end: a failed save leaves an older file as it was.
+    platform::SafeFileWriter out;
+    if (!out.Begin(path)) {
+        window.FailWhileOpen(WithReason("システムログ出力が保存できません", out.Error()));
         result.outcome = SystemLogResult::Outcome::FileError;
         return result;
     }
     char header[kHeaderSize];
     std::memcpy(header, kSystemLogHeader, kHeaderSize);
     Scramble(header, kHeaderSize);
-    out.write(header, kHeaderSize);
+    out.Write(header, kHeaderSize);
 
     com.Purge();
     com.WriteString("logread\r");
@@ -103,7 +121,7 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     auto writeLine = [&](std::size_t limit) {
         std::string text = LineText(line, limit);
         Scramble(text.data(), text.size());
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.Write(text);
         result.logBytes += text.size();
     };
     for (;;) {
@@ -116,10 +134,9 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     // the device went away: keep what came, the unfinished line included.
     const bool gone = !com.IsOpen();
     if (gone && length > 0) writeLine(std::min(sizeof line, static_cast<std::size_t>(length)));
-    out.close();
 
-    if (!out) {
-        window.CloseAndTell(J("システムログ出力が保存できません"));
+    if (!out.Commit()) {
+        window.CloseAndTell(WithReason("システムログ出力が保存できません", out.Error()));
         result.outcome = SystemLogResult::Outcome::FileError;
     } else if (gone) {
         window.CloseAndTell(J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
@@ -157,42 +174,49 @@ LogDecodeResult RunLogDecoding(IUserInterface& ui)
     return DecodeSystemLogFile(ui, *path);
 }
 
-LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPath)
+std::string DecodeTargetPath(const std::string& logPath)
 {
-    LogDecodeResult result;
-    result.outcome = LogDecodeResult::Outcome::Failed;
-    auto fail = [&](const char* message) {
-        ui.Message(J(message));
-        return result;
-    };
-
     // Never write over the input: x.txt would become its own output.
     std::string textPath = DecodedLogPath(logPath);
     if (SameFile(textPath, logPath)) textPath = logPath + ".txt";
     if (SameFile(textPath, logPath)) textPath = logPath + "-decoded.txt";
+    return textPath;
+}
+
+LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPath)
+{
+    LogDecodeResult result;
+    result.outcome = LogDecodeResult::Outcome::Failed;
+    auto fail = [&](const std::string& message) {
+        ui.Message(message);
+        return result;
+    };
+
+    const std::string textPath = DecodeTargetPath(logPath);
     const bool usualName = HasThreeCharExtension(logPath) && textPath == DecodedLogPath(logPath);
 
-    std::ifstream in(logPath, std::ios::binary);
-    if (!in) return fail("システムログ読み出しができません");
+    // Only a regular file: a pipe or a device would never end.
+    platform::InputFile in;
+    if (!in.Open(logPath, UINT64_MAX)) {
+        const bool missing = in.GetRefusal() == platform::InputFile::Refusal::Missing;
+        return fail(WithReason("システムログ読み出しができません", missing ? std::string() : in.Error()));
+    }
     char block[kDecodeBlock];
-    in.read(block, kHeaderSize);
-    if (static_cast<std::size_t>(in.gcount()) < kHeaderSize) return fail("システムログのヘッダー読み出しができません");
+    if (ReadFull(in, block, kHeaderSize) < static_cast<long>(kHeaderSize))
+        return fail(J("システムログのヘッダー読み出しができません"));
     Scramble(block, kHeaderSize);
-    if (std::memcmp(block, kSystemLogHeader, kHeaderSize) != 0) return fail("Ovraのシステムログではありません。");
+    if (std::memcmp(block, kSystemLogHeader, kHeaderSize) != 0) return fail(J("Ovraのシステムログではありません。"));
 
-    std::ofstream out(textPath, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("システムログ出力が保存できません");
-    std::size_t n;
+    platform::SafeFileWriter out;
+    if (!out.Begin(textPath)) return fail(WithReason("システムログ出力が保存できません", out.Error()));
+    long n;
     do {
-        in.read(block, kDecodeBlock);
-        n = static_cast<std::size_t>(in.gcount());
-        Scramble(block, n);
-        out.write(block, static_cast<std::streamsize>(n));
-    } while (n == kDecodeBlock);
-    const bool readError = in.bad();
-    out.close();
-    if (readError) return fail("システムログ読み出しができません");
-    if (!out) return fail("システムログ出力が保存できません");
+        n = ReadFull(in, block, kDecodeBlock);
+        if (n < 0) return fail(WithReason("システムログ読み出しができません", in.Error()));
+        Scramble(block, static_cast<std::size_t>(n));
+        out.Write(block, static_cast<std::size_t>(n));
+    } while (n == static_cast<long>(kDecodeBlock));
+    if (!out.Commit()) return fail(WithReason("システムログ出力が保存できません", out.Error()));
 
     result.outcome = LogDecodeResult::Outcome::Decoded;
     result.textPath = textPath;

@@ -40,6 +40,9 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
 // name without such an extension gets ".txt" added. It can equal `logPath`
 // (x.txt): DecodeSystemLogFile then writes elsewhere.
 std::string DecodedLogPath(const std::string& logPath);
+// Where DecodeSystemLogFile writes the text of `logPath`: DecodedLogPath,
+// or another name when that would be the input itself.
+std::string DecodeTargetPath(const std::string& logPath);
 // The open dialog of the decoding ("SystemLog.bin" on the desktop).
 FileDialogSpec SystemLogOpenDialog();
 
@@ -51,8 +54,7 @@ struct LogDecodeResult {
 // Command 32851 of the console (which stops its polling around the call):
 // the open dialog, then DecodeSystemLogFile.
 LogDecodeResult RunLogDecoding(IUserInterface& ui);
-// Decodes `logPath` into a text file beside it. The input is only read; when
-// the usual name would be the input itself, or the input has no
-// three-character extension, the text goes to another name, which the
-// completion message tells.
+// Decodes `logPath` into a text file beside it (DecodeTargetPath). The input
+// is only read, and only when it is a regular file. When the text goes to
+// another name than the usual one, the completion message tells it.
 LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPath);

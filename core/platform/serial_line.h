@@ -37,7 +37,11 @@ public:
     virtual bool WaitForInput(int timeoutMs) = 0;
 };
 
-enum class OpenError { None, Missing, Busy, PermissionDenied, Other };
+// Why a port was not opened. Busy: another program holds it (its lock, or a
+// lock file of the kind serial programs leave). NotTerminal: the name leads
+// to something that is not a serial port or terminal, which is never opened
+// for writing.
+enum class OpenError { None, Missing, Busy, PermissionDenied, NotTerminal, Other };
 
 struct OpenResult {
     std::unique_ptr<SerialLine> line;  // null on failure
@@ -61,7 +65,11 @@ public:
     virtual int WaitForAnyInput(const std::vector<SerialLine*>& lines, int timeoutMs) = 0;
 };
 
-// Opens real serial devices (termios, exclusive via flock).
+// Opens real serial devices (termios, exclusive via flock), leaving alone
+// those that the system's lock files (LCK..name with a live process id) say
+// another program uses.
 PortOpener& SystemPorts();
+// The same with the lock files looked for in `lockFolder`.
+std::unique_ptr<PortOpener> PortsWithLockFolder(const std::string& lockFolder);
 
 } // namespace platform

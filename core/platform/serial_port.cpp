@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -9,6 +10,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/platform/com_names.h"
@@ -40,13 +44,16 @@ int PollInput(pollfd* fds, std::size_t count, int timeoutMs) {
     }
 }
 
-// Pseudo-terminal slaves (Unix 98 majors 136..143): their writes land in the
-// peer's buffer at once and there is no line to drain.
+// Pseudo-terminal slaves (Unix 98 majors 136..143).
+bool IsPseudoTerminal(const struct stat& st) {
+    const unsigned m = major(st.st_rdev);
+    return S_ISCHR(st.st_mode) && m >= 136 && m <= 143;
+}
+
+// Their writes land in the peer's buffer at once and there is no line to drain.
 bool IsPseudoTerminal(int fd) {
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
-    unsigned m = major(st.st_rdev);
-    return m >= 136 && m <= 143;
+    return fstat(fd, &st) == 0 && IsPseudoTerminal(st);
 }
 
 class PosixLine : public SerialLine {
@@ -181,8 +188,72 @@ OpenError ErrorFromErrno(int err) {
     }
 }
 
+// The lock folder of the serial programs that keep to the old UUCP rule.
+constexpr const char* kSystemLockFolder = "/var/lock";
+
+// The process id in a lock file: ten ASCII digits as most programs write it,
+// or a binary int as the oldest ones did. 0 when there is none.
+pid_t LockFilePid(const std::string& lockPath) {
+    const int fd = open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[32] = {};
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(text, &end, 10);
+    if (end != text) return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+    if (n == sizeof(std::int32_t)) {
+        std::int32_t binary = 0;
+        std::memcpy(&binary, text, sizeof binary);
+        return binary > 0 ? binary : 0;
+    }
+    return 0;
+}
+
+bool ProcessAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// True when a lock file for the device names a process that still runs.
+// A COM link is looked up under the device it leads to as well.
+bool HeldByLockFile(const std::string& lockFolder, const std::string& path) {
+    std::vector<std::string> names{BaseName(path)};
+    if (char* real = realpath(path.c_str(), nullptr)) {
+        if (BaseName(real) != names[0]) names.push_back(BaseName(real));
+        std::free(real);
+    }
+    for (const auto& name : names) {
+        const pid_t pid = LockFilePid(lockFolder + "/LCK.." + name);
+        if (pid > 0 && pid != getpid() && ProcessAlive(pid)) return true;
+    }
+    return false;
+}
+
+// A character device of the terminal class (a serial port, a USB modem, a
+// pseudo-terminal). Told from the device numbers, without opening it: an
+// open alone can start some devices (a watchdog) or block on others.
+bool IsTerminalDevice(const struct stat& st) {
+    if (!S_ISCHR(st.st_mode)) return false;
+    if (IsPseudoTerminal(st)) return true;  // they have no entry below
+    struct stat sys {};
+    if (stat("/sys/dev/char", &sys) != 0) return true;  // no way to tell: isatty decides after the open
+    char link[256];
+    const std::string entry = "/sys/dev/char/" + std::to_string(major(st.st_rdev)) + ":" +
+                              std::to_string(minor(st.st_rdev)) + "/subsystem";
+    const ssize_t n = readlink(entry.c_str(), link, sizeof link - 1);
+    if (n <= 0) return false;
+    link[n] = '\0';
+    return BaseName(link) == "tty";
+}
+
 class PosixPorts : public PortOpener {
 public:
+    explicit PosixPorts(std::string lockFolder) : m_lockFolder(std::move(lockFolder)) {}
+
     OpenResult Open(const std::string& portName) override {
         OpenResult result;
         if (int number = ComNumber(portName)) {
@@ -197,6 +268,20 @@ public:
             return result;
         }
 
+        if (HeldByLockFile(m_lockFolder, result.path)) {
+            result.error = OpenError::Busy;
+            return result;
+        }
+        struct stat st {};
+        if (stat(result.path.c_str(), &st) != 0) {
+            result.error = ErrorFromErrno(errno);
+            return result;
+        }
+        if (!IsTerminalDevice(st)) {
+            result.error = OpenError::NotTerminal;
+            return result;
+        }
+
         int fd = open(result.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             result.error = ErrorFromErrno(errno);
@@ -204,7 +289,7 @@ public:
         }
         if (!isatty(fd)) {
             close(fd);
-            result.error = OpenError::Other;
+            result.error = OpenError::NotTerminal;
             return result;
         }
         // Exclusive use, as the old platform's unshared open gave. Advisory,
@@ -244,13 +329,20 @@ public:
         // poll() itself failed: a broken descriptor, as good as a line gone.
         return 0;
     }
+
+private:
+    std::string m_lockFolder;
 };
 
 } // namespace
 
 PortOpener& SystemPorts() {
-    static PosixPorts ports;
+    static PosixPorts ports(kSystemLockFolder);
     return ports;
+}
+
+std::unique_ptr<PortOpener> PortsWithLockFolder(const std::string& lockFolder) {
+    return std::make_unique<PosixPorts>(lockFolder);
 }
 
 } // namespace platform

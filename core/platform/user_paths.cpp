@@ -42,16 +42,18 @@ std::string StateHome() {
     return WithSlash(HomeDir()) + ".local/state";
 }
 
-// XDG_DESKTOP_DIR from user-dirs.dirs: a shell-quoted "$HOME/..." or an
-// absolute path, one assignment per line. "" when absent or malformed.
-std::string XdgDesktopDir(const std::string& home) {
+// A folder entry (XDG_DESKTOP_DIR, XDG_DOCUMENTS_DIR) from user-dirs.dirs:
+// a shell-quoted "$HOME/..." or an absolute path, one assignment per line.
+// "" when absent or malformed.
+std::string XdgUserDir(const std::string& home, const std::string& variable) {
+    const std::string assignment = variable + "=";
     std::ifstream in(WithSlash(ConfigHome()) + "user-dirs.dirs");
     std::string line;
     std::string found;
     while (std::getline(in, line)) {
         std::size_t i = line.find_first_not_of(" \t");
-        if (i == std::string::npos || line.compare(i, 16, "XDG_DESKTOP_DIR=") != 0) continue;
-        i += 16;
+        if (i == std::string::npos || line.compare(i, assignment.size(), assignment) != 0) continue;
+        i += assignment.size();
         if (i >= line.size() || line[i] != '"') continue;
         std::string value;
         bool closed = false;
@@ -77,6 +79,18 @@ std::string XdgDesktopDir(const std::string& home) {
     return found;
 }
 
+// The user's folder named by `variable` in user-dirs.dirs, else
+// ~/`fallback`, else home. An entry naming a folder that is not there falls
+// through, so the file dialogs never start in a missing folder.
+std::string UserFolder(const std::string& variable, const std::string& fallback) {
+    const std::string home = HomeDir();
+    std::string xdg = XdgUserDir(home, variable);
+    if (!xdg.empty() && IsDirectory(xdg)) return WithSlash(xdg);
+    std::string folder = WithSlash(home) + fallback;
+    if (IsDirectory(folder)) return WithSlash(folder);
+    return WithSlash(home);
+}
+
 } // namespace
 
 std::string ZelConfigDir() { return WithSlash(ConfigHome()) + "ZEL/"; }
@@ -85,16 +99,9 @@ std::string ZelStateDir() { return WithSlash(StateHome()) + "ZEL/"; }
 
 std::string PortFolder() { return ZelConfigDir() + "ports/"; }
 
-std::string DesktopFolder() {
-    const std::string home = HomeDir();
-    // A desktop entry naming a folder that is not there falls through, so the
-    // file dialogs never start in a missing folder.
-    std::string xdg = XdgDesktopDir(home);
-    if (!xdg.empty() && IsDirectory(xdg)) return WithSlash(xdg);
-    std::string desktop = WithSlash(home) + "Desktop";
-    if (IsDirectory(desktop)) return WithSlash(desktop);
-    return WithSlash(home);
-}
+std::string DesktopFolder() { return UserFolder("XDG_DESKTOP_DIR", "Desktop"); }
+
+std::string DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents"); }
 
 std::string ExecutablePath() {
     std::string buf(256, '\0');

@@ -12,6 +12,11 @@ std::string PortFolder();
 // The user's desktop folder (XDG_DESKTOP_DIR from user-dirs.dirs, else
 // $HOME/Desktop when it exists, else $HOME), ending with '/'.
 std::string DesktopFolder();
+// The user's documents folder (XDG_DOCUMENTS_DIR, else $HOME/Documents when
+// it exists, else $HOME), ending with '/'. The file dialogs that the old
+// platform started in the program's folder start here: an installed
+// program's folder is neither the user's nor writable.
+std::string DocumentsFolder();
 // Full path of the running executable.
 std::string ExecutablePath();
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 
 namespace settings {
@@ -80,6 +81,6 @@ bool IsNamedItem(int index) {
     return !n.section.empty() && !n.key.empty();
 }
 
-bool IsPasswordItem(int index) { return index == 2 || index == kSmtpPasswordItem || index == 34; }
+bool IsPasswordItem(int index) { return CZelCom::IsPasswordItem(index); }
 
 } // namespace settings

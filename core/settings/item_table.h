@@ -20,12 +20,10 @@ const ItemName& ItemNameOf(int index);
 bool IsNamedItem(int index);
 
 // True for the three password slots (dial-up 2, SMTP 23, POP 34): their
-// values are never shown.
+// values are never shown (the device link's own rule, CZelCom::IsPasswordItem).
 bool IsPasswordItem(int index);
 
 // Slot of the product serial number (never in a file, never named).
 constexpr int kSerialNumberItem = 38;
-// Slot of the SMTP password (its bulk-write progress text is skipped).
-constexpr int kSmtpPasswordItem = 23;
 
 } // namespace settings

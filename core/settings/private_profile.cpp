@@ -1,14 +1,10 @@
 #include "core/settings/private_profile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 
 #include "core/platform/codepage.h"
+#include "core/platform/input_file.h"
+#include "core/platform/safe_file.h"
 
 namespace settings {
 namespace {
@@ -57,6 +53,17 @@ bool HasNonAscii(const std::string& s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return true;
     return false;
+}
+
+std::size_t LongestLine(const std::string& bytes) {
+    std::size_t longest = 0, start = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+        if (i == bytes.size() || bytes[i] == '\r' || bytes[i] == '\n') {
+            longest = std::max(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return longest;
 }
 
 bool Storable(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
@@ -178,21 +185,15 @@ std::string PrivateProfileFile::Bytes() const {
 bool PrivateProfileFile::Load(const std::string& path, std::string* error) {
     m_exists = false;
     Parse({});
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        if (errno == ENOENT) return true;
-        if (error) *error = std::strerror(errno);
+    platform::InputFile file;
+    std::string bytes;
+    if (!file.Open(path, kMaxFileBytes) || !file.ReadAll(bytes)) {
+        if (file.GetRefusal() == platform::InputFile::Refusal::Missing) return true;
+        if (error) *error = file.Error();
         return false;
     }
-    std::string bytes;
-    char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    int err = errno;
-    std::fclose(f);
-    if (failed) {
-        if (error) *error = std::strerror(err);
+    if (LongestLine(bytes) > kMaxLineBytes) {
+        if (error) *error = "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
         return false;
     }
     m_exists = true;
@@ -200,69 +201,8 @@ bool PrivateProfileFile::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteInPlace(const std::string& path, const std::string& bytes, std::string* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    bool ok = fd >= 0 && WriteAll(fd, bytes);
-    int err = errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok && error) *error = std::strerror(err);
-    return ok;
-}
-
-} // namespace
-
-bool PrivateProfileFile::Save(const std::string& path, std::string* error) const {
-    const std::string bytes = Bytes();
-    // The file is often the user's own document: write a new copy beside it
-    // and put it in place in one step, so that a full disk or a crash never
-    // leaves it cut short. Links are written through, and a folder that
-    // takes no new file gets the file rewritten in place.
-    struct stat st {};
-    const bool exists = ::lstat(path.c_str(), &st) == 0;
-    if (exists && (S_ISLNK(st.st_mode) || st.st_nlink > 1)) return WriteInPlace(path, bytes, error);
-
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return WriteInPlace(path, bytes, error);
-    bool ok = WriteAll(fd, bytes);
-    int err = errno;
-    if (ok && exists) ::fchmod(fd, st.st_mode & 07777);
-    else if (ok) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        if (error) *error = std::strerror(err);
-    }
-    return ok;
+bool PrivateProfileFile::Save(const std::string& path, std::string* error, bool* readableByOthers) const {
+    return platform::WriteFileSafely(path, Bytes(), error, readableByOthers);
 }
 
 int PrivateProfileFile::FindSection(const std::string& section) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,21 @@ namespace settings {
 class PrivateProfileFile {
 public:
     static constexpr std::size_t kMaxValue = 4095;
+    // A settings file is a few kilobytes; these keep a wrong file from
+    // filling the memory.
+    static constexpr std::uint64_t kMaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
     enum class Encoding { Cp932, Utf8, Utf8Bom };
 
     // Reads `path`. A missing file is an empty document (Exists() false).
-    // False when the file exists but cannot be read; `error` says why, and
-    // the document is empty.
+    // False when the file exists but cannot be read, is not a regular file,
+    // or is over the size or line-length limit; `error` says why, and the
+    // document is empty.
     bool Load(const std::string& path, std::string* error = nullptr);
-    // Writes the whole document to `path`, creating it if needed.
-    bool Save(const std::string& path, std::string* error = nullptr) const;
+    // Writes the whole document to `path` with the safe writer (a new file
+    // is private to the user; an existing one keeps its permissions, and
+    // `readableByOthers` tells whether other users can read it).
+    bool Save(const std::string& path, std::string* error = nullptr, bool* readableByOthers = nullptr) const;
 
     // The document from / as file bytes.
     void Parse(const std::string& bytes);

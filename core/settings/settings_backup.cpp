@@ -1,15 +1,14 @@
 #include "core/settings/settings_backup.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
+#include "core/platform/safe_file.h"
 #include "core/platform/user_paths.h"
 #include "core/settings/item_table.h"
 #include "core/settings/private_profile.h"
@@ -118,35 +117,6 @@ std::string BackupBytes(const std::string (&table)[64]) {
     return file.Bytes();
 }
 
-// Writes `bytes` to a new file beside `path` (owner read and write only) and
-// renames it to `path`, so that a backup is either whole or absent.
-bool WriteNewFile(const fs::path& path, const std::string& bytes, std::string& error) {
-    const fs::path temporary = path.string() + ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = std::strerror(errno);
-            return false;
-        }
-        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, ec);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out || ec) {
-            error = ec ? ec.message() : std::strerror(errno);
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
-}
-
 // The first name of the stamp that is not taken yet.
 fs::path FreeBackupPath(const std::string& folder, const std::string& base) {
     std::error_code ec;
@@ -214,7 +184,8 @@ bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterf
     const fs::path file =
         FreeBackupPath(folder, BackupSerialName(table[kSerialNumberItem]) + "_" + Stamp(now));
     std::string error;
-    if (!WriteNewFile(file, bytes, error)) return fail(platform::Utf8ToCp932(error));
+    // A new file, the user's alone, written whole or not at all.
+    if (!platform::WriteFileSafely(file.string(), bytes, &error)) return fail(platform::Utf8ToCp932(error));
     if (path) *path = file.string();
     RemoveOldBackups(table[kSerialNumberItem]);
     return true;

@@ -92,10 +92,17 @@ bool SaveNamedValues(const std::string (&values)[64], const std::string& path, I
             return false;
         }
     }
-    if (!file.Save(path, &error)) {
+    bool readableByOthers = false;
+    if (!file.Save(path, &error, &readableByOthers)) {
         ui.Message(J("設定ファイルに保存できません。\r\n") + ShownPath(path) + "\r\n" + platform::Utf8ToCp932(error));
         return false;
     }
+    // The file holds the device's passwords. Its permissions are the
+    // user's choice, so they stay; the user is told once per save.
+    if (readableByOthers)
+        ui.Message(J("other users can read this file\r\n") + ShownPath(path) +
+                   J("\r\n設定ファイルにはパスワードが含まれています。他のユーザーに読まれないようにするには、"
+                     "ファイルの権限を変更してください（例: chmod 600）。"));
     return true;
 }
 

@@ -44,7 +44,9 @@ bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::stri
 // Merges the named slots of `values` into the file at `path` (created when
 // missing, other content kept). Values whose edge blanks or enclosing quotes
 // the reader would drop are written in quotes. False (file untouched) with a
-// message when a value cannot be stored or the file cannot be written.
+// message when a value cannot be stored or the file cannot be written. A new
+// file is private to the user; saving into one that other users can read
+// keeps its permissions and tells the user so.
 bool SaveNamedValues(const std::string (&values)[64], const std::string& path, IUserInterface& ui);
 // Reads the named slots from the file at `path` into `values` (defaults for
 // missing keys; unnamed slots untouched). False with a message when the file

@@ -73,8 +73,14 @@ QString PatternsToQt(const QString& patterns) {
 
 QString StartFolder(FileDialogSpec::StartFolder where) {
     switch (where) {
-    case FileDialogSpec::StartFolder::ProgramFolder:
-        return QString::fromStdString(App().m_strAppDir);
+    case FileDialogSpec::StartFolder::ProgramFolder: {
+        // The old program started these in its own folder. An installed
+        // program's folder (/usr/bin) is neither the user's nor writable:
+        // the folder of the last such file, else the user's documents.
+        const QString last = QString::fromStdString(App().m_strLastFileFolder);
+        if (!last.isEmpty() && QDir(last).exists()) return last;
+        return QString::fromStdString(platform::DocumentsFolder());
+    }
     case FileDialogSpec::StartFolder::Desktop:
         return QString::fromStdString(platform::DesktopFolder());
     case FileDialogSpec::StartFolder::Default:
@@ -218,6 +224,8 @@ std::optional<std::string> ChooseFile(QWidget* owner, const FileDialogSpec& spec
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
+    if (spec.startFolder == FileDialogSpec::StartFolder::ProgramFolder)
+        App().m_strLastFileFolder = QFileInfo(chosen.first()).absolutePath().toStdString();
     return QDir::toNativeSeparators(chosen.first()).toStdString();
 }
 

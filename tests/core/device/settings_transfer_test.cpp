@@ -144,13 +144,18 @@ TEST_F(SettingsTransferTest, BulkWriteSendsEveryItemLineAndWaitsForOk)
     EXPECT_EQ(writes[0], "wrsetup\r");
     EXPECT_EQ(writes[1], "[00]=w0\r");
     EXPECT_EQ(writes[11].size(), CCom::kMaxWrite);
-    EXPECT_EQ(writes[24], "[23]=w23\r");  // the password goes out like any other item
+    // The passwords go out like any other item...
+    EXPECT_EQ(writes[3], "[02]=w2\r");
+    EXPECT_EQ(writes[24], "[23]=w23\r");
+    EXPECT_EQ(writes[35], "[34]=w34\r");
 
+    // ...but no progress text shows them: the connection, SMTP and POP passwords.
     const auto progress = ui.ProgressTexts();
-    ASSERT_EQ(progress.size(), 64u);  // "wrsetup" and 63 items: none for item 23
+    ASSERT_EQ(progress.size(), 62u);  // "wrsetup" and 61 items
     EXPECT_EQ(progress[0], J("wrsetupを送信。"));
     EXPECT_EQ(progress[1], J("アイテム[00]=w0を書き込み"));
-    for (const auto& text : progress) EXPECT_EQ(text.find("w23"), std::string::npos);
+    for (const auto& text : progress)
+        for (const char* password : {"=w2を", "w23", "w34"}) EXPECT_EQ(text.find(J(password)), std::string::npos);
 }
 
 TEST_F(SettingsTransferTest, BulkWriteStopsAtTheFirstLineWithoutYes)

@@ -143,7 +143,8 @@ TEST_F(DiscoveryTest, ClosesAndSkipsAPortWhoseAnswerLacksZel)
 TEST_F(DiscoveryTest, NoDeviceGivesOneMessageAndNoOpenPort)
 {
     ports.Add("COM3", other);  // silent: costs 5 units
-    ports.Refuse("COM4", platform::OpenError::Busy);
+    ports.Refuse("COM5", platform::OpenError::Missing);
+    ports.Refuse("COM6", platform::OpenError::Other);
     EXPECT_FALSE(com.Connect());
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraに接続できません。")});
     EXPECT_FALSE(com.IsOpen());
@@ -154,14 +155,18 @@ TEST_F(DiscoveryTest, NoDeviceGivesOneMessageAndNoOpenPort)
     EXPECT_EQ(ports.requested.back(), "COM99");
 }
 
-TEST_F(DiscoveryTest, NamesThePortsRefusedForLackOfPermission)
+TEST_F(DiscoveryTest, NamesTheRefusedPortsWithWhy)
 {
     ports.Refuse("COM3", platform::OpenError::PermissionDenied, "/dev/ttyACM0");
+    ports.Refuse("COM4", platform::OpenError::Busy, "/dev/ttyACM1");
     ports.Refuse("COM5", platform::OpenError::PermissionDenied, "/dev/ttyUSB0");
+    ports.Refuse("COM6", platform::OpenError::NotTerminal, "/home/u/notes.txt");
     EXPECT_FALSE(com.Connect());
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{
         J("Ovraに接続できません。\r\nCOM3 (/dev/ttyACM0)、COM5 (/dev/ttyUSB0) を開く権限がありません。"
-          "デバイスを所有するグループ（例: dialout）にユーザーを追加してください。")});
+          "デバイスを所有するグループ（例: dialout）にユーザーを追加してください。"
+          "\r\nCOM4 (/dev/ttyACM1) は他のプログラムが使用中です。"
+          "\r\nCOM6 (/home/u/notes.txt) はシリアルポート（端末）ではないため、開きませんでした。")});
 
     // Found elsewhere: a refused port is not worth a word.
     ui.events.clear();

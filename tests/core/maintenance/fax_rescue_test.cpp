@@ -1,4 +1,8 @@
 // Received fax rescue: the proposed name, the length line and the image.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "core/maintenance/fax_rescue.h"
@@ -68,6 +72,8 @@ TEST_F(FaxRescueTest, ImageGoesToTheFileInBlocks)
         EXPECT_EQ(result.expected, c.length);
         EXPECT_EQ(result.bytesWritten, static_cast<long long>(c.sent));
         EXPECT_EQ(ReadFile(Path("fax.tiff")), Image(c.sent));
+        EXPECT_EQ(std::filesystem::status(Path("fax.tiff")).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         EXPECT_EQ(ui.Boxes(), std::vector<std::string>{kSuccess});
         EXPECT_LT(FirstEvent(ui, RecordingUi::Event::WindowClose), FirstEvent(ui, RecordingUi::Event::Message));
         EXPECT_EQ(line.Writes().back(), "fileread\r");
@@ -91,10 +97,15 @@ TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile)
 
 TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess)
 {
+    WriteFile(Path("fax.tiff"), "an older fax");
+    ::chmod(Path("fax.tiff").c_str(), 0644);
     const auto result = Rescue("3000\r\n" + Image(2000));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_FALSE(result.complete);
+    // What came takes the chosen name all the same, as the message says.
     EXPECT_EQ(ReadFile(Path("fax.tiff")), Image(2000));
+    EXPECT_EQ(std::filesystem::status(Path("fax.tiff")).permissions(), std::filesystem::perms(0644));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary file left
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{
                               J("受信データが途中で途切れたため、救出が完了しませんでした。(受信 2000 バイト／全体 3000 バイト)\r\n"
                                 "受信できた分を指定のフォルダに保存しましたが、ファイルが壊れている可能性があります。")});

@@ -1,8 +1,12 @@
 // Firmware update: the file checks, the transfer and the menu procedure.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <vector>
 
 #include "core/maintenance/firmware.h"
 #include "tests/core/maintenance/maintenance_fixture.h"
+#include "tests/support/small_memory.h"
 
 namespace {
 
@@ -206,6 +210,31 @@ TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(u.Boxes(), std::vector<std::string>{c.message});
         EXPECT_EQ(transfers, 0);
         EXPECT_TRUE(line.Writes().empty());
+    }
+}
+
+// What is not a firmware file at all is refused at once, whatever its size,
+// without reading it into memory.
+TEST_F(FirmwareTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemory)
+{
+    ASSERT_EQ(::mkfifo(Path("fifo.mot").c_str(), 0600), 0);
+    WriteFile(Path("huge.mot"), "S0");
+    std::filesystem::resize_file(Path("huge.mot"), 100LL * 1000 * 1000);  // sparse: no disk used
+    // Within the size limit, but all of it one line: never read whole.
+    WriteFile(Path("oneline.mot"), "S0");
+    std::filesystem::resize_file(Path("oneline.mot"), 60LL * 1000 * 1000);
+    const std::string open = J("更新ファイルが開けませんでした。(1)\r\n");
+    struct Case { std::string path; std::string message; } cases[] = {
+        {"/dev/zero", open + "not a regular file" + kTail},
+        {Path("fifo.mot"), open + "not a regular file" + kTail},
+        {Path("huge.mot"), open + "larger than 67108864 bytes" + kTail},
+        {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kTail},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(HoldsWithSmallMemory([&] {
+            const FirmwareFileCheck check = CheckFirmwareFile(c.path);
+            return !check.ok && check.message == c.message;
+        })) << c.path;
     }
 }
 

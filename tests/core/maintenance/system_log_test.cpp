@@ -40,6 +40,17 @@ TEST_F(SystemLogTest, OutputNamesTheFileFromTheClockAndSavesTheScrambledLog)
     const auto decoded = DecodeSystemLogFile(ui, path);
     EXPECT_EQ(decoded.textPath, Path("out.txt"));
     EXPECT_EQ(ReadFile(decoded.textPath), log);
+
+    // Both hold what the device logged: the user's alone, whatever the umask.
+    const mode_t oldMask = ::umask(022);
+    ::unlink(decoded.textPath.c_str());
+    DecodeSystemLogFile(ui, path);
+    ::umask(oldMask);
+    for (const std::string& file : {path, decoded.textPath}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
 }
 
 TEST_F(SystemLogTest, OutputKeepsWhatTheLineReaderDelivers)
@@ -84,7 +95,7 @@ TEST_F(SystemLogTest, OutputToAFileThatCannotBeCreatedSendsNothing)
     OpenPort();
     const auto result = SaveSystemLog(com, ui, Path("no/such/folder/log.bin"));
     EXPECT_EQ(result.outcome, SystemLogResult::Outcome::FileError);
-    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログ出力が保存できません")});
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログ出力が保存できません\r\nNo such file or directory")});
     EXPECT_TRUE(line.Writes().empty());
     EXPECT_EQ(ui.openWindows, 0);
 }
@@ -170,6 +181,16 @@ TEST_F(SystemLogTest, DecodingOpensTheLogForReadingOnly)
     RecordingUi u;
     EXPECT_EQ(DecodeSystemLogFile(u, Path("missing.bin")).outcome, LogDecodeResult::Outcome::Failed);
     EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("システムログ読み出しができません")});
+}
+
+TEST_F(SystemLogTest, DecodingTakesOnlyARegularFile)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe.bin").c_str(), 0600), 0);  // no writer: a plain open would wait for ever
+    for (const std::string& path : {std::string("/dev/zero"), Path("pipe.bin")}) {
+        RecordingUi u;
+        EXPECT_EQ(DecodeSystemLogFile(u, path).outcome, LogDecodeResult::Outcome::Failed) << path;
+        EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("システムログ読み出しができません\r\nnot a regular file")});
+    }
 }
 
 TEST_F(SystemLogTest, DecodingDialogAndCancel)

@@ -1,11 +1,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,8 +109,17 @@ TEST_F(SerialPortTest, OpensByPathOrComNameAndReportsWhyNot) {
         {"COM8", OpenError::Missing, ""},          // dangling link: its device is unplugged
         {"/dev/ovra-no-such-port", OpenError::Missing, "/dev/ovra-no-such-port"},
         {"COM100", OpenError::Missing, "/dev/COM100"},
-        {"/dev/null", OpenError::Other, "/dev/null"},  // not a terminal
+        // Not a terminal: refused before anything opens it for writing.
+        {"/dev/null", OpenError::NotTerminal, "/dev/null"},
+        {"COM9", OpenError::NotTerminal, "/dev/null"},
+        {config / "notes.txt", OpenError::NotTerminal, config / "notes.txt"},
+        {config / "fifo", OpenError::NotTerminal, config / "fifo"},   // no writer: an open would block
+        {config.Path(), OpenError::NotTerminal, config.Path()},
     };
+    std::ofstream(config / "notes.txt") << "kept";
+    ASSERT_EQ(::mkfifo((config / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", config / "ZEL/ports/COM9");
+    const auto notesTime = std::filesystem::last_write_time(config / "notes.txt");
     for (const Case& c : cases) {
         auto start = Steady::now();
         auto result = SystemPorts().Open(c.name);
@@ -114,6 +127,36 @@ TEST_F(SerialPortTest, OpensByPathOrComNameAndReportsWhyNot) {
         EXPECT_EQ(result.line != nullptr, c.error == OpenError::None) << c.name;
         EXPECT_EQ(result.path, c.path) << c.name;
         EXPECT_LT(MsSince(start), 100) << c.name;
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(config / "notes.txt"), notesTime);
+}
+
+// Serial programs that keep to the UUCP rule leave LCK..<device name> with
+// their process id; a live one means the port is in use.
+TEST_F(SerialPortTest, ALockFileWithALiveProcessMakesThePortInUse) {
+    TempDir locks;
+    const auto ports = platform::PortsWithLockFolder(locks.Path());
+    const std::string lockFile = locks / ("LCK.." + std::filesystem::path(pty.Slave()).filename().string());
+    std::filesystem::create_symlink(pty.Slave(), config / "ZEL/ports/COM4");
+
+    pid_t gone = fork();  // a process id that has just ended
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::int32_t liveBinary = getppid();
+    struct Case { const char* label; std::string contents; OpenError error; } cases[] = {
+        {"ten digits, live", "  " + std::to_string(getppid()) + "\n", OpenError::Busy},
+        {"binary, live", std::string(reinterpret_cast<const char*>(&liveBinary), 4), OpenError::Busy},
+        {"process gone", std::to_string(gone) + "\n", OpenError::None},
+        {"no number", "garbage\n", OpenError::None},
+        {"empty", "", OpenError::None},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(lockFile, std::ios::binary | std::ios::trunc) << c.contents;
+        for (const std::string& name : {pty.Slave(), std::string("COM4")}) {
+            auto result = ports->Open(name);
+            EXPECT_EQ(result.error, c.error) << c.label << " " << name;
+            EXPECT_EQ(result.line != nullptr, c.error == OpenError::None) << c.label << " " << name;
+        }
     }
 }
 

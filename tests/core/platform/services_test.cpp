@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "core/platform/single_instance.h"
 #include "core/platform/user_paths.h"
 #include "temp_env.h"
+#include "tests/support/unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -76,12 +79,41 @@ TEST(SingleInstance, ASecondCopyOfTheSameNameIsRefused) {
         // Held by this process: a, b. Free: c.
         EXPECT_EQ(ChildAcquires({a, b, a + "c"}), 0b100) << env.label;
         if (!env.runtimeDir) {
-            for (const std::string& name : {a, b}) {
-                EXPECT_EQ(fs::remove("/tmp/" + name + "-" + std::to_string(getuid()) + ".lock"), true);
-            }
-            fs::remove("/tmp/" + a + "c-" + std::to_string(getuid()) + ".lock");
+            // A folder of our own, closed to everybody else.
+            const std::string own = "/tmp/ovra-" + std::to_string(geteuid());
+            EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+            for (const std::string& name : {a, b}) EXPECT_EQ(fs::remove(own + "/" + name + ".lock"), true);
+            fs::remove(own + "/" + a + "c.lock");
         }
     }
+}
+
+// The lock lies only where no other user can reach: a runtime folder open to
+// others is passed over, and a folder another user made in /tmp in our name
+// cannot lock us out.
+TEST(SingleInstance, AFolderOthersCanReachIsNotUsed) {
+    TempDir runtime;
+    fs::permissions(runtime.Path(), fs::perms(0755));
+    ScopedEnv scoped("XDG_RUNTIME_DIR", runtime.Path());
+    const std::string name = "ovra-test-open-" + std::to_string(getpid());
+    EXPECT_TRUE(platform::AcquireSingleInstance(name));
+    EXPECT_FALSE(fs::exists(runtime / (name + ".lock")));
+    fs::remove("/tmp/ovra-" + std::to_string(geteuid()) + "/" + name + ".lock");
+
+    if (!unprivileged::MustSwitch()) return;
+    // Root plays the other user: it made the victim's folder and holds the lock in it.
+    const std::string planted = "/tmp/ovra-" + std::to_string(unprivileged::ThrowAwayId());
+    fs::create_directory(planted);
+    fs::permissions(planted, fs::perms(0777));
+    const int fd = ::open((planted + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    const int held = unprivileged::Run([&] { return platform::AcquireSingleInstance(name); });
+    ::close(fd);
+    fs::remove_all(planted);
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+    EXPECT_EQ(held, 1);
 }
 
 TEST(UserPaths, FoldersFollowTheXdgSettings) {

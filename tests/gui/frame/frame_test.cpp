@@ -43,7 +43,7 @@ TEST(AppFrame, OldFilterStringsBecomeQtNameFilters) {
 TEST(AppFrame, FileDialogStartsWhereAskedAndProposesTheName) {
     EnsureGuiApp();
     QTemporaryDir dir;
-    theApp.m_strAppDir = dir.path().toStdString() + "/";
+    theApp.m_strLastFileFolder = dir.path().toStdString();
     FileDialogSpec spec;
     spec.kind = FileDialogSpec::Kind::Open;
     spec.title = J("Ovra本体のファームファイルを指定。");
@@ -67,12 +67,51 @@ TEST(AppFrame, FileDialogStartsWhereAskedAndProposesTheName) {
     EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->acceptMode(), QFileDialog::AcceptSave);
 }
 
+// The dialogs the old program started in its own folder start in the
+// user's documents folder, then where the last such file was chosen; the
+// program's folder (/usr/bin once installed) is never offered.
+TEST(AppFrame, ProgramFolderDialogsStartInTheDocumentsThenTheLastFolder) {
+    EnsureGuiApp();
+    QTemporaryDir home, elsewhere;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    theApp.m_strAppDir = "/usr/bin/";
+    theApp.m_strLastFileFolder.clear();
+
+    FileDialogSpec spec;
+    spec.kind = FileDialogSpec::Kind::Save;
+    spec.proposedName = "ZelData.txt";
+    spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
+    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(documents).absolutePath());
+
+    WhenModal([&] {
+        auto* dialog = ActiveModal<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(elsewhere.path());
+        dialog->selectFile(QDir(elsewhere.path()).filePath(QStringLiteral("mine.txt")));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    ASSERT_TRUE(frame::ChooseFile(nullptr, spec));
+    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(),
+              QDir(elsewhere.path()).absolutePath());
+    // The desktop dialogs keep their own start.
+    spec.startFolder = FileDialogSpec::StartFolder::Desktop;
+    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(home.path()).absolutePath());
+
+    theApp.m_strLastFileFolder.clear();
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isEmpty()) qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 // The old dialogs added the default extension to a name typed without one,
 // whichever filter was selected.
 TEST(AppFrame, TypedNameGetsTheDefaultExtension) {
     EnsureGuiApp();
     QTemporaryDir dir;
-    theApp.m_strAppDir = dir.path().toStdString() + "/";
+    theApp.m_strLastFileFolder = dir.path().toStdString();
     struct Case {
         const char* typed;
         std::optional<std::string> expected;  // relative to the folder

@@ -145,6 +145,19 @@ TEST_F(Console, TooLongCommandIsRefusedWholeAndPollingGoesOn) {
     for (const std::string& w : line.Writes()) EXPECT_EQ(w.find("AAAA"), std::string::npos);
 }
 
+// A list entry is plain text: control characters and markup from the device
+// are shown as they came, never acted on.
+TEST_F(Console, DeviceTextIsShownAsPlainText) {
+    OpenPort();
+    QString shown;
+    Run([&](CDialogDebug& console) {
+        Arrive(console, "\x1b]0;title\x07<b>bold</b>\r\n");
+        shown = console.m_list->item(0)->text();
+    });
+    EXPECT_EQ(entries, std::vector<std::string>{"09:05:03 \x1b]0;title\x07<b>bold</b>"});
+    EXPECT_EQ(shown, QStringLiteral("09:05:03 \x1b]0;title\x07<b>bold</b>"));
+}
+
 TEST_F(Console, LogIsSavedAsShownInCp932WithCrLf) {
     struct Case {
         const char* name;
@@ -173,8 +186,11 @@ TEST_F(Console, LogIsSavedAsShownInCp932WithCrLf) {
         EXPECT_TRUE(pollingAfter);
         if (c.expected == "-")
             EXPECT_FALSE(std::filesystem::exists(path));
-        else
+        else {
             EXPECT_EQ(ReadFile(path), c.expected);
+            EXPECT_EQ(std::filesystem::status(path).permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
         EXPECT_EQ(Shown().size(), c.message ? 1u : 0u);
     }
 }

@@ -1,4 +1,6 @@
 // The console's three settings file commands against the simulated device.
+#include <filesystem>
+
 #include <QAction>
 
 #include "gui/maintenance/debug_dlg.h"
@@ -78,6 +80,27 @@ TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
     }
     EXPECT_FALSE(theApp.m_store.m_bSettingsLoaded) << "saving does not count as loading";
     EXPECT_TRUE(Shown().empty());
+}
+
+// The file holds the device's passwords: a new one is the user's alone; an
+// existing one that others can read keeps its mode, and the desktop says so
+// once, in a message box.
+TEST_F(SettingsFileCommands, SaveIsPrivateAndTellsOnceWhenOthersCanRead) {
+    const std::string fresh = File("fresh.txt");
+    EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, fresh));
+    EXPECT_EQ(std::filesystem::status(fresh).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(Shown().empty());
+
+    const std::string shared = File("shared.txt");
+    WriteFile(shared, J("[メモ]\r\n担当=佐藤\r\n"));
+    std::filesystem::permissions(shared, std::filesystem::perms(0644));
+    EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, shared));
+    EXPECT_EQ(std::filesystem::status(shared).permissions(), std::filesystem::perms(0644));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("other users can read this file\r\n") +
+                                      QString::fromStdString(shared)))
+        << Shown()[0].toStdString();
 }
 
 TEST_F(SettingsFileCommands, LoadTakesTheFileAndDefaultsForMissingKeys) {

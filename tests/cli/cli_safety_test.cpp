@@ -1,0 +1,178 @@
+// ovractl as a careful Linux tool: device text that cannot drive the
+// terminal, passwords kept out of verbose output, no silent replacing of
+// output files, odd input files refused, lock files of other programs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "core/platform/codepage.h"
+#include "tests/support/cli_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HasRawControl(const std::string& text) {
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F) return true;
+    }
+    return false;
+}
+
+// The device answers "?" and "T?" with a retitle, a clear-screen and a DEL
+// after the text; the terminal sees them as \xNN, in results and messages.
+TEST(CliSafety, DeviceTextShowsItsControlCharactersAsEscapes) {
+    SimProcess sim({"--terminal-escapes"});
+    ASSERT_TRUE(sim.Ready()) << sim.Error();
+    const std::string shown = " \\x1b]0;ovra-sim\\x07\\x1b[2J\\x7f\n";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"version"}, {"clock", "get"}}) {
+        SCOPED_TRACE(args.front());
+        CliRun run;
+        run.args = args;
+        const CliResult r = RunOvractl(run);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_FALSE(HasRawControl(r.out)) << r.out;
+        EXPECT_FALSE(HasRawControl(r.err)) << r.err;
+        ASSERT_GE(r.out.size(), shown.size()) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - shown.size()), shown);
+    }
+}
+
+TEST_F(CliTest, VerboseOutputLeavesOutTheThreePasswords) {
+    StartDevice();
+    const std::string path = m_work.File("secrets.txt");
+    WriteFileBytes(path, J("[接続設定]\r\n接続パスワード=conn-secret\r\nSMTP認証Pass=smtp-secret\r\n"
+                           "POP認証Pass=pop-secret\r\nSMTP=smtp.example.jp\r\n"));
+    const CliResult r = Run({"--verbose", "settings", "write", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("アイテム[20]=smtp.example.jpを書き込み"), std::string::npos) << r.err;
+    for (const char* secret : {"conn-secret", "smtp-secret", "pop-secret"}) {
+        EXPECT_EQ(r.err.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(r.out.find(secret), std::string::npos) << secret;
+    }
+    // They reached the device all the same.
+    EXPECT_EQ(Device().Table()[2], "conn-secret");
+    EXPECT_EQ(Device().Table()[23], "smtp-secret");
+    EXPECT_EQ(Device().Table()[34], "pop-secret");
+}
+
+// A script run twice must not lose its first output: without --force an
+// existing file is refused before the device is asked for anything.
+TEST_F(CliTest, AnExistingOutputFileIsReplacedOnlyWithForce) {
+    StartDevice();
+    const std::string log = m_work.File("log.bin");
+    const std::string fax = m_work.File("ovra_0312345678_20240131_235959.tiff");  // the default name
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        std::string existing;   // the file that must survive
+        std::string deviceAsked;  // the command the device must not get without --force
+    } cases[] = {
+        {"syslog FILE", {"syslog", log}, log, "logread"},
+        {"rescue, default name", {"rescue"}, fax, "fileread"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteFileBytes(c.existing, "precious");
+        ::chmod(c.existing.c_str(), 0644);
+        const CliResult refused = Run(c.args);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(" exists; --force replaces it"), std::string::npos) << refused.err;
+        EXPECT_EQ(ReadFileBytes(c.existing), "precious");
+        EXPECT_FALSE(DeviceReceived(c.deviceAsked));
+
+        std::vector<std::string> forced = c.args;
+        forced.insert(forced.begin(), "--force");
+        const CliResult replaced = Run(forced);
+        EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+        EXPECT_NE(ReadFileBytes(c.existing), "precious");
+        EXPECT_EQ(fs::status(c.existing).permissions(), fs::perms(0644));  // the user's choice stays
+    }
+
+    // decode's text file.
+    const std::string text = m_work.File("log.txt");
+    WriteFileBytes(text, "precious");
+    const CliResult refused = Run({"decode", log});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "ovractl: " + text + " exists; --force replaces it\n");
+    EXPECT_EQ(ReadFileBytes(text), "precious");
+    EXPECT_EQ(Run({"--force", "decode", log}).exitCode, 0);
+    EXPECT_NE(ReadFileBytes(text), "precious");
+
+    // settings read merges into its file: that is what it is for.
+    const std::string ini = m_work.File("mine.ini");
+    WriteFileBytes(ini, "[memo]\r\nowner=sato\r\n");
+    const CliResult merged = Run({"settings", "read", ini});
+    EXPECT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_EQ(ReadFileBytes(ini).rfind("[memo]\r\nowner=sato\r\n", 0), 0u);
+}
+
+TEST_F(CliTest, NewOutputFilesAreTheUsersAlone) {
+    StartDevice();
+    const CliResult log = Run({"syslog", m_work.File("new.bin")});
+    ASSERT_EQ(log.exitCode, 0) << log.err;
+    const CliResult settings = Run({"settings", "read", m_work.File("new.txt")});
+    ASSERT_EQ(settings.exitCode, 0) << settings.err;
+    for (const char* name : {"new.bin", "new.txt"})
+        EXPECT_EQ(fs::status(m_work.File(name)).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+}
+
+// Device nodes, pipes and huge files named as inputs end the command at
+// once with a message; the device is not asked to take anything.
+TEST_F(CliTest, OddInputFilesAreRefusedQuickly) {
+    StartDevice();
+    const std::string fifo = m_work.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = m_work.File("huge.txt");
+    WriteFileBytes(huge, "");
+    fs::resize_file(huge, 100LL * 1000 * 1000);  // sparse
+    struct Case { std::vector<std::string> args; std::string errPart; } cases[] = {
+        {{"settings", "write", "/dev/zero"}, "ovractl: /dev/zero: not a regular file"},
+        {{"settings", "write", fifo}, "not a regular file"},
+        {{"settings", "write", huge}, "larger than 1048576 bytes"},
+        {{"--yes", "firmware", "/dev/zero"}, "not a regular file"},
+        {{"--yes", "firmware", fifo}, "not a regular file"},
+        {{"--yes", "firmware", huge}, "larger than 67108864 bytes"},
+        {{"decode", fifo}, "not a regular file"},
+        {{"decode", "/dev/zero"}, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back() + " " + c.args[c.args.size() - 2]);
+        const auto start = std::chrono::steady_clock::now();
+        CliRun run;
+        run.args = c.args;
+        run.workDir = m_work.Path();
+        run.timeoutMs = 10000;
+        const CliResult r = RunOvractl(run);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(DeviceReceived("wrsetup"));
+    EXPECT_FALSE(DeviceReceived("update"));
+}
+
+// Serial programs leave /var/lock/LCK..<device> with their process id; such
+// a port is in use, and the message says so.
+TEST_F(CliTest, ALockFileOfAnotherProgramMakesThePortInUse) {
+    StartDevice();
+    const std::string lock = "/var/lock/LCK.." + fs::path(m_sim->SlavePath()).filename().string();
+    {
+        std::ofstream out(lock);
+        if (!out) GTEST_SKIP() << "cannot write lock files in /var/lock (needs root or the lock group)";
+        out << "     " << getpid() << "\n";  // this test process: alive
+    }
+    const CliResult r = Run({"find"});
+    fs::remove(lock);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Ovraに接続できません。\nCOM1 (" + m_sim->SlavePath() + ") は他のプログラムが使用中です。\n");
+    EXPECT_EQ(Run({"find"}).exitCode, 0);  // the lock gone, the port is free again
+}
+
+} // namespace
