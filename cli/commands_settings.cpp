@@ -22,7 +22,7 @@ bool ReadDeviceTable(CliContext& ctx) {
 
 int CmdSettingsDump(CliContext& ctx) {
     if (!ReadDeviceTable(ctx)) return kExitFailed;
-    for (int k = 0; k < CZelCom::kItemCount; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         char tag[8];
         std::snprintf(tag, sizeof tag, "[%02d]=", k);
         PrintResult(ctx, tag + ctx.com.m_values[k]);

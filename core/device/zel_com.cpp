@@ -18,7 +18,6 @@ constexpr int kPollsPerUnit = 100;      // empty polls, each after a 1 ms wait
 constexpr std::size_t kMaxReplyLine = 99; // 97 characters and CR LF
 constexpr int kFirstPort = 1;
 constexpr int kLastPort = 99;
-constexpr int kPasswordItem = 23;       // its line is never shown, not even as progress
 constexpr int kFormatPollMs = 100;
 constexpr int kFormatPolls = 70;
 constexpr int kFormatPollsQuiet = 100;
@@ -227,7 +226,8 @@ bool CZelCom::WriteAllSettings()
     for (int k = 0; k < kItemCount; ++k) {
         Purge();
         const std::string line = Tag(k) + "=" + m_values[k];
-        if (k != kPasswordItem) Ui().ShowStatus(J("アイテム") + line + J("を書き込み"), false);
+        // The password line is never shown, not even as progress.
+        if (k != kItemSmtpPassword) Ui().ShowStatus(J("アイテム") + line + J("を書き込み"), false);
         WriteString(line + "\r");
         if (!ExpectReply(J("一括書き込み"), "YES", kItemLineUnits)) return false;
     }

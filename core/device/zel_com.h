@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/device/com.h"
+#include "core/device/item_index.h"
 
 // The firmware progress window as the transfer sees it (status text, bar,
 // repaint). The desktop program's CDialogFirmup and ovractl implement it.
@@ -17,7 +18,6 @@ public:
 // transfer, device control commands, firmware version and transfer.
 class CZelCom : public CCom {
 public:
-    static constexpr int kItemCount = 64;
     static constexpr std::size_t kMaxBulkValue = 294;   // "[nn]=" + value + CR fits one write
 
     CZelCom();

@@ -5,10 +5,9 @@
 #include "core/device/user_interface.h"
 #include "core/device/zel_com.h"
 
-// The product serial number is item 38 of the device's table. A reply line
-// holds 97 characters, "[38]=" included, so 92 bytes is the longest number
-// that can be read back. The edit limits itself to this too.
-constexpr int kSerialNumberItem = 38;
+// The product serial number is slot kItemSerialNumber of the device's table.
+// A reply line holds 97 characters, "[38]=" included, so 92 bytes is the
+// longest number that can be read back. The edit limits itself to this too.
 constexpr std::size_t kMaxSerialNumberBytes = 92;
 
 // The window's opening read: the value, or "ERROR" when it failed.

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-namespace settings {
+#include "core/device/item_index.h"
 
-constexpr int kItemCount = 64;
+namespace settings {
 
 // One slot of the device's settings table as the PC names it. Section, key
 // and default are CP932; section and key are empty for the 20 slots the PC
@@ -18,10 +18,5 @@ struct ItemName {
 const ItemName& ItemNameOf(int index);
 // True when the slot has a section and a key.
 bool IsNamedItem(int index);
-
-// Slot of the product serial number (never in a file, never named).
-constexpr int kSerialNumberItem = 38;
-// Slot of the SMTP password (its bulk-write progress text is skipped).
-constexpr int kSmtpPasswordItem = 23;
 
 } // namespace settings

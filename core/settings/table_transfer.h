@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/device/item_index.h"
+
 class CZelCom;
 class IUserInterface;
 
@@ -22,7 +24,7 @@ enum class SendResult {
 // or holding CR, LF or a zero byte stops everything before "wrsetup" with a
 // message naming its section and key. The device copy is left untouched
 // unless the write starts; then it holds the table sent.
-SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[64]);
+SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]);
 
 // Why `value` cannot be sent, as the tail of a message; empty when it can.
 std::string UnsendableReason(const std::string& value);

@@ -28,7 +28,7 @@ public:
     ~COvraWinDlg() override;
 
     // The settings items live in the store that theApp owns.
-    CZelData (&m_items)[SettingsStore::kItemCount];
+    CZelData (&m_items)[kItemCount];
 
     void ShowStatus(const std::string& text, bool showBox) override;
     // Ends the modal run, and so the program, through the cancel path (used

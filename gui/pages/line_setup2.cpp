@@ -10,8 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/device/item_index.h"
+
 namespace {
-enum { kSpeaker = 14, kRing = 15 };
 
 QRadioButton* Radio(QWidget* parent, int id, const char* text)
 {
@@ -94,8 +95,8 @@ bool CDialogLineSetup2::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
     const auto& work = frame::App().m_store.m_strWorkValue;
-    m_nRing = work[kRing] == "5" ? 2 : work[kRing] == "1" ? 0 : 1;
-    m_nSpeaker = work[kSpeaker] == "0" ? 1 : 0;
+    m_nRing = work[kItemRingCount] == "5" ? 2 : work[kItemRingCount] == "1" ? 0 : 1;
+    m_nSpeaker = work[kItemSpeaker] == "0" ? 1 : 0;
     m_ringGroup->button(m_nRing)->setChecked(true);
     m_speakerGroup->button(m_nSpeaker)->setChecked(true);
     StartPlacementTimer();
@@ -116,7 +117,7 @@ void CDialogLineSetup2::OnOK()
     m_nRing = m_ringGroup->checkedId();
     m_nSpeaker = m_speakerGroup->checkedId();
     auto& work = frame::App().m_store.m_strWorkValue;
-    work[kRing] = m_nRing == 0 ? "1" : m_nRing == 1 ? "2" : "5";
-    work[kSpeaker] = m_nSpeaker == 0 ? "1" : "0";
+    work[kItemRingCount] = m_nRing == 0 ? "1" : m_nRing == 1 ? "2" : "5";
+    work[kItemSpeaker] = m_nSpeaker == 0 ? "1" : "0";
     EndDialog(IDOK);
 }

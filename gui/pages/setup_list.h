@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "core/device/item_index.h"
 #include "gui/pages/setup_page.h"
 
 class QTreeWidget;
@@ -17,7 +18,7 @@ public:
     int m_nRow = 0;
 
     // The schedule text of the report row, e.g. 月金曜日 9時0分 (CP932).
-    static std::string ReportScheduleText(const std::string (&work)[64]);
+    static std::string ReportScheduleText(const std::string (&work)[kItemCount]);
 
 protected:
     bool OnInitDialog() override;

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <regex>
 
+#include "core/device/item_index.h"
 #include "tests/support/cli_fixture.h"
 
 namespace {
@@ -177,7 +178,7 @@ TEST_F(CliTest, OnATerminalTheQuestionIsAsked) {
 TEST_F(CliTest, EraseWithYesResetsTheTable) {
     StartDevice();
     std::vector<std::string> table = Device().Table();
-    table[15] = "9";
+    table[kItemRingCount] = "9";
     Device().SetTable(table);
     const CliResult r = Run({"--yes", "erase"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -214,9 +214,9 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
         // units for the 21st.
         {"bulk write", Device(probe + dump + 20 * kYes), nullptr,
          [](Ctx& x) {
-             std::string values[64];
+             std::string values[kItemCount];
              ASSERT_TRUE(x.com.ReadAllSettings());
-             for (int k = 0; k < 64; ++k) values[k] = x.com.m_values[k];
+             for (int k = 0; k < kItemCount; ++k) values[k] = x.com.m_values[k];
              EXPECT_EQ(settings::SendTableToDevice(x.com, x.ui, values), settings::SendResult::WriteFailed);
              const auto texts = x.ui.ProgressTexts();
              EXPECT_NE(std::find(texts.begin(), texts.end(), J("一括書き込みにて応答(YES)がタイムアウト。")), texts.end());
@@ -228,7 +228,7 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
         {"apply, gone in the write", Device(probe + clock + dump + 30 * kYes), nullptr,
          [](Ctx& x) {
              SettingsStore store;
-             store.m_strWorkValue[3] = "changed@example.jp";
+             store.m_strWorkValue[kItemSenderAddress] = "changed@example.jp";
              x.com.SetClock();
              ASSERT_TRUE(x.com.IsOpen());
              EXPECT_FALSE(store.ApplyWorkValues(x.com, x.ui));

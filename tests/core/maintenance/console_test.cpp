@@ -153,7 +153,7 @@ TEST_F(MaintenancePortTest, ConsoleCommandIsSentWithItsCrOrRefusedWhole)
 
 // --- product serial number ---
 
-TEST_F(MaintenancePortTest, SerialNumberReadShowsErrorWhenTheDeviceDoesNotAnswer)
+TEST_F(MaintenancePortTest, SerialNumberReadGivesNothingWhenTheDeviceDoesNotAnswer)
 {
     OpenPort();
     line.Reply("");
@@ -173,7 +173,7 @@ TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported)
     EXPECT_EQ(ui.Boxes(), (Lines{J("製品連番[]を書き込みました。"),
                                  J("製品連番[") + std::string(92, '9') + J("]を書き込みました。")}));
     // The next bulk write sends the new number back, not the one read before.
-    EXPECT_EQ(com.m_values[38], std::string(92, '9'));
+    EXPECT_EQ(com.m_values[kItemSerialNumber], std::string(92, '9'));
 }
 
 TEST_F(MaintenancePortTest, SerialNumberThatCouldNotBeReadBackIsRefused)

@@ -22,7 +22,7 @@ protected:
         for (auto& v : theApp.m_com.m_values) v.clear();
         theApp.m_store = SettingsStore{};
         theApp.DefineItems();  // defaults: the profile of the fresh config folder is empty
-        for (int k = 0; k < 64; ++k) defaults[k] = theApp.m_store.m_items[k].m_strValue;
+        for (int k = 0; k < kItemCount; ++k) defaults[k] = theApp.m_store.m_items[k].m_strValue;
         theApp.m_strAppDir = sim.ConfigHome() + "/";
         frame::testing::BeginScript();
         ASSERT_TRUE(theApp.m_com.Connect());  // the port an earlier operation left open
@@ -55,13 +55,13 @@ protected:
 
     SimInProcess sim;
     QtUserInterface ui;
-    std::string defaults[64];
+    std::string defaults[kItemCount];
 };
 
 TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
     std::vector<std::string> table = sim.Device().Table();
     table[kRingCount] = "4";
-    table[38] = "SERIAL-1";
+    table[kItemSerialNumber] = "SERIAL-1";
     sim.Device().SetTable(table);
     const std::string path = File("ZelData.txt");
 
@@ -72,7 +72,7 @@ TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
     EXPECT_NE(text.find(J("[その他の設定]\r\n")), std::string::npos) << text;
     EXPECT_NE(text.find(J("着信ベル回数=4\r\n")), std::string::npos);
     EXPECT_EQ(text.find("SERIAL-1"), std::string::npos) << "the serial number never goes into a file";
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         EXPECT_EQ(theApp.m_store.m_items[k].m_strValue, table[k]) << k;
         EXPECT_EQ(theApp.m_store.m_strWorkValue[k], table[k]) << k;
     }
@@ -88,7 +88,7 @@ TEST_F(SettingsFileCommands, LoadTakesTheFileAndDefaultsForMissingKeys) {
 
     EXPECT_TRUE(sim.Received().empty()) << "loading needs no device";
     EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         const std::string expected = k == kRingCount ? "3" : defaults[k];
         EXPECT_EQ(theApp.m_store.m_items[k].m_strValue, expected) << k;
         EXPECT_EQ(theApp.m_store.m_strWorkValue[k], expected) << k;

@@ -29,15 +29,15 @@ enum { kForward1 = 4, kRing = 15, kServer = 20, kPassword = 23, kHour = 27, kMin
 class FakeDevice {
 public:
     explicit FakeDevice(ScriptedLine& line) : m_line(line) {
-        for (int k = 0; k < 64; ++k) table[k] = "v" + std::to_string(k);
+        for (int k = 0; k < kItemCount; ++k) table[k] = "v" + std::to_string(k);
         table[kSerial] = "SN-0042";
         table[kFaxId] = "06-6000-0000";
-        table[48] = "0";
+        table[kItemFaxIdKind] = "0";
         for (int k = 39; k <= 45; ++k) table[k] = k == 39 ? "1" : "0";
         line.Device([this](const std::string& text) { return Handle(text); });
     }
 
-    std::string table[64];
+    std::string table[kItemCount];
     bool answerClock = true;
     int silentFrom = 64;  // item lines from this index on get no answer
     std::vector<std::string> received;
@@ -55,7 +55,7 @@ private:
             const int k = std::stoi(text.substr(1, 2));
             if (k >= silentFrom) return "";
             table[k] = text.substr(5);
-            if (k == 63) {
+            if (k == kItemCount - 1) {
                 m_writing = false;
                 // The end comes after the table is stored, the idle line after the restart.
                 m_line.After(300, "OK\r\n");
@@ -73,7 +73,7 @@ private:
         if (text == "rdsetup") {
             std::string dump;
             char tag[8];
-            for (int k = 0; k < 64; ++k) {
+            for (int k = 0; k < kItemCount; ++k) {
                 std::snprintf(tag, sizeof tag, "[%02d]=", k);
                 dump += tag + table[k] + "\r\n";
             }
@@ -91,7 +91,7 @@ protected:
     void SetUp() override {
         PagesTest::SetUp();
         theApp.m_store.DefineItems(EmptyProfile());
-        for (int k = 0; k < 64; ++k) {
+        for (int k = 0; k < kItemCount; ++k) {
             theApp.m_store.m_strWorkValue[k].clear();
             theApp.m_com.m_values[k].clear();
         }
@@ -119,7 +119,7 @@ protected:
     }
     static std::string Item(int k) { return theApp.m_store.m_items[k].GetValue(); }
     static bool AllReverted() {
-        for (int k = 0; k < 64; ++k)
+        for (int k = 0; k < kItemCount; ++k)
             if (theApp.m_store.IsChanged(k)) return false;
         return true;
     }
@@ -244,7 +244,7 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
     Work(14) = "1";
     Work(30) = "587";
     Work(kRing) = "5";
-    for (int k = 0; k < 64; ++k) theApp.m_store.m_items[k].m_strValue = Work(k);  // as if applied before
+    for (int k = 0; k < kItemCount; ++k) theApp.m_store.m_items[k].m_strValue = Work(k);  // as if applied before
     m_clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
     UserScript user;
     user.Then(Next).Then(Next).Then([](CDialog& d) {
@@ -359,7 +359,7 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
     EXPECT_EQ(items[kSerial], "[38]=SN-0042");  // unnamed slots go back as read
     EXPECT_EQ(items[63], "[63]=v63");
     // Named items take the applied values; the others keep what was read.
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         if (settings::IsNamedItem(k))
             EXPECT_EQ(Item(k), Work(k)) << k;
         else

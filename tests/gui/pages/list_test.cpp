@@ -197,8 +197,8 @@ TEST_F(ListPage, ApplyChecksEveryValueAndStopsAtTheFirstFailure) {
         SetUp();
         Valid();
         c.edit();
-        std::string before[64];
-        for (int i = 0; i < 64; ++i) before[i] = Work(i);
+        std::string before[kItemCount];
+        for (int i = 0; i < kItemCount; ++i) before[i] = Work(i);
         UserScript user;
         user.Then([&](CDialog& d) {
             Click(d, IDOK);
@@ -218,17 +218,17 @@ TEST_F(ListPage, ApplyChecksEveryValueAndStopsAtTheFirstFailure) {
             EXPECT_EQ(result, IDOK);
             EXPECT_TRUE(Shown().empty());
         }
-        for (int i = 0; i < 64; ++i) EXPECT_EQ(Work(i), before[i]) << i;  // the list never edits
+        for (int i = 0; i < kItemCount; ++i) EXPECT_EQ(Work(i), before[i]) << i;  // the list never edits
     }
 }
 
 TEST(ReportScheduleText, LettersInWeekOrderThenHourAndMinuteAsStored) {
-    std::string work[64];
-    for (int i = 0; i < 7; ++i) work[39 + i] = "1";
-    work[27] = "07";
-    work[28] = "5";
+    std::string work[kItemCount];
+    for (int i = 0; i < 7; ++i) work[kItemReportMonday + i] = "1";
+    work[kItemReportHour] = "07";
+    work[kItemReportMinute] = "5";
     EXPECT_EQ(CDialogSetupList::ReportScheduleText(work), J("月火水木金土日曜日 07時5分"));
-    for (int i = 0; i < 7; ++i) work[39 + i] = "0";
+    for (int i = 0; i < 7; ++i) work[kItemReportMonday + i] = "0";
     EXPECT_EQ(CDialogSetupList::ReportScheduleText(work), J("曜日 07時5分"));
 }
 

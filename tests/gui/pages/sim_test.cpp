@@ -69,11 +69,11 @@ TEST_F(SimApply, DeviceStoresTheEditsAndKeepsItsOwnSlots) {
 
     const auto table = m_sim->Device().Table();
     EXPECT_EQ(table[kFaxId], "+81 3 1234 5678");
-    EXPECT_EQ(table[48], "1");
+    EXPECT_EQ(table[kItemFaxIdKind], "1");
     EXPECT_EQ(table[kForward1], "office@example.jp");
     EXPECT_EQ(table[kMonday + 1], "1");
     EXPECT_EQ(table[kSerial], "OV-2026-0815");
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         EXPECT_EQ(theApp.m_store.m_items[k].GetValue(), table[k]) << k;
         EXPECT_FALSE(theApp.m_store.IsChanged(k)) << k;
     }
