@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ public:
     virtual void SetStatus(const std::string& text) = 0;  // CP932; repaints at once
     virtual void SetProgress(int percent) = 0;             // 0..100
 };
+
+// What a device control command came to. The command has told the user
+// already (Declined: the user said no to its question); only the format's
+// overlong answer (BadReply) goes untold.
+enum class CommandOutcome { Done, Declined, NotConnected, NoReply, BadReply };
 
 // The device protocol object: command transaction, discovery, settings
 // transfer, device control commands, firmware version and transfer.
@@ -48,7 +54,8 @@ public:
     // that cannot be sent, nothing at all is sent and the result is false:
     // the caller checks FindUnsendableValue() itself to name the item to the user.
     bool WriteAllSettings();
-    std::string ReadItem(int index);
+    // The value of slot `index`; none when the device gave no proper answer.
+    std::optional<std::string> ReadItem(int index);
     bool WriteItem(int index, const std::string& value);
     bool FinalizeWrite();
     // The first item (index) whose value cannot be sent by WriteAllSettings
@@ -57,13 +64,23 @@ public:
 
     // Device control commands: each asks, reports and closes the port after a
     // failed reply itself.
-    void EraseSettings();
-    bool FormatFaxData(bool quiet);
-    void SetClock();
+    CommandOutcome EraseSettings();
+    // quiet: no question, a longer wait, and a missing answer shown as a box
+    // (interactive: as a progress text only, see FormatNoReplyText).
+    CommandOutcome FormatFaxData(bool quiet);
+    static std::string FormatNoReplyText();
+    // Done is told only as a progress text.
+    CommandOutcome SetClock();
     using CCom::SetClock;  // SetClock(platform::Clock&) stays reachable
+    // The device's clock line as it came; none after a failure (told).
+    std::optional<std::string> ReadClockText();
+    // ReadClockText, its answer shown in a box.
     void ReadClock();
 
     // Firmware.
+    // The version from "Version" on; none after a failure (told in a box).
+    std::optional<std::string> ReadVersion();
+    // ReadVersion, its answer shown in a box.
     void QueryVersion();
     bool UpdateFirmware(const std::string& path);
 

@@ -67,22 +67,28 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path)
     return check;
 }
 
-void CZelCom::QueryVersion()
+std::optional<std::string> CZelCom::ReadVersion()
 {
-    if (!CheckConnected()) return;
+    if (!CheckConnected()) return std::nullopt;
     const std::string reply = Transact("?", 20);
     if (reply.empty()) {
         Ui().ShowStatus(J("OvraバージョンNo要求の応答がありません。"), true);
         Close();
-        return;
+        return std::nullopt;
     }
     const std::size_t at = reply.find("Version");
     if (at == std::string::npos) {
         Ui().ShowStatus(J("OvraバージョンNo要求の応答が受け取れませんでした。"), true);
         Close();
-        return;
+        return std::nullopt;
     }
-    Ui().ShowStatus(J("ファームウエアのバージョンは ") + reply.substr(at) + J(" です。"), true);
+    return reply.substr(at);
+}
+
+void CZelCom::QueryVersion()
+{
+    if (const auto version = ReadVersion())
+        Ui().ShowStatus(J("ファームウエアのバージョンは ") + *version + J(" です。"), true);
 }
 
 bool CZelCom::UpdateFirmware(const std::string& path)

@@ -4,7 +4,7 @@
 
 #include "core/platform/codepage.h"
 
-std::string ReadSerialNumber(CZelCom& com)
+std::optional<std::string> ReadSerialNumber(CZelCom& com)
 {
     return com.ReadItem(kItemSerialNumber);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "core/device/user_interface.h"
@@ -10,8 +11,9 @@
 // longest number that can be read back. The edit limits itself to this too.
 constexpr std::size_t kMaxSerialNumberBytes = 92;
 
-// The window's opening read: the value, or "ERROR" when it failed.
-std::string ReadSerialNumber(CZelCom& com);
+// The number on the device; none when the device gave no proper answer
+// (the window then shows "ERROR").
+std::optional<std::string> ReadSerialNumber(CZelCom& com);
 
 // Button "書き込み": writes `text` (CP932, unchanged) and commits it; the
 // completion message on success. A text over kMaxSerialNumberBytes is refused

@@ -214,4 +214,15 @@ TEST_F(CliTest, SerialNumberSetAndGetInCp932) {
     EXPECT_EQ(get.out, serial + "\n");
 }
 
+TEST_F(CliTest, SerialNumberErrorIsAValueNotAFailure) {
+    StartDevice();
+    std::vector<std::string> table = Device().Table();
+    table[kItemSerialNumber] = "ERROR";
+    Device().SetTable(table);
+    const CliResult get = Run({"serial", "get"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "ERROR\n");
+    EXPECT_EQ(get.err, "");
+}
+
 } // namespace

@@ -203,14 +203,15 @@ TEST_F(SettingsTransferTest, BulkWriteOnAClosedPortFailsAtOnce)
 
 TEST_F(SettingsTransferTest, ReadItem)
 {
-    struct Case { const char* name; std::string reply; std::string value; } cases[] = {
+    struct Case { const char* name; std::string reply; std::optional<std::string> value; } cases[] = {
         {"value", "[38]=SN-0001\r\n", "SN-0001"},
         {"value with =", "echo [38]=A=B\r\n", "A=B"},
         {"empty value", "[38]=\r\n", ""},
-        {"other tag", "[37]=SN\r\n", "ERROR"},
-        {"tag without =", "[38]\r\n", "ERROR"},
-        {"empty line", "\r\n", "ERROR"},
-        {"silence", "", "ERROR"},
+        {"the value ERROR", "[38]=ERROR\r\n", "ERROR"},
+        {"other tag", "[37]=SN\r\n", std::nullopt},
+        {"tag without =", "[38]\r\n", std::nullopt},
+        {"empty line", "\r\n", std::nullopt},
+        {"silence", "", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -157,10 +157,12 @@ TEST_F(MaintenancePortTest, SerialNumberReadGivesNothingWhenTheDeviceDoesNotAnsw
 {
     OpenPort();
     line.Reply("");
-    EXPECT_EQ(ReadSerialNumber(com), "ERROR");
+    EXPECT_EQ(ReadSerialNumber(com), std::nullopt);
     line.Reply("[38]=A12345\r\n");
     EXPECT_EQ(ReadSerialNumber(com), "A12345");
-    EXPECT_EQ(line.Writes(), (Lines{"[38]?\r", "[38]?\r"}));
+    line.Reply("[38]=ERROR\r\n");  // a number that really is "ERROR"
+    EXPECT_EQ(ReadSerialNumber(com), "ERROR");
+    EXPECT_EQ(line.Writes(), (Lines{"[38]?\r", "[38]?\r", "[38]?\r"}));
 }
 
 TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported)
