@@ -105,6 +105,15 @@ private:
     // False, after telling the user the device is not connected, when no port is open.
     bool CheckConnected();
 
+    // The three steps of UpdateFirmware: switch the device to download mode,
+    // send the file's lines, wait until the device has written its flash.
+    // Each tells the user why it failed.
+    bool StartDownload();
+    bool SendFirmwareLines(const std::string& path);
+    bool AwaitFlashWrite();
+    void FirmupStatus(const std::string& text);
+    bool AbortFirmware(const std::string& message);
+
     std::string m_onlyPort;
     std::string m_lastFoundPort;              // where the device answered last time
     std::vector<std::string> m_refusedPorts;  // ports refused for lack of permission in this discovery

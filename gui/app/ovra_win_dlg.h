@@ -21,7 +21,7 @@ class CDialogReportSetup;
 class COvraWinDlg : public CMainDialog {
     Q_OBJECT
 public:
-    enum { IDD = 102, IDR_MENU = 129, IDB_PICTURE = 152, IDI_ICON = 128 };
+    enum { IDB_PICTURE = 152 };
     enum { kStartupTimer = 1 };
 
     explicit COvraWinDlg(QWidget* owner = nullptr);

@@ -8,7 +8,6 @@
 #include "gui/frame/app_base.h"
 
 class QBoxLayout;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,10 +44,6 @@ public:
     bool m_bNavi = false;
     bool m_bBack = false;
 
-    QPushButton* NextButton() const { return m_btnNext; }
-    QPushButton* BackButton() const { return m_btnBack; }
-    QPushButton* CancelButton() const { return m_btnCancel; }
-
 protected:
     bool OnInitDialog() override;
     void OnTimer(int id) override;
@@ -67,8 +62,6 @@ protected:
 
     // Working value n as screen text, and back.
     static QString Work(int index);
-    static void SetWork(int index, const QString& text);
-    static void SetWorkBytes(int index, const std::string& cp932);
     static std::string Bytes(const QLineEdit* edit);
 
     // A plain OK message box owned by the page (CP932 text).
@@ -84,7 +77,6 @@ protected:
     int m_nPlacementOffset;
 
 private:
-    QGroupBox* m_titleBox;
     QLineEdit* m_editTitle1;
     QLineEdit* m_editTitle2;
     QVBoxLayout* m_body;
