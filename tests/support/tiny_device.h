@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
-#include "tests/support/recording_ui.h"
-#include "tests/support/scripted_line.h"
-#include "tests/support/virtual_clock.h"
+#include "tests/support/device_fixture.h"
 
 inline std::string Tag(int k) {
     char tag[8];
@@ -19,13 +16,7 @@ inline std::string Tag(int k) {
 // A device that knows "?", "rdsetup" and "wrsetup" and keeps a table of 64
 // values, on COM1 behind a scripted line. The tests look at its table and at
 // the exact bytes the PC wrote.
-struct TinyDevice {
-    VirtualClock clock;
-    ScriptedLine line{clock};
-    ScriptedPorts ports;
-    RecordingUi ui;
-    CZelCom com;
-
+struct TinyDevice : DeviceOnVirtualClock {
     std::string table[kItemCount];
     bool dumpOk = true;  // false: the dump closes with "NG"
     int refuseItem = -1; // this item line is answered "NG"
@@ -35,10 +26,6 @@ struct TinyDevice {
         for (int k = 0; k < kItemCount; ++k) table[k] = "dev" + std::to_string(k);
         table[kItemSerialNumber] = "SN-2026-000123";
         table[55] = J("装置専用");
-        ports.Add("COM1", line);
-        com.SetPortOpener(ports);
-        com.SetClock(clock);
-        com.SetUserInterface(ui);
         line.Device([this](const std::string& l) { return Answer(l); });
     }
 

@@ -120,11 +120,11 @@ TEST_F(MaintenancePortTest, ConsoleLogIsSavedInCp932WithCrLf)
 {
     const Lines entries{"12:00:00 OK", J("12:00:01 受信完了")};
     EXPECT_TRUE(SaveConsoleLog(ui, Path("log.txt"), entries));
-    EXPECT_EQ(ReadFile(Path("log.txt")), "12:00:00 OK\r\n" + J("12:00:01 受信完了") + "\r\n");
+    EXPECT_EQ(ReadFileBytes(Path("log.txt")), "12:00:00 OK\r\n" + J("12:00:01 受信完了") + "\r\n");
 
-    WriteFile(Path("empty.txt"), "old");
+    WriteFileBytes(Path("empty.txt"), "old");
     EXPECT_TRUE(SaveConsoleLog(ui, Path("empty.txt"), {}));
-    EXPECT_EQ(ReadFile(Path("empty.txt")), "");
+    EXPECT_EQ(ReadFileBytes(Path("empty.txt")), "");
     EXPECT_TRUE(ui.Boxes().empty());
 
     EXPECT_FALSE(SaveConsoleLog(ui, Path("missing/log.txt"), entries));

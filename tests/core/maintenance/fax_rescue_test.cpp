@@ -1,4 +1,5 @@
 // Received fax rescue: the proposed name, the length line and the image.
+#include <filesystem>
 #include <vector>
 
 #include "core/maintenance/fax_rescue.h"
@@ -67,7 +68,7 @@ TEST_F(FaxRescueTest, ImageGoesToTheFileInBlocks)
         EXPECT_TRUE(result.complete);
         EXPECT_EQ(result.expected, c.length);
         EXPECT_EQ(result.bytesWritten, static_cast<long long>(c.sent));
-        EXPECT_EQ(ReadFile(Path("fax.tiff")), Image(c.sent));
+        EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), Image(c.sent));
         EXPECT_EQ(ui.Boxes(), std::vector<std::string>{kSuccess});
         EXPECT_LT(FirstEvent(ui, RecordingUi::Event::WindowClose), FirstEvent(ui, RecordingUi::Event::Message));
         EXPECT_EQ(line.Writes().back(), "fileread\r");
@@ -94,7 +95,7 @@ TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess)
     const auto result = Rescue("3000\r\n" + Image(2000));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_FALSE(result.complete);
-    EXPECT_EQ(ReadFile(Path("fax.tiff")), Image(2000));
+    EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), Image(2000));
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{
                               J("受信データが途中で途切れたため、救出が完了しませんでした。(受信 2000 バイト／全体 3000 バイト)\r\n"
                                 "受信できた分を指定のフォルダに保存しましたが、ファイルが壊れている可能性があります。")});
@@ -116,7 +117,7 @@ TEST_F(FaxRescueTest, DeviceGoneMidImageKeepsWhatWasWritten)
     const auto result = RescueFaxTo(com, ui, Path("fax.tiff"));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_GE(result.bytesWritten, 2048);
-    EXPECT_EQ(ReadFile(Path("fax.tiff")), Image(2500).substr(0, static_cast<std::size_t>(result.bytesWritten)));
+    EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), Image(2500).substr(0, static_cast<std::size_t>(result.bytesWritten)));
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].rfind(J("Ovraとの通信が途中で切れたため、救出が完了しませんでした。"), 0), 0u);
 }
@@ -137,7 +138,7 @@ TEST_F(FaxRescueTest, MenuCommandProposesTheNameFromTheHistoryAndAsksForTheImage
     EXPECT_EQ(spec.defaultExtension, "tif");
     EXPECT_EQ(spec.startFolder, FileDialogSpec::StartFolder::Desktop);
     EXPECT_EQ(line.Writes(), (std::vector<std::string>{"?\r", "his\r", "fileread\r"}));
-    EXPECT_EQ(ReadFile(Path("chosen.tiff")), Image(1500));
+    EXPECT_EQ(ReadFileBytes(Path("chosen.tiff")), Image(1500));
 
     // Cancelled at the dialog: only the history was asked for.
     RecordingUi u;

@@ -7,7 +7,7 @@
 #include "core/settings/profile.h"
 #include "core/settings/settings_file_ops.h"
 #include "core/settings/settings_store.h"
-#include "tests/core/settings/temp_dir.h"
+#include "tests/support/files.h"
 #include "tests/support/tiny_device.h"
 
 namespace {

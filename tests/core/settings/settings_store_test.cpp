@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,7 +10,7 @@
 #include "core/settings/profile.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/table_transfer.h"
-#include "tests/core/settings/temp_dir.h"
+#include "tests/support/files.h"
 #include "tests/support/tiny_device.h"
 
 using settings::SendResult;

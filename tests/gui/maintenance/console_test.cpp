@@ -1,5 +1,6 @@
 // The maintenance console: reception with time stamps, sending, the log
 // save, polling around the operations, and the way in from the about box.
+#include <filesystem>
 #include <QAction>
 #include <QFocusEvent>
 #include <QMenu>
@@ -174,7 +175,7 @@ TEST_F(Console, LogIsSavedAsShownInCp932WithCrLf) {
         if (c.expected == "-")
             EXPECT_FALSE(std::filesystem::exists(path));
         else
-            EXPECT_EQ(ReadFile(path), c.expected);
+            EXPECT_EQ(ReadFileBytes(path), c.expected);
         EXPECT_EQ(Shown().size(), c.message ? 1u : 0u);
     }
 }
@@ -212,7 +213,7 @@ TEST_F(Console, MenuIsTheMaintenanceMenu) {
 
 TEST_F(Console, VersionButtonOpensTheConsoleWithTheMarkerAndTheAboutBoxClosesAfter) {
     CAboutDlg::SetConsoleRunner(RunMaintenanceConsole);
-    WriteFile(theApp.m_strAppDir + "cog.txt", "");
+    WriteFileBytes(theApp.m_strAppDir + "cog.txt", "");
     CAboutDlg about;
     bool consoleSeen = false;
     WhenModal([&] {

@@ -68,7 +68,7 @@ TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, path));
 
     EXPECT_TRUE(Received("rdsetup"));
-    const std::string text = ReadFile(path);
+    const std::string text = ReadFileBytes(path);
     EXPECT_NE(text.find(J("[その他の設定]\r\n")), std::string::npos) << text;
     EXPECT_NE(text.find(J("着信ベル回数=4\r\n")), std::string::npos);
     EXPECT_EQ(text.find("SERIAL-1"), std::string::npos) << "the serial number never goes into a file";
@@ -82,7 +82,7 @@ TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
 
 TEST_F(SettingsFileCommands, LoadTakesTheFileAndDefaultsForMissingKeys) {
     const std::string path = File("ring.txt");
-    WriteFile(path, J("[その他の設定]\r\n着信ベル回数=3\r\n"));
+    WriteFileBytes(path, J("[その他の設定]\r\n着信ベル回数=3\r\n"));
 
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_LOAD_FILE, path));
 
@@ -97,7 +97,7 @@ TEST_F(SettingsFileCommands, LoadTakesTheFileAndDefaultsForMissingKeys) {
 
 TEST_F(SettingsFileCommands, TransferLoadsTheFileAndWritesTheTableToTheDevice) {
     const std::string path = File("ring.txt");
-    WriteFile(path, J("[その他の設定]\r\n着信ベル回数=5\r\n"));
+    WriteFileBytes(path, J("[その他の設定]\r\n着信ベル回数=5\r\n"));
     const std::string serial = sim.Device().Table()[38];
 
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_SEND_FILE, path));
