@@ -9,8 +9,6 @@ using namespace mainttest;
 
 namespace {
 
-constexpr int kRingCount = 15;  // [その他の設定] 着信ベル回数
-
 class SettingsFileCommands : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,7 +58,7 @@ protected:
 
 TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
     std::vector<std::string> table = sim.Device().Table();
-    table[kRingCount] = "4";
+    table[kItemRingCount] = "4";
     table[kItemSerialNumber] = "SERIAL-1";
     sim.Device().SetTable(table);
     const std::string path = File("ZelData.txt");
@@ -89,7 +87,7 @@ TEST_F(SettingsFileCommands, LoadTakesTheFileAndDefaultsForMissingKeys) {
     EXPECT_TRUE(sim.Received().empty()) << "loading needs no device";
     EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
     for (int k = 0; k < kItemCount; ++k) {
-        const std::string expected = k == kRingCount ? "3" : defaults[k];
+        const std::string expected = k == kItemRingCount ? "3" : defaults[k];
         EXPECT_EQ(theApp.m_store.m_items[k].m_strValue, expected) << k;
         EXPECT_EQ(theApp.m_store.m_strWorkValue[k], expected) << k;
     }
@@ -103,10 +101,10 @@ TEST_F(SettingsFileCommands, TransferLoadsTheFileAndWritesTheTableToTheDevice) {
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_SEND_FILE, path));
 
     EXPECT_TRUE(Received("wrsetup"));
-    EXPECT_EQ(sim.Device().Table()[kRingCount], "5");
+    EXPECT_EQ(sim.Device().Table()[kItemRingCount], "5");
     EXPECT_EQ(sim.Device().Table()[38], serial) << "unnamed slots go back as the device had them";
     EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
-    EXPECT_EQ(theApp.m_store.m_strWorkValue[kRingCount], "5");
+    EXPECT_EQ(theApp.m_store.m_strWorkValue[kItemRingCount], "5");
 }
 
 } // namespace

@@ -22,16 +22,14 @@ using namespace pagestest;
 
 namespace {
 
-enum { kForward1 = 4, kRing = 15, kServer = 20, kPassword = 23, kHour = 27, kMinute = 28, kFaxId = 36, kSerial = 38 };
-
 // A device answering discovery, the bulk read, the clock set and the bulk
 // write, with switches for the faults the apply must survive.
 class FakeDevice {
 public:
     explicit FakeDevice(ScriptedLine& line) : m_line(line) {
         for (int k = 0; k < kItemCount; ++k) table[k] = "v" + std::to_string(k);
-        table[kSerial] = "SN-0042";
-        table[kFaxId] = "06-6000-0000";
+        table[kItemSerialNumber] = "SN-0042";
+        table[kItemFaxId] = "06-6000-0000";
         table[kItemFaxIdKind] = "0";
         for (int k = 39; k <= 45; ++k) table[k] = k == 39 ? "1" : "0";
         line.Device([this](const std::string& text) { return Handle(text); });
@@ -211,7 +209,7 @@ TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
 
 TEST_F(Flow, NavigatorCancelOnStepFourDropsEverythingStoredBefore) {
     Loaded();
-    Work(kMinute) = "45";  // stored in an earlier flow, never applied
+    Work(kItemReportMinute) = "45";  // stored in an earlier flow, never applied
     UserScript user;
     user.Then(Next)
         .Then([](CDialog& d) {
@@ -233,8 +231,8 @@ TEST_F(Flow, NavigatorCancelOnStepFourDropsEverythingStoredBefore) {
     m_main->OnSetupNavi();
     EXPECT_EQ(user.titles.back(), U("Ｏｖｒａ：設定ナビ  【転送先と通知先の指定】"));
     EXPECT_TRUE(AllReverted());
-    EXPECT_EQ(Work(kRing), "v15");
-    EXPECT_EQ(Work(kMinute), "v28");
+    EXPECT_EQ(Work(kItemRingCount), "v15");
+    EXPECT_EQ(Work(kItemReportMinute), "v28");
     EXPECT_FALSE(m_device.Got("rdsetup"));  // loaded before: no second read
 }
 
@@ -243,7 +241,7 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
     ValidWork();
     Work(14) = "1";
     Work(30) = "587";
-    Work(kRing) = "5";
+    Work(kItemRingCount) = "5";
     for (int k = 0; k < kItemCount; ++k) theApp.m_store.m_items[k].m_strValue = Work(k);  // as if applied before
     m_clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
     UserScript user;
@@ -263,15 +261,15 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
     EXPECT_EQ(user.titles.size(), 9u);  // intro, five pages, list, wait, completion
     EXPECT_EQ(user.titles[7], U("Ｏｖｒａ：設定ガイド 【設定中】"));
     EXPECT_TRUE(m_device.Got("T=31,03,07,09,05,03"));
-    EXPECT_EQ(m_device.table[kRing], "2");
-    EXPECT_EQ(Item(kRing), "2");
+    EXPECT_EQ(m_device.table[kItemRingCount], "2");
+    EXPECT_EQ(Item(kItemRingCount), "2");
     EXPECT_TRUE(AllReverted());
     EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
     Loaded();
-    Work(kHour) = "7";  // stored earlier, never applied
+    Work(kItemReportHour) = "7";  // stored earlier, never applied
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("メール送信の設定"));
@@ -294,27 +292,27 @@ TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
     m_main->RunSinglePage<CDialogSmtpSetup>();
     EXPECT_EQ(user.titles.size(), 3u);
     EXPECT_TRUE(AllReverted());
-    EXPECT_EQ(Work(kServer), "v20");
-    EXPECT_EQ(Work(kHour), "v27");
+    EXPECT_EQ(Work(kItemSmtpServer), "v20");
+    EXPECT_EQ(Work(kItemReportHour), "v27");
 }
 
 TEST_F(Flow, ListAloneBackKeepsTheEditsForTheNextList) {
     Loaded();
-    Work(kFaxId) = "06-1111-2222";
+    Work(kItemFaxId) = "06-1111-2222";
     UserScript user;
     user.Then(Back);
     m_main->OnSetupList();
-    EXPECT_EQ(Work(kFaxId), "06-1111-2222");
+    EXPECT_EQ(Work(kItemFaxId), "06-1111-2222");
     user.Then([](CDialog& d) {
         EXPECT_EQ(Marked(d), std::vector<QString>{U("(更新) FAX-ID")});
         Click(d, IDCANCEL);
     });
     m_main->OnSetupList();
-    EXPECT_EQ(Work(kFaxId), "06-6000-0000");
+    EXPECT_EQ(Work(kItemFaxId), "06-6000-0000");
 }
 
 TEST_F(Flow, WithoutADevicePagesOpenWithTheValuesAsTheyAre) {
-    Work(kForward1) = "kept@x.jp";
+    Work(kItemForwardAddress1) = "kept@x.jp";
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_EQ(Text(d, 1041), U("kept@x.jp"));
@@ -323,7 +321,7 @@ TEST_F(Flow, WithoutADevicePagesOpenWithTheValuesAsTheyAre) {
     m_main->RunSinglePage<CDialogTransMailSetup>();
     EXPECT_EQ(Shown(), std::vector<QString>{U("Ovraに接続できません。")});
     EXPECT_FALSE(theApp.m_store.m_bSettingsLoaded);
-    EXPECT_EQ(Work(kForward1), "");  // cancel copies the item values (profile defaults)
+    EXPECT_EQ(Work(kItemForwardAddress1), "");  // cancel copies the item values (profile defaults)
 }
 
 // --- the apply --------------------------------------------------------------
@@ -354,9 +352,9 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
     EXPECT_EQ(head, (std::vector<std::string>{"?", "?", "T=00,01,02,03,04,05", "wrsetup"}));
     const std::vector<std::string> items(m_device.received.begin() + 4, m_device.received.end());
     ASSERT_EQ(items.size(), 64u);
-    EXPECT_EQ(items[kFaxId], "[36]=03-1234-5678");
-    EXPECT_EQ(items[kPassword], "[23]=pass");
-    EXPECT_EQ(items[kSerial], "[38]=SN-0042");  // unnamed slots go back as read
+    EXPECT_EQ(items[kItemFaxId], "[36]=03-1234-5678");
+    EXPECT_EQ(items[kItemSmtpPassword], "[23]=pass");
+    EXPECT_EQ(items[kItemSerialNumber], "[38]=SN-0042");  // unnamed slots go back as read
     EXPECT_EQ(items[63], "[63]=v63");
     // Named items take the applied values; the others keep what was read.
     for (int k = 0; k < kItemCount; ++k) {
@@ -365,7 +363,7 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
         else
             EXPECT_EQ(Item(k), m_device.table[k]) << k;
     }
-    EXPECT_EQ(Item(kSerial), "SN-0042");
+    EXPECT_EQ(Item(kItemSerialNumber), "SN-0042");
     EXPECT_GE(m_clock.Now() - start, 3000u);  // waited for the idle line
     EXPECT_TRUE(Shown().empty());
 }
@@ -377,13 +375,13 @@ TEST_F(Apply, SilentDeviceMidTableIsReportedAndKeepsTheMarks) {
     RunApply(false);
     EXPECT_EQ(Shown(), std::vector<QString>{kNotApplied});
     EXPECT_FALSE(m_device.Got("[11]="));
-    EXPECT_EQ(Item(kFaxId), "06-6000-0000");
-    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
+    EXPECT_EQ(Item(kItemFaxId), "06-6000-0000");
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
     // The list shows the marks again and the apply can be repeated.
     m_device.silentFrom = 64;
     RunApply(true);
-    EXPECT_EQ(Item(kFaxId), "03-1234-5678");
-    EXPECT_EQ(m_device.table[kFaxId], "03-1234-5678");
+    EXPECT_EQ(Item(kItemFaxId), "03-1234-5678");
+    EXPECT_EQ(m_device.table[kItemFaxId], "03-1234-5678");
 }
 
 TEST_F(Apply, ClockSetWithoutAnswerStopsBeforeTheTable) {
@@ -393,7 +391,7 @@ TEST_F(Apply, ClockSetWithoutAnswerStopsBeforeTheTable) {
     RunApply(false);
     EXPECT_EQ(Shown(), (std::vector<QString>{U("Ovra時刻設定要求の応答がありません。"), kNotApplied}));
     EXPECT_FALSE(m_device.Got("wrsetup"));
-    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
 }
 
 TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {
@@ -407,7 +405,7 @@ TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {
     m_main->OnSetupList();
     EXPECT_EQ(user.titles.size(), 2u);  // the list and the wait window: no completion page
     EXPECT_EQ(Shown(), std::vector<QString>{U("Ovraに接続できません。")});
-    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
 }
 
 TEST_F(Apply, DevicePluggedInAfterTheStartReadsTheTableBeforeWriting) {
@@ -422,8 +420,8 @@ TEST_F(Apply, DevicePluggedInAfterTheStartReadsTheTableBeforeWriting) {
     m_main->OnSetupList();
     ASSERT_EQ(user.titles.size(), 3u);
     EXPECT_TRUE(m_device.Got("rdsetup"));
-    EXPECT_EQ(m_device.table[kSerial], "SN-0042");
-    EXPECT_EQ(m_device.table[kPassword], "pass");
+    EXPECT_EQ(m_device.table[kItemSerialNumber], "SN-0042");
+    EXPECT_EQ(m_device.table[kItemSmtpPassword], "pass");
 }
 
 } // namespace

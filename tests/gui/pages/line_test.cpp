@@ -8,8 +8,6 @@ using namespace pagestest;
 
 namespace {
 
-enum { kFaxId = 36, kFaxIdKind = 48, kLineKind = 16, kSpeaker = 14, kRing = 15 };
-
 class LinePage : public PagesTest {};
 
 TEST(SplitFaxNumber, SplitsAtTheFirstTwoHyphens) {
@@ -33,9 +31,9 @@ TEST(SplitFaxNumber, SplitsAtTheFirstTwoHyphens) {
 }
 
 TEST_F(LinePage, OpensWithTheStoredNumberAndStoresItAgain) {
-    Baseline(kFaxId, "03-1234-5678");
-    Baseline(kFaxIdKind, "0");
-    Work(kLineKind) = "7";
+    Baseline(kItemFaxId, "03-1234-5678");
+    Baseline(kItemFaxIdKind, "0");
+    Work(kItemLineKind) = "7";
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_EQ(Text(d, 1023), U("03"));
@@ -50,9 +48,9 @@ TEST_F(LinePage, OpensWithTheStoredNumberAndStoresItAgain) {
     CDialogLineSetup1 page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
     EXPECT_FALSE(page.m_bBack);
-    EXPECT_EQ(Work(kFaxId), "03-1234-5678");
-    EXPECT_EQ(Work(kFaxIdKind), "0");
-    EXPECT_EQ(Work(kLineKind), "0");
+    EXPECT_EQ(Work(kItemFaxId), "03-1234-5678");
+    EXPECT_EQ(Work(kItemFaxIdKind), "0");
+    EXPECT_EQ(Work(kItemLineKind), "0");
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -84,8 +82,8 @@ TEST_F(LinePage, NextChecksTheEntriesOfTheSelectedKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.free ? c.freeText : c.p1);
         SetUp();
-        Baseline(kFaxId, "06-6000-0000");
-        Baseline(kFaxIdKind, c.free ? "0" : "1");
+        Baseline(kItemFaxId, "06-6000-0000");
+        Baseline(kItemFaxIdKind, c.free ? "0" : "1");
         UserScript user;
         user.Then([&](CDialog& d) {
             if (c.free) {
@@ -108,22 +106,22 @@ TEST_F(LinePage, NextChecksTheEntriesOfTheSelectedKind) {
         CDialogLineSetup1 page(nullptr);
         const int result = page.DoModal();
         // The kind follows the selection even when a check fails.
-        EXPECT_EQ(Work(kFaxIdKind), c.free ? "1" : "0");
+        EXPECT_EQ(Work(kItemFaxIdKind), c.free ? "1" : "0");
         if (c.message) {
             EXPECT_EQ(result, IDCANCEL);
-            EXPECT_EQ(Work(kFaxId), J("06-6000-0000"));
+            EXPECT_EQ(Work(kItemFaxId), J("06-6000-0000"));
         } else {
             EXPECT_EQ(result, IDOK);
             EXPECT_TRUE(Shown().empty());
-            EXPECT_EQ(Work(kFaxId), J(c.stored));
-            EXPECT_EQ(Work(kLineKind), "0");
+            EXPECT_EQ(Work(kItemFaxId), J(c.stored));
+            EXPECT_EQ(Work(kItemLineKind), "0");
         }
     }
 }
 
 TEST_F(LinePage, FreeKindOpensInTheFreeEditAndRadiosClearTheOtherKind) {
-    Baseline(kFaxId, "+81 3 1234 5678");
-    Baseline(kFaxIdKind, "1");
+    Baseline(kItemFaxId, "+81 3 1234 5678");
+    Baseline(kItemFaxIdKind, "1");
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_TRUE(Checked(d, 1027));
@@ -141,13 +139,13 @@ TEST_F(LinePage, FreeKindOpensInTheFreeEditAndRadiosClearTheOtherKind) {
     CDialogLineSetup1 page(nullptr);
     EXPECT_EQ(page.DoModal(), IDCANCEL);
     // Radio clicks store nothing.
-    EXPECT_EQ(Work(kFaxIdKind), "1");
-    EXPECT_EQ(Work(kFaxId), J("+81 3 1234 5678"));
+    EXPECT_EQ(Work(kItemFaxIdKind), "1");
+    EXPECT_EQ(Work(kItemFaxId), J("+81 3 1234 5678"));
 }
 
 TEST_F(LinePage, FailedNextThenBackKeepsTheNewKindWithTheOldNumber) {
-    Baseline(kFaxId, "03-1234-5678");
-    Baseline(kFaxIdKind, "0");
+    Baseline(kItemFaxId, "03-1234-5678");
+    Baseline(kItemFaxIdKind, "0");
     UserScript user;
     user.Then([](CDialog& d) {
         Click(d, 1027);
@@ -159,8 +157,8 @@ TEST_F(LinePage, FailedNextThenBackKeepsTheNewKindWithTheOldNumber) {
     page.m_bNavi = true;
     EXPECT_EQ(page.DoModal(), IDOK);
     EXPECT_TRUE(page.m_bBack);
-    EXPECT_EQ(Work(kFaxIdKind), "1");
-    EXPECT_EQ(Work(kFaxId), J("03-1234-5678"));
+    EXPECT_EQ(Work(kItemFaxIdKind), "1");
+    EXPECT_EQ(Work(kItemFaxId), J("03-1234-5678"));
 }
 
 class RingPage : public PagesTest {};
@@ -177,8 +175,8 @@ TEST_F(RingPage, OpensFromTheStoredValuesAndStoresTheNormalForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ring) + "/" + c.speaker);
         SetUp();
-        Baseline(kRing, c.ring);
-        Baseline(kSpeaker, c.speaker);
+        Baseline(kItemRingCount, c.ring);
+        Baseline(kItemSpeaker, c.speaker);
         UserScript user;
         user.Then([&](CDialog& d) {
             EXPECT_TRUE(Checked(d, c.ringRadio));
@@ -188,8 +186,8 @@ TEST_F(RingPage, OpensFromTheStoredValuesAndStoresTheNormalForm) {
         });
         CDialogLineSetup2 page(nullptr);
         EXPECT_EQ(page.DoModal(), IDOK);
-        EXPECT_EQ(Work(kRing), c.ringStored);
-        EXPECT_EQ(Work(kSpeaker), c.speakerStored);
+        EXPECT_EQ(Work(kItemRingCount), c.ringStored);
+        EXPECT_EQ(Work(kItemSpeaker), c.speakerStored);
     }
 }
 
@@ -207,15 +205,15 @@ TEST_F(RingPage, RadioChoicesAreStored) {
     });
     CDialogLineSetup2 page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_EQ(Work(kRing), "5");
-    EXPECT_EQ(Work(kSpeaker), "0");
+    EXPECT_EQ(Work(kItemRingCount), "5");
+    EXPECT_EQ(Work(kItemSpeaker), "0");
 }
 
 TEST_F(RingPage, DateButtonShowsThePcTimeAndStoresNothing) {
     VirtualClock clock;
     clock.SetLocalTime(2014, 11, 3, 9, 7, 3);
-    Baseline(kRing, "2");
-    Baseline(kSpeaker, "1");
+    Baseline(kItemRingCount, "2");
+    Baseline(kItemSpeaker, "1");
     UserScript user;
     user.Then([&](CDialog& d) {
         Click(d, 1030);
@@ -229,8 +227,8 @@ TEST_F(RingPage, DateButtonShowsThePcTimeAndStoresNothing) {
     CDialogLineSetup2 page(nullptr);
     page.m_clock = &clock;
     EXPECT_EQ(page.DoModal(), IDCANCEL);
-    EXPECT_EQ(Work(kRing), "2");
-    EXPECT_EQ(Work(kSpeaker), "1");
+    EXPECT_EQ(Work(kItemRingCount), "2");
+    EXPECT_EQ(Work(kItemSpeaker), "1");
 }
 
 } // namespace

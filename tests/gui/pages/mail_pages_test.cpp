@@ -10,22 +10,17 @@ using namespace pagestest;
 
 namespace {
 
-enum {
-    kSender = 3, kForward1 = 4, kReportOn = 6, kReportAddress = 7, kServer = 20, kAuth = 21, kAccount = 22,
-    kPassword = 23, kSenderName = 24, kForwardOn = 25, kHour = 27, kMinute = 28, kNotify = 29, kPort = 30,
-    kMonday = 39, kForward2 = 46,
-};
 const char kPreset[] = "k1987p05w22m2013";
 
 class SmtpPage : public PagesTest {
 protected:
     void Account(const char* password, const char* port) {
-        Baseline(kAccount, "user01");
-        Baseline(kPassword, password);
-        Baseline(kServer, "mail.isp.example.net");
-        Baseline(kSender, "fax@isp.example.net");
-        Baseline(kPort, port);
-        Baseline(kSenderName, "someone");
+        Baseline(kItemSmtpAccount, "user01");
+        Baseline(kItemSmtpPassword, password);
+        Baseline(kItemSmtpServer, "mail.isp.example.net");
+        Baseline(kItemSenderAddress, "fax@isp.example.net");
+        Baseline(kItemSmtpPort, port);
+        Baseline(kItemSenderName, "someone");
     }
 };
 
@@ -44,13 +39,13 @@ TEST_F(SmtpPage, PresetPasswordIsMaskedAndPutBackWithThePresetHost) {
     });
     CDialogSmtpSetup page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_EQ(Work(kPassword), kPreset);
-    EXPECT_EQ(Work(kServer), "smtp.example.com");
-    EXPECT_EQ(Work(kPort), "587");
-    EXPECT_EQ(Work(kAuth), "1");
-    EXPECT_EQ(Work(kSenderName), "Ovra");
-    EXPECT_EQ(Work(kAccount), "user01");
-    EXPECT_EQ(Work(kSender), "fax@isp.example.net");
+    EXPECT_EQ(Work(kItemSmtpPassword), kPreset);
+    EXPECT_EQ(Work(kItemSmtpServer), "smtp.example.com");
+    EXPECT_EQ(Work(kItemSmtpPort), "587");
+    EXPECT_EQ(Work(kItemSmtpAuth), "1");
+    EXPECT_EQ(Work(kItemSenderName), "Ovra");
+    EXPECT_EQ(Work(kItemSmtpAccount), "user01");
+    EXPECT_EQ(Work(kItemSenderAddress), "fax@isp.example.net");
 }
 
 TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) {
@@ -65,9 +60,9 @@ TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) 
     });
     CDialogSmtpSetup port25(nullptr);
     EXPECT_EQ(port25.DoModal(), IDOK);
-    EXPECT_EQ(Work(kPort), "25");
-    EXPECT_EQ(Work(kAuth), "0");
-    EXPECT_EQ(Work(kPassword), kPreset);
+    EXPECT_EQ(Work(kItemSmtpPort), "25");
+    EXPECT_EQ(Work(kItemSmtpAuth), "0");
+    EXPECT_EQ(Work(kItemSmtpPassword), kPreset);
 
     Account(kPreset, "587");
     user.Then([](CDialog& d) {
@@ -76,8 +71,8 @@ TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) 
     });
     CDialogSmtpSetup otherServer(nullptr);
     EXPECT_EQ(otherServer.DoModal(), IDOK);
-    EXPECT_EQ(Work(kPassword), "********");
-    EXPECT_EQ(Work(kServer), "smtp.other.example.org");
+    EXPECT_EQ(Work(kItemSmtpPassword), "********");
+    EXPECT_EQ(Work(kItemSmtpServer), "smtp.other.example.org");
 }
 
 TEST_F(SmtpPage, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {
@@ -97,9 +92,9 @@ TEST_F(SmtpPage, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {
         });
         CDialogSmtpSetup page(nullptr);
         EXPECT_EQ(page.DoModal(), IDOK);
-        EXPECT_EQ(Work(kPassword), "secret=1");
-        EXPECT_EQ(Work(kPort), c.stored);
-        EXPECT_EQ(Work(kAuth), c.auth);
+        EXPECT_EQ(Work(kItemSmtpPassword), "secret=1");
+        EXPECT_EQ(Work(kItemSmtpPort), c.stored);
+        EXPECT_EQ(Work(kItemSmtpAuth), c.auth);
     }
 }
 
@@ -129,8 +124,8 @@ TEST_F(SmtpPage, EmptyFieldsAreReportedFirstToLast) {
         EXPECT_EQ(page.DoModal(), IDCANCEL);
         ASSERT_EQ(Shown().size(), 1u);
         EXPECT_EQ(Shown()[0], U(c.message));
-        EXPECT_EQ(Work(kPassword), "old");
-        EXPECT_EQ(Work(kSenderName), "someone");
+        EXPECT_EQ(Work(kItemSmtpPassword), "old");
+        EXPECT_EQ(Work(kItemSenderName), "someone");
     }
 }
 
@@ -153,10 +148,10 @@ TEST_F(ForwardPage, EachAddressMustMatchItsSecondEntryExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.f1) + "|" + c.f2 + "|" + c.n);
         SetUp();
-        Baseline(kForward1, "old1@x.jp");
-        Baseline(kForward2, "old2@x.jp");
-        Baseline(kNotify, "oldn@x.jp");
-        Baseline(kForwardOn, "0");
+        Baseline(kItemForwardAddress1, "old1@x.jp");
+        Baseline(kItemForwardAddress2, "old2@x.jp");
+        Baseline(kItemNotifyAddress, "oldn@x.jp");
+        Baseline(kItemForwardOn, "0");
         UserScript user;
         user.Then([&](CDialog& d) {
             EXPECT_EQ(Text(d, 1041), U("old1@x.jp"));
@@ -180,15 +175,15 @@ TEST_F(ForwardPage, EachAddressMustMatchItsSecondEntryExactly) {
             EXPECT_EQ(result, IDCANCEL);
             ASSERT_EQ(Shown().size(), 1u);
             EXPECT_EQ(Shown()[0], U(c.message));
-            EXPECT_EQ(Work(kForward1), "old1@x.jp");
-            EXPECT_EQ(Work(kForwardOn), "0");
+            EXPECT_EQ(Work(kItemForwardAddress1), "old1@x.jp");
+            EXPECT_EQ(Work(kItemForwardOn), "0");
         } else {
             EXPECT_EQ(result, IDOK);
             EXPECT_TRUE(Shown().empty());
-            EXPECT_EQ(Work(kForward1), c.f1);
-            EXPECT_EQ(Work(kForward2), c.f2);
-            EXPECT_EQ(Work(kNotify), c.n);
-            EXPECT_EQ(Work(kForwardOn), "1");
+            EXPECT_EQ(Work(kItemForwardAddress1), c.f1);
+            EXPECT_EQ(Work(kItemForwardAddress2), c.f2);
+            EXPECT_EQ(Work(kItemNotifyAddress), c.n);
+            EXPECT_EQ(Work(kItemForwardOn), "1");
         }
     }
 }
@@ -196,18 +191,18 @@ TEST_F(ForwardPage, EachAddressMustMatchItsSecondEntryExactly) {
 class ReportPage : public PagesTest {
 protected:
     void Schedule() {
-        Baseline(kReportAddress, "rep@x.jp");
-        Baseline(kHour, "9");
-        Baseline(kMinute, "0");
-        Baseline(kForward1, "fwd@x.jp");
-        Baseline(kReportOn, "0");
-        for (int i = 0; i < 7; ++i) Baseline(kMonday + i, i == 0 || i == 4 ? "1" : "0");
+        Baseline(kItemReportAddress, "rep@x.jp");
+        Baseline(kItemReportHour, "9");
+        Baseline(kItemReportMinute, "0");
+        Baseline(kItemForwardAddress1, "fwd@x.jp");
+        Baseline(kItemReportOn, "0");
+        for (int i = 0; i < 7; ++i) Baseline(kItemReportMonday + i, i == 0 || i == 4 ? "1" : "0");
     }
 };
 
 TEST_F(ReportPage, OpensFromTheWorkingValuesAndStoresTheSchedule) {
     Schedule();
-    Work(kForward1) = "changed@x.jp";  // stored on the forwarding page, not yet applied
+    Work(kItemForwardAddress1) = "changed@x.jp";  // stored on the forwarding page, not yet applied
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_EQ(Text(d, 1047), U("rep@x.jp"));
@@ -227,12 +222,12 @@ TEST_F(ReportPage, OpensFromTheWorkingValuesAndStoresTheSchedule) {
     });
     CDialogReportSetup page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_EQ(Work(kReportAddress), "changed@x.jp");
-    EXPECT_EQ(Work(kHour), "7");
-    EXPECT_EQ(Work(kMinute), "5");
-    EXPECT_EQ(Work(kReportOn), "1");
+    EXPECT_EQ(Work(kItemReportAddress), "changed@x.jp");
+    EXPECT_EQ(Work(kItemReportHour), "7");
+    EXPECT_EQ(Work(kItemReportMinute), "5");
+    EXPECT_EQ(Work(kItemReportOn), "1");
     const char* days[7] = {"0", "1", "0", "0", "1", "0", "0"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Work(kMonday + i), days[i]) << i;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Work(kItemReportMonday + i), days[i]) << i;
 }
 
 TEST_F(ReportPage, AddressChecksComeBeforeAnyStore) {
@@ -245,7 +240,7 @@ TEST_F(ReportPage, AddressChecksComeBeforeAnyStore) {
         SCOPED_TRACE(c.message);
         SetUp();
         Schedule();
-        Work(kForward1) = J(c.forward1);
+        Work(kItemForwardAddress1) = J(c.forward1);
         UserScript user;
         user.Then([&](CDialog& d) {
             Click(d, 1040);
@@ -258,8 +253,8 @@ TEST_F(ReportPage, AddressChecksComeBeforeAnyStore) {
         EXPECT_EQ(page.DoModal(), IDCANCEL);
         ASSERT_EQ(Shown().size(), 1u);
         EXPECT_EQ(Shown()[0], U(c.message));
-        EXPECT_EQ(Work(kReportAddress), "rep@x.jp");
-        EXPECT_EQ(Work(kHour), "9");
+        EXPECT_EQ(Work(kItemReportAddress), "rep@x.jp");
+        EXPECT_EQ(Work(kItemReportHour), "9");
     }
 }
 
@@ -280,9 +275,9 @@ TEST_F(ReportPage, NoWeekdayStoresTheRestAndKeepsThePageOpen) {
     EXPECT_TRUE(page.m_bBack);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], U("通信レポートの曜日設定は少なくとも１つ設定してください。"));
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Work(kMonday + i), "0") << i;
-    EXPECT_EQ(Work(kHour), "25");
-    EXPECT_EQ(Work(kReportOn), "1");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Work(kItemReportMonday + i), "0") << i;
+    EXPECT_EQ(Work(kItemReportHour), "25");
+    EXPECT_EQ(Work(kItemReportOn), "1");
 }
 
 } // namespace
@@ -291,7 +286,7 @@ namespace {
 
 // A character the device's code page lacks would reach the device as "?".
 TEST_F(ForwardPage, CharacterOutsideTheDeviceCodePageIsRefused) {
-    Baseline(kForward1, "old1@x.jp");
+    Baseline(kItemForwardAddress1, "old1@x.jp");
     UserScript user;
     user.Then([](CDialog& d) {
         Type(d, 1041, "café@x.jp");
@@ -307,7 +302,7 @@ TEST_F(ForwardPage, CharacterOutsideTheDeviceCodePageIsRefused) {
     EXPECT_EQ(page.DoModal(), IDOK);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].startsWith(U("Ｏｖｒａでは使用できない文字が入力されています。")));
-    EXPECT_EQ(Work(kForward1), "cafe@x.jp");
+    EXPECT_EQ(Work(kItemForwardAddress1), "cafe@x.jp");
 }
 
 } // namespace

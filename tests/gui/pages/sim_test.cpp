@@ -13,8 +13,6 @@ using namespace pagestest;
 
 namespace {
 
-enum { kFaxId = 36, kPassword = 23, kForward1 = 4, kMonday = 39, kSerial = 38 };
-
 class SimApply : public PagesTest {
 protected:
     void SetUp() override {
@@ -28,7 +26,7 @@ protected:
         ASSERT_TRUE(m_sim->Ready()) << m_sim->Error();
         // The device's own slots hold something worth keeping.
         auto table = m_sim->Device().Table();
-        table[kSerial] = "OV-2026-0815";
+        table[kItemSerialNumber] = "OV-2026-0815";
         m_sim->Device().SetTable(table);
         m_main = std::make_unique<COvraWinDlg>();
         ASSERT_TRUE(theApp.m_com.Connect());
@@ -58,21 +56,21 @@ protected:
 };
 
 TEST_F(SimApply, DeviceStoresTheEditsAndKeepsItsOwnSlots) {
-    Work(kFaxId) = "+81 3 1234 5678";
+    Work(kItemFaxId) = "+81 3 1234 5678";
     Work(48) = "1";
-    Work(kForward1) = "office@example.jp";
-    Work(kMonday + 1) = "1";  // Tuesday alone: not marked, still written
+    Work(kItemForwardAddress1) = "office@example.jp";
+    Work(kItemReportMonday + 1) = "1";  // Tuesday alone: not marked, still written
     const std::vector<QString> titles = ApplyFromTheList(true);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(titles[2], U("Ｏｖｒａ：設定ナビ  【設定完了】"));
     EXPECT_TRUE(Shown().empty());
 
     const auto table = m_sim->Device().Table();
-    EXPECT_EQ(table[kFaxId], "+81 3 1234 5678");
+    EXPECT_EQ(table[kItemFaxId], "+81 3 1234 5678");
     EXPECT_EQ(table[kItemFaxIdKind], "1");
-    EXPECT_EQ(table[kForward1], "office@example.jp");
-    EXPECT_EQ(table[kMonday + 1], "1");
-    EXPECT_EQ(table[kSerial], "OV-2026-0815");
+    EXPECT_EQ(table[kItemForwardAddress1], "office@example.jp");
+    EXPECT_EQ(table[kItemReportMonday + 1], "1");
+    EXPECT_EQ(table[kItemSerialNumber], "OV-2026-0815");
     for (int k = 0; k < kItemCount; ++k) {
         EXPECT_EQ(theApp.m_store.m_items[k].GetValue(), table[k]) << k;
         EXPECT_FALSE(theApp.m_store.IsChanged(k)) << k;
@@ -85,22 +83,22 @@ TEST_F(SimApply, DeviceStoresTheEditsAndKeepsItsOwnSlots) {
 TEST_F(SimApply, RefusedLineLeavesTheEditsMarkedForAnotherTry) {
     const auto before = m_sim->Device().Table();
     m_sim->Device().ChangeConfig([](SimConfig& c) { c.noYesFrom = 40; });
-    Work(kFaxId) = "03-9999-0000";
-    Work(kPassword) = "newpass";
+    Work(kItemFaxId) = "03-9999-0000";
+    Work(kItemSmtpPassword) = "newpass";
     const std::vector<QString> titles = ApplyFromTheList(false);
     EXPECT_EQ(titles.size(), 2u);  // the list and the wait window, no completion page
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].startsWith(U("設定内容をＯｖｒａに適用できませんでした。")));
-    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
-    EXPECT_TRUE(theApp.m_store.IsChanged(kPassword));
-    EXPECT_EQ(theApp.m_store.m_items[kFaxId].GetValue(), before[kFaxId]);
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemSmtpPassword));
+    EXPECT_EQ(theApp.m_store.m_items[kItemFaxId].GetValue(), before[kItemFaxId]);
 
     m_sim->Device().ChangeConfig([](SimConfig& c) { c.noYesFrom = -1; });
     frame::testing::ClearShown();
     ASSERT_EQ(ApplyFromTheList(true).size(), 3u);
-    EXPECT_EQ(m_sim->Device().Table()[kFaxId], "03-9999-0000");
-    EXPECT_EQ(m_sim->Device().Table()[kPassword], "newpass");
-    EXPECT_FALSE(theApp.m_store.IsChanged(kFaxId));
+    EXPECT_EQ(m_sim->Device().Table()[kItemFaxId], "03-9999-0000");
+    EXPECT_EQ(m_sim->Device().Table()[kItemSmtpPassword], "newpass");
+    EXPECT_FALSE(theApp.m_store.IsChanged(kItemFaxId));
 }
 
 } // namespace
