@@ -13,14 +13,14 @@
 CDialogLineSetup1::CDialogLineSetup1(QWidget* owner)
     : CSetupPage(owner, SetupStep::LineBasic, "回線の基本設定", 20)
 {
-    m_editPart1 = MakeEdit(1023, 6, true);
-    m_editPart2 = MakeEdit(1024, 6, true);
-    m_editPart3 = MakeEdit(1025, 6, true);
-    m_editFree = MakeEdit(1076, 24, true);
+    m_editPart1 = MakeEdit(IDC_FAX_PART1, 6, true);
+    m_editPart2 = MakeEdit(IDC_FAX_PART2, 6, true);
+    m_editPart3 = MakeEdit(IDC_FAX_PART3, 6, true);
+    m_editFree = MakeEdit(IDC_FAX_FREE, 24, true);
     m_radioNumber = new QRadioButton(this);
     m_radioFree = new QRadioButton(this);
-    SetControlId(m_radioNumber, 1026);
-    SetControlId(m_radioFree, 1027);
+    SetControlId(m_radioNumber, IDC_KIND_NUMBER);
+    SetControlId(m_radioFree, IDC_KIND_FREE);
     m_modeGroup = new QButtonGroup(this);
     m_modeGroup->addButton(m_radioNumber, 0);
     m_modeGroup->addButton(m_radioFree, 1);

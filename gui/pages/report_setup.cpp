@@ -13,18 +13,18 @@
 CDialogReportSetup::CDialogReportSetup(QWidget* owner)
     : CSetupPage(owner, SetupStep::Report, "通信レポートの送信設定", 50)
 {
-    m_editAddress = MakeEdit(1047, 40);
-    m_editAddressAgain = MakeEdit(1048, 40);
-    m_editHour = MakeEdit(1050, 3, true);
-    m_editMinute = MakeEdit(1051, 3, true);
+    m_editAddress = MakeEdit(IDC_ADDRESS, 40);
+    m_editAddressAgain = MakeEdit(IDC_ADDRESS_AGAIN, 40);
+    m_editHour = MakeEdit(IDC_HOUR, 3, true);
+    m_editMinute = MakeEdit(IDC_MINUTE, 3, true);
     auto* autoFill = new QPushButton(QString::fromUtf8("自動入力"), this);
     autoFill->setAutoDefault(false);
     autoFill->setMinimumWidth(88);
-    SetControlId(autoFill, 1040);
+    SetControlId(autoFill, IDC_COPY_FORWARD);
     const char* days[7] = {"月曜", "火曜", "水曜", "木曜", "金曜", "土曜", "日曜"};
     for (int i = 0; i < 7; ++i) {
         m_checkDay[i] = new QCheckBox(QString::fromUtf8(days[i]), this);
-        SetControlId(m_checkDay[i], 1075 + i);
+        SetControlId(m_checkDay[i], IDC_MONDAY + i);
     }
     auto label = [this](const char* s) { return new QLabel(QString::fromUtf8(s), this); };
 

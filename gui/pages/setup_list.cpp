@@ -26,7 +26,7 @@ CDialogSetupList::CDialogSetupList(QWidget* owner)
     : CSetupPage(owner, SetupStep::List, "設定内容の一覧表示と適用", 90, "設定適用")
 {
     m_list = new QTreeWidget(this);
-    SetControlId(m_list, 1052);
+    SetControlId(m_list, IDC_LIST);
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -14,7 +14,9 @@ class CDialogSetupList : public CSetupPage {
 public:
     explicit CDialogSetupList(QWidget* owner);
 
-    QTreeWidget* m_list;  // 1052
+    enum { IDC_LIST = 1052 };
+
+    QTreeWidget* m_list;
     int m_nRow = 0;
 
     // The schedule text of the report row, e.g. 月金曜日 9時0分 (CP932).

@@ -25,14 +25,14 @@ enum class SetupStep { LineBasic, Ring, Smtp, TransMail, Report, List, Post };
 
 struct FrameTexts {
     const char* naviTitle;   // window title in navigator mode
-    const char* naviLine1;   // edit 1015, navigator mode
-    const char* naviLine2;   // edit 1020, navigator mode
-    const char* singleLine1; // edit 1015, single-page mode (empty: always navigator texts)
+    const char* naviLine1;   // edit IDC_TITLE1, navigator mode
+    const char* naviLine2;   // edit IDC_TITLE2, navigator mode
+    const char* singleLine1; // edit IDC_TITLE1, single-page mode (empty: always navigator texts)
 };
 const FrameTexts& FrameTextsOf(SetupStep step);
 
 // The frame every settings page shares: the breadcrumb box at the top
-// (edits 1015 and 1020), the page's own controls, and the back / next /
+// (edits IDC_TITLE1 and IDC_TITLE2), the page's own controls, and the back / next /
 // cancel buttons at the bottom. A page ends with IDOK (next, or back when
 // m_bBack is set) or IDCANCEL.
 class CSetupPage : public CDialog {

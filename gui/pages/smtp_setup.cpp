@@ -19,15 +19,15 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner)
       // The preset account's server; example.com is reserved for such use.
       m_strPresetHost("smtp.example.com")
 {
-    m_editAccount = MakeEdit(1039, 40);
-    m_editPassword = MakeEdit(1040, 40);
+    m_editAccount = MakeEdit(IDC_ACCOUNT, 40);
+    m_editPassword = MakeEdit(IDC_PASSWORD, 40);
     m_editPassword->setEchoMode(QLineEdit::Password);
-    m_editServer = MakeEdit(1041, 40);
-    m_editSender = MakeEdit(1042, 40);
+    m_editServer = MakeEdit(IDC_SERVER, 40);
+    m_editSender = MakeEdit(IDC_SENDER, 40);
     m_radio587 = new QRadioButton(QStringLiteral("587"), this);
     m_radio25 = new QRadioButton(QStringLiteral("25"), this);
-    SetControlId(m_radio587, 1070);
-    SetControlId(m_radio25, 1071);
+    SetControlId(m_radio587, IDC_PORT_587);
+    SetControlId(m_radio25, IDC_PORT_25);
     // Each button is a group of its own: the page clears the other one.
     m_radio587->setAutoExclusive(false);
     m_radio25->setAutoExclusive(false);

@@ -10,12 +10,12 @@
 CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner)
     : CSetupPage(owner, SetupStep::TransMail, "転送先と通知先の指定", 50)
 {
-    m_editForward1 = MakeEdit(1041, 40);
-    m_editForward1Again = MakeEdit(1042, 40);
-    m_editNotify = MakeEdit(1044, 40);
-    m_editNotifyAgain = MakeEdit(1045, 40);
-    m_editForward2 = MakeEdit(1043, 40);
-    m_editForward2Again = MakeEdit(1046, 40);
+    m_editForward1 = MakeEdit(IDC_FORWARD1, 40);
+    m_editForward1Again = MakeEdit(IDC_FORWARD1_AGAIN, 40);
+    m_editNotify = MakeEdit(IDC_NOTIFY, 40);
+    m_editNotifyAgain = MakeEdit(IDC_NOTIFY_AGAIN, 40);
+    m_editForward2 = MakeEdit(IDC_FORWARD2, 40);
+    m_editForward2Again = MakeEdit(IDC_FORWARD2_AGAIN, 40);
 
     auto label = [this](const char* s) { return new QLabel(QString::fromUtf8(s), this); };
     auto addressGrid = [&](const char* caption, const char* note, QLineEdit* first, QLineEdit* again,

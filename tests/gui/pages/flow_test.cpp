@@ -123,7 +123,7 @@ protected:
     }
     static std::vector<QString> Marked(CDialog& d) {
         std::vector<QString> out;
-        auto* list = d.Item<QTreeWidget>(1052);
+        auto* list = d.Item<QTreeWidget>(CDialogSetupList::IDC_LIST);
         if (!list) {
             ADD_FAILURE() << "not the list: " << d.windowTitle().toStdString();
             return out;
@@ -135,8 +135,10 @@ protected:
     // A valid set for the list checks, entered as a user would have stored it.
     static void ValidWork() {
         const struct { int k; const char* v; } values[] = {
-            {36, "03-1234-5678"}, {48, "0"}, {22, "user01"}, {23, "pass"}, {20, "smtp.isp.example.net"},
-            {3, "fax@x.jp"}, {4, "a@x.jp"}, {46, ""}, {29, ""}, {7, "r@x.jp"}, {27, "9"}, {28, "0"}, {39, "1"},
+            {kItemFaxId, "03-1234-5678"}, {kItemFaxIdKind, "0"}, {kItemSmtpAccount, "user01"},
+            {kItemSmtpPassword, "pass"}, {kItemSmtpServer, "smtp.isp.example.net"}, {kItemSenderAddress, "fax@x.jp"},
+            {kItemForwardAddress1, "a@x.jp"}, {kItemForwardAddress2, ""}, {kItemNotifyAddress, ""},
+            {kItemReportAddress, "r@x.jp"}, {kItemReportHour, "9"}, {kItemReportMinute, "0"}, {kItemReportMonday, "1"},
         };
         for (const auto& v : values) Work(v.k) = v.v;
     }
@@ -154,7 +156,7 @@ const QString kNotApplied = U(
     "Ｏｖｒａとの接続を確認し、メニュー「設定」の「設定内容の一覧表示と適用」から、もう一度「設定適用」を押してください。");
 
 auto Next = [](CDialog& d) { Click(d, IDOK); };
-auto Back = [](CDialog& d) { Click(d, 1016); };
+auto Back = [](CDialog& d) { Click(d, IDC_BACK); };
 auto Cancel = [](CDialog& d) { Click(d, IDCANCEL); };
 
 TEST_F(Flow, MenuCommandsOfTheSettingsAreEnabled) {
@@ -182,13 +184,13 @@ TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
         .Then(Next)
         .Then(Next)  // step 2
         .Then([](CDialog& d) {  // step 3: an edit left with back is lost
-            EXPECT_EQ(Text(d, 1041), U("v20"));
-            Type(d, 1041, "typed.example.net");
-            Click(d, 1016);
+            EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("v20"));
+            Type(d, CDialogSmtpSetup::IDC_SERVER, "typed.example.net");
+            Click(d, IDC_BACK);
         })
         .Then(Next)  // step 2 again
         .Then([](CDialog& d) {
-            EXPECT_EQ(Text(d, 1041), U("v20"));
+            EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("v20"));
             Click(d, IDCANCEL);
         });
     m_main->OnSetupNavi();
@@ -213,18 +215,18 @@ TEST_F(Flow, NavigatorCancelOnStepFourDropsEverythingStoredBefore) {
     UserScript user;
     user.Then(Next)
         .Then([](CDialog& d) {
-            Click(d, 1027);
-            Type(d, 1076, "+81 3 1234");
+            Click(d, CDialogLineSetup1::IDC_KIND_FREE);
+            Type(d, CDialogLineSetup1::IDC_FAX_FREE, "+81 3 1234");
             Click(d, IDOK);
         })
         .Then([](CDialog& d) {
-            Click(d, 1027);
+            Click(d, CDialogLineSetup1::IDC_KIND_FREE);
             Click(d, IDOK);
         })
         .Then([](CDialog& d) {
-            Type(d, 1039, "someone");
-            Type(d, 1040, "pw");
-            Type(d, 1042, "me@x.jp");
+            Type(d, CDialogSmtpSetup::IDC_ACCOUNT, "someone");
+            Type(d, CDialogSmtpSetup::IDC_PASSWORD, "pw");
+            Type(d, CDialogSmtpSetup::IDC_SENDER, "me@x.jp");
             Click(d, IDOK);
         })
         .Then(Cancel);
@@ -239,14 +241,14 @@ TEST_F(Flow, NavigatorCancelOnStepFourDropsEverythingStoredBefore) {
 TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
     Loaded();
     ValidWork();
-    Work(14) = "1";
-    Work(30) = "587";
+    Work(kItemSpeaker) = "1";
+    Work(kItemSmtpPort) = "587";
     Work(kItemRingCount) = "5";
     for (int k = 0; k < kItemCount; ++k) theApp.m_store.m_items[k].m_strValue = Work(k);  // as if applied before
     m_clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
     UserScript user;
     user.Then(Next).Then(Next).Then([](CDialog& d) {
-        Click(d, 1032);
+        Click(d, CDialogLineSetup2::IDC_RING2);
         Click(d, IDOK);
     });
     user.Then(Next).Then(Next).Then(Next).Then([](CDialog& d) {
@@ -273,20 +275,20 @@ TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("メール送信の設定"));
-        EXPECT_FALSE(Button(d, 1016)->isEnabled());
-        EXPECT_EQ(Text(d, 1020), QString());
-        Type(d, 1041, "smtp.new.example.net");
+        EXPECT_FALSE(Button(d, IDC_BACK)->isEnabled());
+        EXPECT_EQ(Text(d, IDC_TITLE2), QString());
+        Type(d, CDialogSmtpSetup::IDC_SERVER, "smtp.new.example.net");
         Click(d, IDOK);
     });
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("設定内容の一覧表示と適用"));
         EXPECT_EQ(Marked(d), (std::vector<QString>{U("(更新) 送信メールサーバー (ＳＭＴＰサーバー)"),
                                                    U("(更新) SMTPポート番号"), U("(更新) 通信レポートの送信頻度")}));
-        Click(d, 1016);
+        Click(d, IDC_BACK);
     });
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("メール送信の設定"));
-        EXPECT_EQ(Text(d, 1041), U("smtp.new.example.net"));
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("smtp.new.example.net"));
         Click(d, IDCANCEL);
     });
     m_main->RunSinglePage<CDialogSmtpSetup>();
@@ -315,7 +317,7 @@ TEST_F(Flow, WithoutADevicePagesOpenWithTheValuesAsTheyAre) {
     Work(kItemForwardAddress1) = "kept@x.jp";
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1041), U("kept@x.jp"));
+        EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD1), U("kept@x.jp"));
         Click(d, IDCANCEL);
     });
     m_main->RunSinglePage<CDialogTransMailSetup>();

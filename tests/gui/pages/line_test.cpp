@@ -36,13 +36,13 @@ TEST_F(LinePage, OpensWithTheStoredNumberAndStoresItAgain) {
     Work(kItemLineKind) = "7";
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1023), U("03"));
-        EXPECT_EQ(Text(d, 1024), U("1234"));
-        EXPECT_EQ(Text(d, 1025), U("5678"));
-        EXPECT_EQ(Text(d, 1076), QString());
-        EXPECT_TRUE(Checked(d, 1026));
-        EXPECT_FALSE(Checked(d, 1027));
-        EXPECT_EQ(Edit(d, 1023)->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART1), U("03"));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART2), U("1234"));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART3), U("5678"));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_FREE), QString());
+        EXPECT_TRUE(Checked(d, CDialogLineSetup1::IDC_KIND_NUMBER));
+        EXPECT_FALSE(Checked(d, CDialogLineSetup1::IDC_KIND_FREE));
+        EXPECT_EQ(Edit(d, CDialogLineSetup1::IDC_FAX_PART1)->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         Click(d, IDOK);
     });
     CDialogLineSetup1 page(nullptr);
@@ -87,13 +87,13 @@ TEST_F(LinePage, NextChecksTheEntriesOfTheSelectedKind) {
         UserScript user;
         user.Then([&](CDialog& d) {
             if (c.free) {
-                Click(d, 1027);
-                Type(d, 1076, c.freeText);
+                Click(d, CDialogLineSetup1::IDC_KIND_FREE);
+                Type(d, CDialogLineSetup1::IDC_FAX_FREE, c.freeText);
             } else {
-                Click(d, 1026);
-                Type(d, 1023, c.p1);
-                Type(d, 1024, c.p2);
-                Type(d, 1025, c.p3);
+                Click(d, CDialogLineSetup1::IDC_KIND_NUMBER);
+                Type(d, CDialogLineSetup1::IDC_FAX_PART1, c.p1);
+                Type(d, CDialogLineSetup1::IDC_FAX_PART2, c.p2);
+                Type(d, CDialogLineSetup1::IDC_FAX_PART3, c.p3);
             }
             Click(d, IDOK);
             if (c.message) {
@@ -124,16 +124,16 @@ TEST_F(LinePage, FreeKindOpensInTheFreeEditAndRadiosClearTheOtherKind) {
     Baseline(kItemFaxIdKind, "1");
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_TRUE(Checked(d, 1027));
-        EXPECT_EQ(Text(d, 1076), U("+81 3 1234 5678"));
-        EXPECT_EQ(Text(d, 1023), QString());
-        Click(d, 1026);
-        EXPECT_EQ(Text(d, 1076), QString());
-        Type(d, 1023, "03");
-        Type(d, 1076, "99");
-        Click(d, 1027);
-        EXPECT_EQ(Text(d, 1023), QString());
-        EXPECT_EQ(Text(d, 1076), U("99"));
+        EXPECT_TRUE(Checked(d, CDialogLineSetup1::IDC_KIND_FREE));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_FREE), U("+81 3 1234 5678"));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART1), QString());
+        Click(d, CDialogLineSetup1::IDC_KIND_NUMBER);
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_FREE), QString());
+        Type(d, CDialogLineSetup1::IDC_FAX_PART1, "03");
+        Type(d, CDialogLineSetup1::IDC_FAX_FREE, "99");
+        Click(d, CDialogLineSetup1::IDC_KIND_FREE);
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART1), QString());
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_FREE), U("99"));
         Click(d, IDCANCEL);
     });
     CDialogLineSetup1 page(nullptr);
@@ -148,10 +148,10 @@ TEST_F(LinePage, FailedNextThenBackKeepsTheNewKindWithTheOldNumber) {
     Baseline(kItemFaxIdKind, "0");
     UserScript user;
     user.Then([](CDialog& d) {
-        Click(d, 1027);
-        Type(d, 1076, "abc");
+        Click(d, CDialogLineSetup1::IDC_KIND_FREE);
+        Type(d, CDialogLineSetup1::IDC_FAX_FREE, "abc");
         Click(d, IDOK);
-        Click(d, 1016);
+        Click(d, IDC_BACK);
     });
     CDialogLineSetup1 page(nullptr);
     page.m_bNavi = true;
@@ -166,11 +166,11 @@ class RingPage : public PagesTest {};
 TEST_F(RingPage, OpensFromTheStoredValuesAndStoresTheNormalForm) {
     struct Case { const char* ring; const char* speaker; int ringRadio; int speakerRadio; const char* ringStored; const char* speakerStored; };
     const Case cases[] = {
-        {"1", "1", 1026, 1028, "1", "1"},
-        {"2", "0", 1032, 1029, "2", "0"},
-        {"5", "0", 1027, 1029, "5", "0"},
-        {"3", "", 1032, 1028, "2", "1"},
-        {"", "x", 1032, 1028, "2", "1"},
+        {"1", "1", CDialogLineSetup2::IDC_RING1, CDialogLineSetup2::IDC_SPEAKER_ON, "1", "1"},
+        {"2", "0", CDialogLineSetup2::IDC_RING2, CDialogLineSetup2::IDC_SPEAKER_OFF, "2", "0"},
+        {"5", "0", CDialogLineSetup2::IDC_RING5, CDialogLineSetup2::IDC_SPEAKER_OFF, "5", "0"},
+        {"3", "", CDialogLineSetup2::IDC_RING2, CDialogLineSetup2::IDC_SPEAKER_ON, "2", "1"},
+        {"", "x", CDialogLineSetup2::IDC_RING2, CDialogLineSetup2::IDC_SPEAKER_ON, "2", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ring) + "/" + c.speaker);
@@ -181,7 +181,7 @@ TEST_F(RingPage, OpensFromTheStoredValuesAndStoresTheNormalForm) {
         user.Then([&](CDialog& d) {
             EXPECT_TRUE(Checked(d, c.ringRadio));
             EXPECT_TRUE(Checked(d, c.speakerRadio));
-            EXPECT_EQ(Text(d, 1031), QString());
+            EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_DATE_TIME), QString());
             Click(d, IDOK);
         });
         CDialogLineSetup2 page(nullptr);
@@ -194,13 +194,13 @@ TEST_F(RingPage, OpensFromTheStoredValuesAndStoresTheNormalForm) {
 TEST_F(RingPage, RadioChoicesAreStored) {
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1026), U("１回"));
-        EXPECT_EQ(Text(d, 1032), U("２回"));
-        EXPECT_EQ(Text(d, 1027), U("５回"));
-        Click(d, 1027);
-        Click(d, 1029);
-        EXPECT_FALSE(Checked(d, 1032));
-        EXPECT_FALSE(Checked(d, 1028));
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_RING1), U("１回"));
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_RING2), U("２回"));
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_RING5), U("５回"));
+        Click(d, CDialogLineSetup2::IDC_RING5);
+        Click(d, CDialogLineSetup2::IDC_SPEAKER_OFF);
+        EXPECT_FALSE(Checked(d, CDialogLineSetup2::IDC_RING2));
+        EXPECT_FALSE(Checked(d, CDialogLineSetup2::IDC_SPEAKER_ON));
         Click(d, IDOK);
     });
     CDialogLineSetup2 page(nullptr);
@@ -216,12 +216,12 @@ TEST_F(RingPage, DateButtonShowsThePcTimeAndStoresNothing) {
     Baseline(kItemSpeaker, "1");
     UserScript user;
     user.Then([&](CDialog& d) {
-        Click(d, 1030);
-        EXPECT_EQ(Text(d, 1031), U("2014  11/03  09:07:03"));
+        Click(d, CDialogLineSetup2::IDC_GET_TIME);
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_DATE_TIME), U("2014  11/03  09:07:03"));
         clock.Advance(61000);
-        Click(d, 1030);
-        EXPECT_EQ(Text(d, 1031), U("2014  11/03  09:08:04"));
-        EXPECT_TRUE(Edit(d, 1031)->isReadOnly());
+        Click(d, CDialogLineSetup2::IDC_GET_TIME);
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_DATE_TIME), U("2014  11/03  09:08:04"));
+        EXPECT_TRUE(Edit(d, CDialogLineSetup2::IDC_DATE_TIME)->isReadOnly());
         Click(d, IDCANCEL);
     });
     CDialogLineSetup2 page(nullptr);

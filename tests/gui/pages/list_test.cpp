@@ -40,7 +40,7 @@ protected:
         std::vector<Row> rows;
         UserScript user;
         user.Then([&](CDialog& d) {
-            auto* list = d.Item<QTreeWidget>(1052);
+            auto* list = d.Item<QTreeWidget>(CDialogSetupList::IDC_LIST);
             for (int r = 0; r < list->topLevelItemCount(); ++r) {
                 QTreeWidgetItem* item = list->topLevelItem(r);
                 rows.push_back({item->text(0), item->text(1), item->text(2)});
@@ -57,7 +57,7 @@ TEST_F(ListPage, ShowsNineteenRowsWithoutMarksAfterARead) {
     Valid();
     UserScript user;
     user.Then([](CDialog& d) {
-        auto* list = d.Item<QTreeWidget>(1052);
+        auto* list = d.Item<QTreeWidget>(CDialogSetupList::IDC_LIST);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->headerItem()->text(0), U("手順名"));
         EXPECT_EQ(list->headerItem()->text(1), U("項目名"));

@@ -28,13 +28,13 @@ TEST_F(SmtpPage, PresetPasswordIsMaskedAndPutBackWithThePresetHost) {
     Account(kPreset, "25");
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1040), U("********"));
-        EXPECT_EQ(Edit(d, 1040)->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(Text(d, 1041), U("smtp.example.com"));
-        EXPECT_TRUE(Checked(d, 1070));
-        EXPECT_FALSE(Checked(d, 1071));
-        EXPECT_EQ(Text(d, 1039), U("user01"));
-        EXPECT_EQ(Text(d, 1042), U("fax@isp.example.net"));
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_PASSWORD), U("********"));
+        EXPECT_EQ(Edit(d, CDialogSmtpSetup::IDC_PASSWORD)->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("smtp.example.com"));
+        EXPECT_TRUE(Checked(d, CDialogSmtpSetup::IDC_PORT_587));
+        EXPECT_FALSE(Checked(d, CDialogSmtpSetup::IDC_PORT_25));
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_ACCOUNT), U("user01"));
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SENDER), U("fax@isp.example.net"));
         Click(d, IDOK);
     });
     CDialogSmtpSetup page(nullptr);
@@ -52,10 +52,10 @@ TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) 
     Account(kPreset, "587");
     UserScript user;
     user.Then([](CDialog& d) {
-        Click(d, 1071);
-        EXPECT_FALSE(Checked(d, 1070));
-        Click(d, 1071);  // a second click leaves it selected
-        EXPECT_TRUE(Checked(d, 1071));
+        Click(d, CDialogSmtpSetup::IDC_PORT_25);
+        EXPECT_FALSE(Checked(d, CDialogSmtpSetup::IDC_PORT_587));
+        Click(d, CDialogSmtpSetup::IDC_PORT_25);  // a second click leaves it selected
+        EXPECT_TRUE(Checked(d, CDialogSmtpSetup::IDC_PORT_25));
         Click(d, IDOK);
     });
     CDialogSmtpSetup port25(nullptr);
@@ -66,7 +66,7 @@ TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) 
 
     Account(kPreset, "587");
     user.Then([](CDialog& d) {
-        Type(d, 1041, "smtp.other.example.org");
+        Type(d, CDialogSmtpSetup::IDC_SERVER, "smtp.other.example.org");
         Click(d, IDOK);
     });
     CDialogSmtpSetup otherServer(nullptr);
@@ -84,10 +84,10 @@ TEST_F(SmtpPage, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {
         Account("secret=1", c.port);
         UserScript user;
         user.Then([&](CDialog& d) {
-            EXPECT_EQ(Text(d, 1040), U("secret=1"));
-            EXPECT_EQ(Text(d, 1041), U("mail.isp.example.net"));
-            EXPECT_EQ(Checked(d, 1071), c.port25);
-            EXPECT_EQ(Checked(d, 1070), !c.port25);
+            EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_PASSWORD), U("secret=1"));
+            EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("mail.isp.example.net"));
+            EXPECT_EQ(Checked(d, CDialogSmtpSetup::IDC_PORT_25), c.port25);
+            EXPECT_EQ(Checked(d, CDialogSmtpSetup::IDC_PORT_587), !c.port25);
             Click(d, IDOK);
         });
         CDialogSmtpSetup page(nullptr);
@@ -112,10 +112,10 @@ TEST_F(SmtpPage, EmptyFieldsAreReportedFirstToLast) {
         Account("old", "587");
         UserScript user;
         user.Then([&](CDialog& d) {
-            Type(d, 1039, c.account);
-            Type(d, 1040, c.password);
-            Type(d, 1041, c.server);
-            Type(d, 1042, c.sender);
+            Type(d, CDialogSmtpSetup::IDC_ACCOUNT, c.account);
+            Type(d, CDialogSmtpSetup::IDC_PASSWORD, c.password);
+            Type(d, CDialogSmtpSetup::IDC_SERVER, c.server);
+            Type(d, CDialogSmtpSetup::IDC_SENDER, c.sender);
             Click(d, IDOK);
             EXPECT_TRUE(d.isVisible());
             Click(d, IDCANCEL);
@@ -154,18 +154,18 @@ TEST_F(ForwardPage, EachAddressMustMatchItsSecondEntryExactly) {
         Baseline(kItemForwardOn, "0");
         UserScript user;
         user.Then([&](CDialog& d) {
-            EXPECT_EQ(Text(d, 1041), U("old1@x.jp"));
-            EXPECT_EQ(Text(d, 1042), U("old1@x.jp"));
-            EXPECT_EQ(Text(d, 1043), U("old2@x.jp"));
-            EXPECT_EQ(Text(d, 1046), U("old2@x.jp"));
-            EXPECT_EQ(Text(d, 1044), U("oldn@x.jp"));
-            EXPECT_EQ(Text(d, 1045), U("oldn@x.jp"));
-            Type(d, 1041, c.f1);
-            Type(d, 1042, c.f1Again);
-            Type(d, 1043, c.f2);
-            Type(d, 1046, c.f2Again);
-            Type(d, 1044, c.n);
-            Type(d, 1045, c.nAgain);
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD1), U("old1@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN), U("old1@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD2), U("old2@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD2_AGAIN), U("old2@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_NOTIFY), U("oldn@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_NOTIFY_AGAIN), U("oldn@x.jp"));
+            Type(d, CDialogTransMailSetup::IDC_FORWARD1, c.f1);
+            Type(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN, c.f1Again);
+            Type(d, CDialogTransMailSetup::IDC_FORWARD2, c.f2);
+            Type(d, CDialogTransMailSetup::IDC_FORWARD2_AGAIN, c.f2Again);
+            Type(d, CDialogTransMailSetup::IDC_NOTIFY, c.n);
+            Type(d, CDialogTransMailSetup::IDC_NOTIFY_AGAIN, c.nAgain);
             Click(d, IDOK);
             if (c.message) Click(d, IDCANCEL);
         });
@@ -205,19 +205,19 @@ TEST_F(ReportPage, OpensFromTheWorkingValuesAndStoresTheSchedule) {
     Work(kItemForwardAddress1) = "changed@x.jp";  // stored on the forwarding page, not yet applied
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1047), U("rep@x.jp"));
-        EXPECT_EQ(Text(d, 1048), U("rep@x.jp"));
-        EXPECT_EQ(Text(d, 1050), U("9"));
-        EXPECT_EQ(Text(d, 1051), U("0"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_ADDRESS), U("rep@x.jp"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_ADDRESS_AGAIN), U("rep@x.jp"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_HOUR), U("9"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_MINUTE), U("0"));
         const bool expected[7] = {true, false, false, false, true, false, false};
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(Checked(d, 1075 + i), expected[i]) << i;
-        Click(d, 1040);
-        EXPECT_EQ(Text(d, 1047), U("changed@x.jp"));
-        EXPECT_EQ(Text(d, 1048), U("changed@x.jp"));
-        Type(d, 1050, "7");
-        Type(d, 1051, "5");
-        Click(d, 1075);
-        Click(d, 1076);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(Checked(d, CDialogReportSetup::IDC_MONDAY + i), expected[i]) << i;
+        Click(d, CDialogReportSetup::IDC_COPY_FORWARD);
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_ADDRESS), U("changed@x.jp"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_ADDRESS_AGAIN), U("changed@x.jp"));
+        Type(d, CDialogReportSetup::IDC_HOUR, "7");
+        Type(d, CDialogReportSetup::IDC_MINUTE, "5");
+        Click(d, CDialogReportSetup::IDC_MONDAY);
+        Click(d, CDialogReportSetup::IDC_MONDAY + 1);
         Click(d, IDOK);
     });
     CDialogReportSetup page(nullptr);
@@ -243,9 +243,9 @@ TEST_F(ReportPage, AddressChecksComeBeforeAnyStore) {
         Work(kItemForwardAddress1) = J(c.forward1);
         UserScript user;
         user.Then([&](CDialog& d) {
-            Click(d, 1040);
-            if (c.again) Type(d, 1048, c.again);
-            Type(d, 1050, "25");  // the hour is not checked here
+            Click(d, CDialogReportSetup::IDC_COPY_FORWARD);
+            if (c.again) Type(d, CDialogReportSetup::IDC_ADDRESS_AGAIN, c.again);
+            Type(d, CDialogReportSetup::IDC_HOUR, "25");  // the hour is not checked here
             Click(d, IDOK);
             Click(d, IDCANCEL);
         });
@@ -262,12 +262,12 @@ TEST_F(ReportPage, NoWeekdayStoresTheRestAndKeepsThePageOpen) {
     Schedule();
     UserScript user;
     user.Then([](CDialog& d) {
-        Click(d, 1075);
-        Click(d, 1079);
-        Type(d, 1050, "25");
+        Click(d, CDialogReportSetup::IDC_MONDAY);
+        Click(d, CDialogReportSetup::IDC_MONDAY + 4);
+        Type(d, CDialogReportSetup::IDC_HOUR, "25");
         Click(d, IDOK);
         EXPECT_TRUE(d.isVisible());
-        Click(d, 1016);
+        Click(d, IDC_BACK);
     });
     CDialogReportSetup page(nullptr);
     page.m_bNavi = true;
@@ -289,13 +289,13 @@ TEST_F(ForwardPage, CharacterOutsideTheDeviceCodePageIsRefused) {
     Baseline(kItemForwardAddress1, "old1@x.jp");
     UserScript user;
     user.Then([](CDialog& d) {
-        Type(d, 1041, "café@x.jp");
-        Type(d, 1042, "café@x.jp");
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1, "café@x.jp");
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN, "café@x.jp");
         Click(d, IDOK);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(Edit(d, 1041)->hasSelectedText());
-        Type(d, 1041, "cafe@x.jp");
-        Type(d, 1042, "cafe@x.jp");
+        EXPECT_TRUE(Edit(d, CDialogTransMailSetup::IDC_FORWARD1)->hasSelectedText());
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1, "cafe@x.jp");
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN, "cafe@x.jp");
         Click(d, IDOK);
     });
     CDialogTransMailSetup page(nullptr);

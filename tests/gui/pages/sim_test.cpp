@@ -57,7 +57,7 @@ protected:
 
 TEST_F(SimApply, DeviceStoresTheEditsAndKeepsItsOwnSlots) {
     Work(kItemFaxId) = "+81 3 1234 5678";
-    Work(48) = "1";
+    Work(kItemFaxIdKind) = "1";
     Work(kItemForwardAddress1) = "office@example.jp";
     Work(kItemReportMonday + 1) = "1";  // Tuesday alone: not marked, still written
     const std::vector<QString> titles = ApplyFromTheList(true);
