@@ -6,14 +6,9 @@
 #include "core/device/item_index.h"
 #include "tests/support/cli_fixture.h"
 #include "core/settings/item_table.h"
+#include "tests/support/item_tag.h"
 
 namespace {
-
-std::string Tag(int k) {
-    char tag[8];
-    std::snprintf(tag, sizeof tag, "[%02d]=", k);
-    return tag;
-}
 
 // A settings text file (UTF-8 after conversion) as its sections in order and
 // its key lines per section.
@@ -51,7 +46,7 @@ TEST_F(CliTest, SettingsDumpPrintsTheDeviceTable) {
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 64u);
-    for (int k = 0; k < kItemCount; ++k) EXPECT_EQ(lines[k], Tag(k) + U(table[k]));
+    for (int k = 0; k < kItemCount; ++k) EXPECT_EQ(lines[k], Tag(k) + "=" + U(table[k]));
     EXPECT_EQ(lines[38], "[38]=" + U(SimFactoryTable()[38]));
 }
 
@@ -112,7 +107,7 @@ TEST_F(CliTest, SettingsWriteSendsTheFileAndKeepsTheUnnamedSlots) {
         std::string value = settings::IsNamedItem(k) ? settings::ItemNameOf(k).defaultValue : table[k];
         if (k == 15) value = "3";
         if (k == 37) value = J("テスト ネット");
-        expected.push_back(Tag(k) + value);
+        expected.push_back(Tag(k) + "=" + value);
     }
     std::vector<std::string> sent = ReceivedFrom("wrsetup");
     ASSERT_GE(sent.size(), expected.size());
@@ -134,7 +129,7 @@ TEST_F(CliTest, SettingsWriteRefusedByTheDeviceFails) {
     // Items 0 to 10 went out; the answer "NG" to item 10 ended the write.
     const std::vector<std::string> sent = ReceivedFrom("wrsetup");
     ASSERT_EQ(sent.size(), 12u);
-    EXPECT_EQ(sent.back().substr(0, 5), Tag(10));
+    EXPECT_EQ(sent.back().substr(0, 5), Tag(10) + "=");
 }
 
 TEST_F(CliTest, SettingsWriteOfAMissingFileSendsNothing) {

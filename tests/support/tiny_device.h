@@ -6,12 +6,7 @@
 
 #include "core/platform/codepage.h"
 #include "tests/support/device_fixture.h"
-
-inline std::string Tag(int k) {
-    char tag[8];
-    std::snprintf(tag, sizeof tag, "[%02d]", k);
-    return tag;
-}
+#include "tests/support/item_tag.h"
 
 // A device that knows "?", "rdsetup" and "wrsetup" and keeps a table of 64
 // values, on COM1 behind a scripted line. The tests look at its table and at

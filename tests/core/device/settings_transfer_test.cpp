@@ -3,14 +3,13 @@
 #include <vector>
 
 #include "tests/core/device/device_fixture.h"
+#include "tests/support/item_tag.h"
 
 namespace {
 
 std::string ItemLine(int k, const std::string& value)
 {
-    char tag[8];
-    std::snprintf(tag, sizeof tag, "[%02d]=", k % 100);
-    return tag + value;
+    return Tag(k % 100) + "=" + value;
 }
 
 // The device's answer to "rdsetup": 64 item lines and the closing line.
