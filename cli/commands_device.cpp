@@ -37,13 +37,11 @@ int CmdFind(CliContext& ctx) {
 
 namespace {
 
-// Runs a query that reports its answer in the box "<prefix>answer<suffix>"
-// and prints the answer alone.
-int PrintQueryResult(CliContext& ctx, void (CZelCom::*query)(), const char* prefix, const char* suffix) {
+// Runs a query that gives its answer as a value (and has told any failure
+// itself) and prints the answer alone.
+int PrintQueryResult(CliContext& ctx, std::optional<std::string> (CZelCom::*query)()) {
     if (!Discover(ctx)) return kExitFailed;
-    ctx.ui.CaptureResult(J(prefix), J(suffix));
-    (ctx.com.*query)();
-    auto result = ctx.ui.TakeResult();
+    const auto result = (ctx.com.*query)();
     if (!result) return kExitFailed;
     PrintResult(ctx, *result);
     return kExitDone;
@@ -52,49 +50,54 @@ int PrintQueryResult(CliContext& ctx, void (CZelCom::*query)(), const char* pref
 } // namespace
 
 int CmdVersion(CliContext& ctx) {
-    return PrintQueryResult(ctx, &CZelCom::QueryVersion, "ファームウエアのバージョンは ", " です。");
+    return PrintQueryResult(ctx, &CZelCom::ReadVersion);
 }
 
 int CmdClockSet(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
-    ctx.com.SetClock();
     // SetClock reports success only as a progress text; the console's box
     // "時刻校正をしました。" is shown here only when the device confirmed.
-    if (!ctx.ui.Saw(J("Ovraの時刻設定が完了しました。"))) return kExitFailed;
+    if (ctx.com.SetClock() != CommandOutcome::Done) return kExitFailed;
     ctx.ui.Message(J("時刻校正をしました。"));
     return kExitDone;
 }
 
 int CmdClockGet(CliContext& ctx) {
-    return PrintQueryResult(ctx, &CZelCom::ReadClock, "RTCの内容は ", " です。");
+    return PrintQueryResult(ctx, &CZelCom::ReadClockText);
 }
 
 int CmdErase(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
-    ctx.com.EraseSettings();
-    return ctx.ui.Saw(J("Ovraの設定ファイルを初期化しました。")) ? kExitDone : kExitFailed;
+    return ctx.com.EraseSettings() == CommandOutcome::Done ? kExitDone : kExitFailed;
 }
 
 int CmdFormat(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
-    if (ctx.com.FormatFaxData(false)) return kExitDone;
-    // The interactive form gives its timeout only as a progress text.
-    const std::string noAnswer = J("OvraのFaxデータ初期化要求の応答がありません。");
-    if (ctx.ui.Saw(noAnswer))
-        ctx.ui.Message(noAnswer);
-    else if (!ctx.ui.Declined())
+    switch (ctx.com.FormatFaxData(false)) {
+    case CommandOutcome::Done:
+        return kExitDone;
+    case CommandOutcome::NoReply:
+        // The interactive form gives its timeout only as a progress text.
+        ctx.ui.Message(CZelCom::FormatNoReplyText());
+        break;
+    case CommandOutcome::BadReply:
+    case CommandOutcome::NotConnected:
         ctx.ui.Note("ovractl: the device did not confirm the format");
+        break;
+    default:
+        break;  // declined: nothing to add
+    }
     return kExitFailed;
 }
 
 int CmdSerialGet(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
-    const std::string serial = ReadSerialNumber(ctx.com);
-    if (serial == "ERROR") {
+    const auto serial = ReadSerialNumber(ctx.com);
+    if (!serial) {
         ctx.ui.Note("ERROR");
         return kExitFailed;
     }
-    PrintResult(ctx, serial);
+    PrintResult(ctx, *serial);
     return kExitDone;
 }
 

@@ -46,7 +46,7 @@ std::string BackupPath(const std::string& argument) {
 
 int CmdSettingsDump(CliContext& ctx) {
     if (!ReadDeviceTable(ctx)) return kExitFailed;
-    for (int k = 0; k < CZelCom::kItemCount; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         char tag[8];
         std::snprintf(tag, sizeof tag, "[%02d]=", k);
         PrintResult(ctx, tag + ctx.com.m_values[k]);
@@ -70,7 +70,7 @@ int CmdSettingsWrite(CliContext& ctx) {
 
 int CmdSettingsDiff(CliContext& ctx) {
     if (!RequireReadableFile(ctx, ctx.args[0])) return kDiffTrouble;
-    std::string next[CZelCom::kItemCount];
+    std::string next[kItemCount];
     if (!settings::LoadNamedValues(ctx.args[0], next, ctx.ui)) return kDiffTrouble;
     if (!ReadDeviceTable(ctx)) return kDiffTrouble;
     const auto changes = settings::ChangedItems(ctx.com.m_values, next);
@@ -80,7 +80,7 @@ int CmdSettingsDiff(CliContext& ctx) {
 
 int CmdSettingsBackups(CliContext& ctx) {
     if (!ReadDeviceTable(ctx)) return kExitFailed;
-    for (const auto& backup : settings::ListBackups(ctx.com.m_values[settings::kSerialNumberItem])) {
+    for (const auto& backup : settings::ListBackups(ctx.com.m_values[kItemSerialNumber])) {
         char time[32];
         std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &backup.time);
         PrintLine(ctx, std::string(time) + "\t" + backup.name);

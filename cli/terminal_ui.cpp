@@ -98,17 +98,7 @@ void TerminalUi::Verbose(const std::string& cp932) {
     if (m_verbose) Say(cp932);
 }
 
-void TerminalUi::Message(const std::string& text) {
-    m_seen.push_back(text);
-    if (m_capture && text.size() >= m_capture->first.size() + m_capture->second.size() &&
-        text.compare(0, m_capture->first.size(), m_capture->first) == 0 &&
-        text.compare(text.size() - m_capture->second.size(), std::string::npos, m_capture->second) == 0) {
-        m_result = text.substr(m_capture->first.size(),
-                               text.size() - m_capture->first.size() - m_capture->second.size());
-        return;
-    }
-    Say(text);
-}
+void TerminalUi::Message(const std::string& text) { Say(text); }
 
 // OK/Cancel and Yes/No alike: y is OK or Yes, anything else Cancel or No.
 bool TerminalUi::AskOkCancel(const std::string& text) { return Ask(text); }
@@ -122,7 +112,6 @@ bool TerminalUi::Ask(const std::string& text) {
     if (!::isatty(STDIN_FILENO)) {
         Say(text);
         Note("ovractl: no terminal to answer on: cancelled (--yes answers OK)");
-        m_declined = true;
         return false;
     }
     if (m_beforeOutput) m_beforeOutput();
@@ -135,7 +124,6 @@ bool TerminalUi::Ask(const std::string& text) {
     } else {
         std::fputc('\n', m_err);
     }
-    if (!yes) m_declined = true;
     return yes;
 }
 
@@ -144,7 +132,6 @@ void TerminalUi::ShowStatus(const std::string& text, bool showBox) {
         Message(text);
         return;
     }
-    m_seen.push_back(text);
     Verbose(text);
 }
 
@@ -184,21 +171,4 @@ std::unique_ptr<MessageWindow> TerminalUi::ShowMessageWindow(const std::string& 
                                                              const std::string& line2) {
     Verbose(line2.empty() ? line1 : line1 + "\r\n" + line2);
     return std::make_unique<NoWindow>();
-}
-
-void TerminalUi::CaptureResult(std::string prefix, std::string suffix) {
-    m_capture = std::make_pair(std::move(prefix), std::move(suffix));
-    m_result.reset();
-}
-
-std::optional<std::string> TerminalUi::TakeResult() {
-    auto result = std::move(m_result);
-    m_result.reset();
-    return result;
-}
-
-bool TerminalUi::Saw(const std::string& text) const {
-    for (const auto& seen : m_seen)
-        if (seen == text) return true;
-    return false;
 }

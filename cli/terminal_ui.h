@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/device/user_interface.h"
 
@@ -29,16 +28,6 @@ public:
     void SetFile(std::optional<std::string> path) { m_file = std::move(path); }
     // The path the last dialog answered with ("" when none was answered).
     const std::string& ChosenFile() const { return m_chosen; }
-
-    // A box text that begins with `prefix` and ends with `suffix` is the
-    // command's result: it is held for TakeResult instead of being shown.
-    void CaptureResult(std::string prefix, std::string suffix);
-    std::optional<std::string> TakeResult();
-
-    // True when a box or progress text equal to `text` (CP932) was given.
-    bool Saw(const std::string& text) const;
-    // True when a question was answered with Cancel or No.
-    bool Declined() const { return m_declined; }
 
     // Called from PumpMessages once after Ctrl-C (see InstallInterruptHandler).
     void OnInterrupt(std::function<void()> handler) { m_onInterrupt = std::move(handler); }
@@ -79,10 +68,6 @@ private:
     std::FILE* m_err;
     std::optional<std::string> m_file;
     std::string m_chosen;
-    std::vector<std::string> m_seen;
-    bool m_declined = false;
-    std::optional<std::pair<std::string, std::string>> m_capture;
-    std::optional<std::string> m_result;
     std::function<void()> m_onInterrupt;
     std::function<void()> m_beforeOutput;
 };

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::string> values;
     std::string reply;
     if (wellFormed) {
-        for (int k = 0; k < CZelCom::kItemCount; ++k) {
+        for (int k = 0; k < kItemCount; ++k) {
             std::string v = in.ConsumeRandomLengthString(300);
             for (char& c : v)
                 if (c == '\r' || c == '\0') c = ' ';
@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!pacing.unplug) FUZZ_CHECK(dev.line.Written() == "rdsetup\r");
     FUZZ_CHECK(ok == dev.com.m_bValuesRead);
     if (ok) {
-        FUZZ_CHECK(dev.com.m_lines[CZelCom::kItemCount].find("OK") != std::string::npos);
-        for (int k = 0; k < CZelCom::kItemCount; ++k) FUZZ_CHECK(dev.com.m_values[k].find('\r') == std::string::npos);
+        FUZZ_CHECK(dev.com.m_lines[kItemCount].find("OK") != std::string::npos);
+        for (int k = 0; k < kItemCount; ++k) FUZZ_CHECK(dev.com.m_values[k].find('\r') == std::string::npos);
     }
     // Gaps under 200 ms never count as silence.
     const bool inTime = !pacing.unplug && pacing.delayMs < 200 && (pacing.pace.chunk == 0 || pacing.pace.gapMs < 200);
     if (wellFormed && inTime) {
         FUZZ_CHECK(ok);
-        for (int k = 0; k < CZelCom::kItemCount; ++k) FUZZ_CHECK(dev.com.m_values[k] == values[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < kItemCount; ++k) FUZZ_CHECK(dev.com.m_values[k] == values[static_cast<std::size_t>(k)]);
     }
     return 0;
 }

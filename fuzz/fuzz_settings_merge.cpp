@@ -15,9 +15,9 @@ using settings::PrivateProfileFile;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    std::string values[settings::kItemCount];
+    std::string values[kItemCount];
     bool storable = true;
-    for (int k = 0; k < settings::kItemCount; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         if (!settings::IsNamedItem(k)) continue;
         values[k] = in.ConsumeRandomLengthString(48);
         if (values[k].find_first_of(std::string("\r\n\0", 3)) != std::string::npos) storable = false;
@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     before.Parse(original);
     PrivateProfileFile after;
     after.Parse(bytes);
-    std::string loaded[settings::kItemCount];
+    std::string loaded[kItemCount];
     FUZZ_CHECK(settings::LoadNamedValues(path, loaded, ui));
-    for (int k = 0; k < settings::kItemCount; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         if (!settings::IsNamedItem(k)) {
             FUZZ_CHECK(loaded[k].empty());
             continue;

@@ -1,4 +1,5 @@
 // ovra-sim: a simulated Ovra device on a pseudo-terminal.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -15,42 +16,160 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: ovra-sim [options]\n"
-    "A simulated Ovra device on a pseudo-terminal.\n"
-    "\n"
-    "Where the PC finds it:\n"
-    "  --com N             link COMN in the port folder ($XDG_CONFIG_HOME/ZEL/ports/)\n"
-    "  --link PATH         link PATH to the pseudo-terminal (may be repeated)\n"
-    "  --print-path        print the pseudo-terminal's path on stdout when ready\n"
-    "Device:\n"
-    "  --state FILE        load the settings table from FILE and save it there\n"
-    "  --record FILE       append every line the device receives to FILE\n"
-    "                      (the line without its CR, then LF; the download mark as @)\n"
-    "  --fax FILE          the image \"fileread\" sends (default: the bundled fax.tiff)\n"
-    "  --identity TEXT     the answer to \"?\"\n"
-    "  --restart-ms MS     restart time after a settings write or firmware update (1000)\n"
-    "  --line-gap MS       pause between progress lines (250)\n"
-    "Faults:\n"
-    "  --delay MS          wait before each reply\n"
-    "  --split             send every line in pieces (CR and LF apart)\n"
-    "  --silent            answer nothing\n"
-    "  --long-line N       pad one-line replies to N characters\n"
-    "  --zero-bytes        a zero byte after the first character of every line\n"
-    "  --terminal-escapes  \"?\" and \"T?\" answers end in terminal control sequences\n"
-    "  --dump-bad-index K  rdsetup: line K carries the index K+1\n"
-    "  --dump-no-ok        rdsetup: no closing OK\n"
-    "  --no-yes-from K     wrsetup: answer NG from item K on\n"
-    "  --drop-yes K        wrsetup: no answer to item K\n"
-    "  --no-flow-byte      firmware download: no byte after every 100 lines\n"
-    "  --no-complete       firmware download: the flash write never completes\n"
-    "  --mail-result N     testmail: the Result number (0 = sent)\n"
-    "  --no-fax            no fax stored (fileread: file none; his: nothing)\n"
-    "  --image-short N     fileread: send N bytes fewer than declared\n"
-    "  --log-lines N       logread: number of log lines (30)\n"
-    "  --log-long-line N   logread: one more line of N bytes\n"
-    "  --unplug-after N    vanish after N bytes sent\n"
-    "Signals: SIGINT/SIGTERM end it (links removed), SIGUSR1 switches the device off and on.\n";
+// What the command line sets.
+struct SimOptions {
+    SimConfig config;
+    int com = 0;
+    std::vector<std::string> links;
+    bool printPath = false;
+};
+
+// Takes an option's value; false (after saying why) when it is refused.
+using Apply = bool (*)(SimOptions& options, const std::string& option, const std::string& value);
+
+struct OptionSpec {
+    const char* section;  // starts a group of the usage text, or nullptr
+    const char* name;
+    const char* value;    // the value's name in the usage text; nullptr for a switch
+    const char* help;     // a "\n" goes on in the help column of the next line
+    Apply apply;
+};
+
+bool ParseNumber(const char* text, long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= 0;
+}
+
+bool Number(const std::string& option, const std::string& text, long& value)
+{
+    if (ParseNumber(text.c_str(), value))
+        return true;
+    std::cerr << "ovra-sim: " << option << ": not a number: " << text << "\n";
+    return false;
+}
+
+template <auto Field>
+bool SetNumber(SimOptions& options, const std::string& option, const std::string& value)
+{
+    long n = 0;
+    if (!Number(option, value, n))
+        return false;
+    auto& field = options.config.*Field;
+    field = static_cast<std::remove_reference_t<decltype(field)>>(n);
+    return true;
+}
+
+template <auto Field>
+bool SetText(SimOptions& options, const std::string&, const std::string& value)
+{
+    options.config.*Field = value;
+    return true;
+}
+
+template <auto Field>
+bool SetSwitch(SimOptions& options, const std::string&, const std::string&)
+{
+    options.config.*Field = true;
+    return true;
+}
+
+bool SetCom(SimOptions& options, const std::string& option, const std::string& value)
+{
+    long n = 0;
+    if (Number(option, value, n) && n >= 1 && n <= 99) {
+        options.com = static_cast<int>(n);
+        return true;
+    }
+    std::cerr << "ovra-sim: --com takes a number from 1 to 99\n";
+    return false;
+}
+
+bool AddLink(SimOptions& options, const std::string&, const std::string& value)
+{
+    options.links.push_back(value);
+    return true;
+}
+
+bool SetPrintPath(SimOptions& options, const std::string&, const std::string&)
+{
+    options.printPath = true;
+    return true;
+}
+
+bool SetIdentity(SimOptions& options, const std::string&, const std::string& value)
+{
+    options.config.identity = platform::Utf8ToCp932(value);
+    return true;
+}
+
+const OptionSpec kOptions[] = {
+    {"Where the PC finds it:", "--com", "N", "link COMN in the port folder ($XDG_CONFIG_HOME/ZEL/ports/)", SetCom},
+    {nullptr, "--link", "PATH", "link PATH to the pseudo-terminal (may be repeated)", AddLink},
+    {nullptr, "--print-path", nullptr, "print the pseudo-terminal's path on stdout when ready", SetPrintPath},
+    {"Device:", "--state", "FILE", "load the settings table from FILE and save it there", SetText<&SimConfig::statePath>},
+    {nullptr, "--record", "FILE",
+     "append every line the device receives to FILE\n(the line without its CR, then LF; the download mark as @)",
+     SetText<&SimConfig::recordPath>},
+    {nullptr, "--fax", "FILE", "the image \"fileread\" sends (default: the bundled fax.tiff)", SetText<&SimConfig::faxPath>},
+    {nullptr, "--identity", "TEXT", "the answer to \"?\"", SetIdentity},
+    {nullptr, "--restart-ms", "MS", "restart time after a settings write or firmware update (1000)",
+     SetNumber<&SimConfig::restartMs>},
+    {nullptr, "--line-gap", "MS", "pause between progress lines (250)", SetNumber<&SimConfig::lineGapMs>},
+    {"Faults:", "--delay", "MS", "wait before each reply", SetNumber<&SimConfig::replyDelayMs>},
+    {nullptr, "--split", nullptr, "send every line in pieces (CR and LF apart)", SetSwitch<&SimConfig::splitReplies>},
+    {nullptr, "--silent", nullptr, "answer nothing", SetSwitch<&SimConfig::silent>},
+    {nullptr, "--long-line", "N", "pad one-line replies to N characters", SetNumber<&SimConfig::longLine>},
+    {nullptr, "--zero-bytes", nullptr, "a zero byte after the first character of every line",
+     SetSwitch<&SimConfig::zeroBytes>},
+    {nullptr, "--terminal-escapes", nullptr, "\"?\" and \"T?\" answers end in terminal control sequences",
+     SetSwitch<&SimConfig::terminalEscapes>},
+    {nullptr, "--dump-bad-index", "K", "rdsetup: line K carries the index K+1", SetNumber<&SimConfig::dumpBadIndexAt>},
+    {nullptr, "--dump-no-ok", nullptr, "rdsetup: no closing OK", SetSwitch<&SimConfig::dumpNoOk>},
+    {nullptr, "--no-yes-from", "K", "wrsetup: answer NG from item K on", SetNumber<&SimConfig::noYesFrom>},
+    {nullptr, "--drop-yes", "K", "wrsetup: no answer to item K", SetNumber<&SimConfig::dropYesAt>},
+    {nullptr, "--no-flow-byte", nullptr, "firmware download: no byte after every 100 lines",
+     SetSwitch<&SimConfig::noFlowByte>},
+    {nullptr, "--no-complete", nullptr, "firmware download: the flash write never completes",
+     SetSwitch<&SimConfig::noComplete>},
+    {nullptr, "--mail-result", "N", "testmail: the Result number (0 = sent)", SetNumber<&SimConfig::mailResult>},
+    {nullptr, "--no-fax", nullptr, "no fax stored (fileread: file none; his: nothing)", SetSwitch<&SimConfig::noFax>},
+    {nullptr, "--image-short", "N", "fileread: send N bytes fewer than declared", SetNumber<&SimConfig::imageShortBy>},
+    {nullptr, "--log-lines", "N", "logread: number of log lines (30)", SetNumber<&SimConfig::logLines>},
+    {nullptr, "--log-long-line", "N", "logread: one more line of N bytes", SetNumber<&SimConfig::logLongLine>},
+    {nullptr, "--unplug-after", "N", "vanish after N bytes sent", SetNumber<&SimConfig::unplugAfter>},
+};
+
+std::string Usage()
+{
+    constexpr std::size_t kColumn = 20;  // where the help texts start, after the two-blank indent
+    std::string text = "Usage: ovra-sim [options]\n"
+                       "A simulated Ovra device on a pseudo-terminal.\n"
+                       "\n";
+    for (const auto& o : kOptions) {
+        if (o.section)
+            text += std::string(o.section) + "\n";
+        std::string left = o.name;
+        if (o.value)
+            left += std::string(" ") + o.value;
+        left.resize(std::max(left.size() + 2, kColumn), ' ');
+        std::string help = o.help;
+        for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, std::string(kColumn + 2, ' '));
+        text += "  " + left + help + "\n";
+    }
+    return text + "Signals: SIGINT/SIGTERM end it (links removed), SIGUSR1 switches the device off and on.\n";
+}
+
+const OptionSpec* FindOption(const std::string& name)
+{
+    for (const auto& o : kOptions)
+        if (name == o.name)
+            return &o;
+    return nullptr;
+}
 
 SimPty* g_pty = nullptr;
 
@@ -64,118 +183,34 @@ void OnSignal(int signal)
         g_pty->Stop();
 }
 
-bool ParseNumber(const char* text, long& value)
-{
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0' && value >= 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    SimConfig config;
-    int com = 0;
-    std::vector<std::string> links;
-    bool printPath = false;
-
+    SimOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
-        auto text = [&](std::string& out) {
+        if (opt == "--help" || opt == "-h") {
+            std::cout << Usage();
+            return 0;
+        }
+        const OptionSpec* spec = FindOption(opt);
+        if (!spec) {
+            std::cerr << "ovra-sim: unknown option " << opt << "\n" << Usage();
+            return 2;
+        }
+        std::string value;
+        if (spec->value) {
             if (i + 1 >= argc) {
                 std::cerr << "ovra-sim: " << opt << " needs a value\n";
-                return false;
+                return 2;
             }
-            out = argv[++i];
-            return true;
-        };
-        auto number = [&](auto& out) {
-            std::string value;
-            long n = 0;
-            if (!text(value))
-                return false;
-            if (!ParseNumber(value.c_str(), n)) {
-                std::cerr << "ovra-sim: " << opt << ": not a number: " << value << "\n";
-                return false;
-            }
-            out = static_cast<std::remove_reference_t<decltype(out)>>(n);
-            return true;
-        };
-        bool ok = true;
-        if (opt == "--help" || opt == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (opt == "--com") {
-            ok = number(com) && com >= 1 && com <= 99;
-        } else if (opt == "--link") {
-            std::string path;
-            ok = text(path);
-            links.push_back(path);
-        } else if (opt == "--print-path") {
-            printPath = true;
-        } else if (opt == "--state") {
-            ok = text(config.statePath);
-        } else if (opt == "--record") {
-            ok = text(config.recordPath);
-        } else if (opt == "--fax") {
-            ok = text(config.faxPath);
-        } else if (opt == "--identity") {
-            ok = text(config.identity);
-            config.identity = platform::Utf8ToCp932(config.identity);
-        } else if (opt == "--restart-ms") {
-            ok = number(config.restartMs);
-        } else if (opt == "--line-gap") {
-            ok = number(config.lineGapMs);
-        } else if (opt == "--delay") {
-            ok = number(config.replyDelayMs);
-        } else if (opt == "--split") {
-            config.splitReplies = true;
-        } else if (opt == "--silent") {
-            config.silent = true;
-        } else if (opt == "--long-line") {
-            ok = number(config.longLine);
-        } else if (opt == "--zero-bytes") {
-            config.zeroBytes = true;
-        } else if (opt == "--terminal-escapes") {
-            config.terminalEscapes = true;
-        } else if (opt == "--dump-bad-index") {
-            ok = number(config.dumpBadIndexAt);
-        } else if (opt == "--dump-no-ok") {
-            config.dumpNoOk = true;
-        } else if (opt == "--no-yes-from") {
-            ok = number(config.noYesFrom);
-        } else if (opt == "--drop-yes") {
-            ok = number(config.dropYesAt);
-        } else if (opt == "--no-flow-byte") {
-            config.noFlowByte = true;
-        } else if (opt == "--no-complete") {
-            config.noComplete = true;
-        } else if (opt == "--mail-result") {
-            ok = number(config.mailResult);
-        } else if (opt == "--no-fax") {
-            config.noFax = true;
-        } else if (opt == "--image-short") {
-            ok = number(config.imageShortBy);
-        } else if (opt == "--log-lines") {
-            ok = number(config.logLines);
-        } else if (opt == "--log-long-line") {
-            ok = number(config.logLongLine);
-        } else if (opt == "--unplug-after") {
-            ok = number(config.unplugAfter);
-        } else {
-            std::cerr << "ovra-sim: unknown option " << opt << "\n" << kUsage;
-            return 2;
+            value = argv[++i];
         }
-        if (!ok) {
-            if (opt == "--com")
-                std::cerr << "ovra-sim: --com takes a number from 1 to 99\n";
+        if (!spec->apply(options, opt, value))
             return 2;
-        }
     }
-
-    SimDevice device(config);
+    SimDevice device(options.config);
     SimPty pty;
     std::string error;
     if (!pty.Open(&error)) {
@@ -183,9 +218,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<std::unique_ptr<SimPortLink>> made;
-    if (com)
-        links.insert(links.begin(), SimComLinkPath(com));
-    for (const std::string& path : links) {
+    if (options.com)
+        options.links.insert(options.links.begin(), SimComLinkPath(options.com));
+    for (const std::string& path : options.links) {
         made.push_back(std::make_unique<SimPortLink>());
         if (!made.back()->Create(path, pty.SlavePath(), &error)) {
             std::cerr << "ovra-sim: " << error << "\n";
@@ -203,7 +238,7 @@ int main(int argc, char** argv)
     sigaction(SIGUSR1, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (printPath)
+    if (options.printPath)
         std::cout << pty.SlavePath() << std::endl;
     std::cerr << "ovra-sim: serving on " << pty.SlavePath();
     for (const auto& link : made)

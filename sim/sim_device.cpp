@@ -582,12 +582,6 @@ SimConfig SimDevice::Config() const
     return m_config;
 }
 
-void SimDevice::SetConfig(const SimConfig& config)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_config = config;
-}
-
 void SimDevice::ChangeConfig(const std::function<void(SimConfig&)>& change)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -598,12 +592,6 @@ void SimDevice::SetWallClock(std::function<std::time_t()> now)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_wallClock = std::move(now);
-}
-
-std::string SimDevice::ClockText() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return DeviceClock();
 }
 
 std::string SimDevice::DeviceClock() const

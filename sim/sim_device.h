@@ -115,13 +115,10 @@ public:
     bool FaxStored() const;
 
     SimConfig Config() const;
-    void SetConfig(const SimConfig& config);
     void ChangeConfig(const std::function<void(SimConfig&)>& change);
 
     // The wall clock the device clock is offset from (tests can pin it).
     void SetWallClock(std::function<std::time_t()> now);
-    // The device clock as "T?" reports it.
-    std::string ClockText() const;
 
     // Problems the device met with its files (state, record, fax), for the log.
     std::string TakeErrors();

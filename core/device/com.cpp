@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "core/device/line_collector.h"
+#include "core/device/item_index.h"
 #include "core/platform/codepage.h"
 
 namespace {
 
 constexpr std::size_t kAvailableChunk = 255;  // ReadAvailable, ReadLines
 constexpr std::size_t kPurgeChunk = 2047;
-constexpr int kLinesWanted = 65;               // 64 item lines and the closing line
+constexpr int kLinesWanted = kItemCount + 1;  // the item lines and the closing line
 constexpr int kReadLinesIdlePolls = 10;        // the 11th empty poll fails
 constexpr int kReadLinesPollMs = 200;
 constexpr std::uint64_t kByteTimeoutMs = 1000; // ReadLineCrLf, ReadBlock

@@ -109,7 +109,7 @@ void CZelCom::PumpMessages()
 
 bool CZelCom::IsPasswordItem(int index)
 {
-    return index == 2 || index == 23 || index == 34;
+    return index == kItemDialUpPassword || index == kItemSmtpPassword || index == kItemPopPassword;
 }
 
 bool CZelCom::ReadAllSettings()
@@ -182,14 +182,14 @@ bool CZelCom::WriteAllSettings()
     return ExpectReply(J("一括書き込み終了"), "OK", kBulkEndUnits);
 }
 
-std::string CZelCom::ReadItem(int index)
+std::optional<std::string> CZelCom::ReadItem(int index)
 {
     const std::string tag = Tag(index);
     Ui().ShowStatus(J("アイテム") + tag + J("を読み出し中・・・"), false);
     const std::string reply = Transact(tag + "?", kItemUnits);
-    if (reply.empty()) return "ERROR";
+    if (reply.empty()) return std::nullopt;
     const std::size_t pos = reply.find(tag + "=");
-    if (pos == std::string::npos) return "ERROR";
+    if (pos == std::string::npos) return std::nullopt;
     return reply.substr(pos + tag.size() + 1);
 }
 
@@ -220,27 +220,36 @@ bool CZelCom::CheckConnected()
     return false;
 }
 
-void CZelCom::EraseSettings()
+CommandOutcome CZelCom::EraseSettings()
 {
-    if (!Ui().AskOkCancel(J("Ovraの設定値を削除します。\r\nよろしいですか？"))) return;
-    if (!CheckConnected()) return;
+    if (!Ui().AskOkCancel(J("Ovraの設定値を削除します。\r\nよろしいですか？"))) return CommandOutcome::Declined;
+    if (!CheckConnected()) return CommandOutcome::NotConnected;
     const std::string reply = Transact("erase", kEraseUnits);
     if (reply.empty()) {
         Ui().Message(J("Ovra設定ファイル初期化要求の応答がありません。"));
         Close();
-    } else if (Contains(reply, "OK")) {
-        Ui().Message(J("Ovraの設定ファイルを初期化しました。"));
-    } else {
-        Ui().Message(J("Ovra設定ファイル初期化要求の応答が受け取れませんでした。"));
-        Close();
+        return CommandOutcome::NoReply;
     }
+    if (Contains(reply, "OK")) {
+        Ui().Message(J("Ovraの設定ファイルを初期化しました。"));
+        return CommandOutcome::Done;
+    }
+    Ui().Message(J("Ovra設定ファイル初期化要求の応答が受け取れませんでした。"));
+    Close();
+    return CommandOutcome::BadReply;
 }
 
-bool CZelCom::FormatFaxData(bool quiet)
+std::string CZelCom::FormatNoReplyText()
+{
+    return J("OvraのFaxデータ初期化要求の応答がありません。");
+}
+
+CommandOutcome CZelCom::FormatFaxData(bool quiet)
 {
     if (!quiet) {
-        if (!Ui().AskOkCancel(J("OvraのFaxデータがすべて削除されます。\r\nよろしいですか？"))) return false;
-        if (!CheckConnected()) return false;
+        if (!Ui().AskOkCancel(J("OvraのFaxデータがすべて削除されます。\r\nよろしいですか？")))
+            return CommandOutcome::Declined;
+        if (!CheckConnected()) return CommandOutcome::NotConnected;
     }
     Purge();
     WriteString("format\r");
@@ -264,7 +273,7 @@ bool CZelCom::FormatFaxData(bool quiet)
         std::string chunk;
         if (ReadAvailable(chunk)) {
             text += chunk;
-            if (text.size() > kFormatMaxText) return false;
+            if (text.size() > kFormatMaxText) return CommandOutcome::BadReply;
         }
         // A vanished device ends the wait at once, as a timeout.
         if (!IsOpen()) break;
@@ -272,20 +281,19 @@ bool CZelCom::FormatFaxData(bool quiet)
     }
     if (confirmed) {
         if (!quiet) Ui().Message(J("OvraのFaxデータを全消去しました。"));
-        return true;
+        return CommandOutcome::Done;
     }
-    const std::string noReply = J("OvraのFaxデータ初期化要求の応答がありません。");
     if (quiet)
-        Ui().Message(noReply);
+        Ui().Message(FormatNoReplyText());
     else
-        Ui().ShowStatus(noReply, false);
+        Ui().ShowStatus(FormatNoReplyText(), false);
     Close();
-    return false;
+    return CommandOutcome::NoReply;
 }
 
-void CZelCom::SetClock()
+CommandOutcome CZelCom::SetClock()
 {
-    if (!CheckConnected()) return;
+    if (!CheckConnected()) return CommandOutcome::NotConnected;
     const std::tm now = Clock().LocalTime();
     char command[64];
     std::snprintf(command, sizeof command, "T=%02d,%02d,%02d,%02d,%02d,%02d",
@@ -295,22 +303,30 @@ void CZelCom::SetClock()
     if (reply.empty()) {
         Ui().Message(J("Ovra時刻設定要求の応答がありません。"));
         Close();
-    } else if (Contains(reply, "OK")) {
-        Ui().ShowStatus(J("Ovraの時刻設定が完了しました。"), false);
-    } else {
-        Ui().Message(J("Ovra時刻設定要求の応答が受け取れませんでした。"));
-        Close();
+        return CommandOutcome::NoReply;
     }
+    if (Contains(reply, "OK")) {
+        Ui().ShowStatus(J("Ovraの時刻設定が完了しました。"), false);
+        return CommandOutcome::Done;
+    }
+    Ui().Message(J("Ovra時刻設定要求の応答が受け取れませんでした。"));
+    Close();
+    return CommandOutcome::BadReply;
 }
 
-void CZelCom::ReadClock()
+std::optional<std::string> CZelCom::ReadClockText()
 {
-    if (!CheckConnected()) return;
+    if (!CheckConnected()) return std::nullopt;
     const std::string reply = Transact("T?", kClockUnits);
     if (reply.empty()) {
         Ui().Message(J("Ovra RTC要求の応答がありません。"));
         Close();
-        return;
+        return std::nullopt;
     }
-    Ui().Message(J("RTCの内容は ") + reply + J(" です。"));
+    return reply;
+}
+
+void CZelCom::ReadClock()
+{
+    if (const auto reply = ReadClockText()) Ui().Message(J("RTCの内容は ") + *reply + J(" です。"));
 }

@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/device/com.h"
+#include "core/device/item_index.h"
 
 class LineCollector;
 
@@ -16,11 +18,15 @@ public:
     virtual void SetProgress(int percent) = 0;             // 0..100
 };
 
+// What a device control command came to. The command has told the user
+// already (Declined: the user said no to its question); only the format's
+// overlong answer (BadReply) goes untold.
+enum class CommandOutcome { Done, Declined, NotConnected, NoReply, BadReply };
+
 // The device protocol object: command transaction, discovery, settings
 // transfer, device control commands, firmware version and transfer.
 class CZelCom : public CCom {
 public:
-    static constexpr int kItemCount = 64;
     static constexpr std::size_t kMaxBulkValue = 294;   // "[nn]=" + value + CR fits one write
 
     CZelCom();
@@ -60,7 +66,8 @@ public:
     // that cannot be sent, nothing at all is sent and the result is false:
     // the caller checks FindUnsendableValue() itself to name the item to the user.
     bool WriteAllSettings();
-    std::string ReadItem(int index);
+    // The value of slot `index`; none when the device gave no proper answer.
+    std::optional<std::string> ReadItem(int index);
     bool WriteItem(int index, const std::string& value);
     bool FinalizeWrite();
     // The connection, SMTP and POP passwords (slots 2, 23, 34): their item
@@ -72,13 +79,23 @@ public:
 
     // Device control commands: each asks, reports and closes the port after a
     // failed reply itself.
-    void EraseSettings();
-    bool FormatFaxData(bool quiet);
-    void SetClock();
+    CommandOutcome EraseSettings();
+    // quiet: no question, a longer wait, and a missing answer shown as a box
+    // (interactive: as a progress text only, see FormatNoReplyText).
+    CommandOutcome FormatFaxData(bool quiet);
+    static std::string FormatNoReplyText();
+    // Done is told only as a progress text.
+    CommandOutcome SetClock();
     using CCom::SetClock;  // SetClock(platform::Clock&) stays reachable
+    // The device's clock line as it came; none after a failure (told).
+    std::optional<std::string> ReadClockText();
+    // ReadClockText, its answer shown in a box.
     void ReadClock();
 
     // Firmware.
+    // The version from "Version" on; none after a failure (told in a box).
+    std::optional<std::string> ReadVersion();
+    // ReadVersion, its answer shown in a box.
     void QueryVersion();
     bool UpdateFirmware(const std::string& path);
 
@@ -111,6 +128,15 @@ private:
     bool ReadReplyLine(std::string& line, int timeoutUnits);
     // False, after telling the user the device is not connected, when no port is open.
     bool CheckConnected();
+
+    // The three steps of UpdateFirmware: switch the device to download mode,
+    // send the file's lines, wait until the device has written its flash.
+    // Each tells the user why it failed.
+    bool StartDownload();
+    bool SendFirmwareLines(const std::string& path);
+    bool AwaitFlashWrite();
+    void FirmupStatus(const std::string& text);
+    bool AbortFirmware(const std::string& message);
 
     std::string m_onlyPort;
     std::string m_lastFoundPort;              // where the device answered last time

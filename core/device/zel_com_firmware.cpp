@@ -84,51 +84,59 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path)
     return check;
 }
 
-void CZelCom::QueryVersion()
+std::optional<std::string> CZelCom::ReadVersion()
 {
-    if (!CheckConnected()) return;
+    if (!CheckConnected()) return std::nullopt;
     const std::string reply = Transact("?", 20);
     if (reply.empty()) {
         Ui().ShowStatus(J("OvraバージョンNo要求の応答がありません。"), true);
         Close();
-        return;
+        return std::nullopt;
     }
     const std::size_t at = reply.find("Version");
     if (at == std::string::npos) {
         Ui().ShowStatus(J("OvraバージョンNo要求の応答が受け取れませんでした。"), true);
         Close();
-        return;
+        return std::nullopt;
     }
-    Ui().ShowStatus(J("ファームウエアのバージョンは ") + reply.substr(at) + J(" です。"), true);
+    return reply.substr(at);
+}
+
+void CZelCom::QueryVersion()
+{
+    if (const auto version = ReadVersion())
+        Ui().ShowStatus(J("ファームウエアのバージョンは ") + *version + J(" です。"), true);
+}
+
+void CZelCom::FirmupStatus(const std::string& text)
+{
+    if (m_firmupDlg) m_firmupDlg->SetStatus(text);
+}
+
+// The device stays in download mode after this; the message asks the user to
+// restart it.
+bool CZelCom::AbortFirmware(const std::string& message)
+{
+    FirmupStatus(J("Ovraファーム更新を中止。"));
+    Ui().Message(message);
+    return false;
 }
 
 bool CZelCom::UpdateFirmware(const std::string& path)
 {
-    auto status = [this](const std::string& text) {
-        if (m_firmupDlg) m_firmupDlg->SetStatus(text);
-    };
-    // The device stays in download mode after these; the message asks the
-    // user to restart it.
-    auto abort = [&](const std::string& message) {
-        status(J("Ovraファーム更新を中止。"));
-        Ui().Message(message);
-        return false;
-    };
-    // No answer after the transfer: the device is in an unknown state.
-    auto abortAndClose = [&](const std::string& message) {
-        abort(message);
-        Close();
-        return false;
-    };
+    m_cancel = false;
+    if (!CheckConnected()) return false;
+    FirmupStatus(J("Ovraファーム更新の準備中・・"));
+    return StartDownload() && SendFirmwareLines(path) && AwaitFlashWrite();
+}
+
+bool CZelCom::StartDownload()
+{
     auto handshakeFailed = [this](const char* message) {
         Ui().Message(J(message));
         Close();
         return false;
     };
-
-    m_cancel = false;
-    if (!CheckConnected()) return false;
-    status(J("Ovraファーム更新の準備中・・"));
 
     // Switch the device to download mode. It may print a few banner lines
     // before it confirms.
@@ -142,25 +150,29 @@ bool CZelCom::UpdateFirmware(const std::string& path)
     WriteString("@");
     if (!Contains(Transact("", 10), "Please send S-Recode."))
         return handshakeFailed("Ovraファーム更新スイッチの応答(4)がありません。");
+    return true;
+}
 
+bool CZelCom::SendFirmwareLines(const std::string& path)
+{
     // First pass: count the range (and refuse a file that changed into one
     // that cannot be sent since the menu procedure checked it).
     const FirmwareFileCheck check = CheckFirmwareFile(path);
-    if (!check.ok) return abort(check.message);
+    if (!check.ok) return AbortFirmware(check.message);
     const int total = check.lineCount;
 
     // Second pass: the lines go out back to back; the device's only flow
     // control is the byte it has queued by every 100th line.
     FirmwareFileReader reader(path);
-    if (!reader.IsOpen()) return abort(CannotOpen(reader, "更新ファイルが開けませんでした。(2)"));
+    if (!reader.IsOpen()) return AbortFirmware(CannotOpen(reader, "更新ファイルが開けませんでした。(2)"));
     Purge();
     int sent = 0;
     std::string line;
     for (;;) {
         const auto next = reader.Next(line);
         if (next == FirmwareFileReader::Result::End) break;
-        if (next == FirmwareFileReader::Result::TooLong) return abort(LineTooLong(sent + 1));
-        if (next == FirmwareFileReader::Result::Failed) return abort(Failure("更新ファイルの読み込みが中断しました。"));
+        if (next == FirmwareFileReader::Result::TooLong) return AbortFirmware(LineTooLong(sent + 1));
+        if (next == FirmwareFileReader::Result::Failed) return AbortFirmware(Failure("更新ファイルの読み込みが中断しました。"));
         const bool last = Contains(line, "S9");
         line += '\r';
         WriteString(line);
@@ -169,7 +181,7 @@ bool CZelCom::UpdateFirmware(const std::string& path)
         if (sent % 100 == 0) {
             char counts[32];
             std::snprintf(counts, sizeof counts, "(%05d/%05d)", sent, total);
-            status(J("Ovraファームを更新中・・。") + counts);
+            FirmupStatus(J("Ovraファームを更新中・・。") + counts);
             if (m_firmupDlg) m_firmupDlg->SetProgress(std::min(100, static_cast<int>(sent * 100LL / total)));
             PumpMessages();
             // The device queues its byte once it has taken the 100th line.
@@ -182,11 +194,22 @@ bool CZelCom::UpdateFirmware(const std::string& path)
                 WaitForInput(1);
                 got = ReadChar(mark);
             }
-            if (!got) return abort(Failure("更新ファイルの転送が中断しました。"));
+            if (!got) return AbortFirmware(Failure("更新ファイルの転送が中断しました。"));
         }
         PumpMessages();
         if (m_cancel) return false;  // the progress window has told the user
     }
+    return true;
+}
+
+bool CZelCom::AwaitFlashWrite()
+{
+    // No answer after the transfer: the device is in an unknown state.
+    auto abortAndClose = [this](const std::string& message) {
+        AbortFirmware(message);
+        Close();
+        return false;
+    };
 
     // The device writes its flash and then resets itself.
     bool complete = false;
@@ -197,12 +220,12 @@ bool CZelCom::UpdateFirmware(const std::string& path)
         }
         char count[16];
         std::snprintf(count, sizeof count, "(%02d)", j);
-        status(J("Ovraファームを書き込み中・・。") + count);
+        FirmupStatus(J("Ovraファームを書き込み中・・。") + count);
         PumpMessages();
     }
     if (!complete) return abortAndClose(Failure("更新データの書き込み応答(1)がありません。"));
     if (!Contains(Transact("", 2), "reset")) return abortAndClose(Failure("更新データの書き込み応答(2)がありません。"));
-    status(J("Ovraファーム更新完了。"));
+    FirmupStatus(J("Ovraファーム更新完了。"));
     Ui().ShowStatus(J("Ovraファーム更新完了。"), false);
     return true;
 }

@@ -4,9 +4,9 @@
 
 #include "core/platform/codepage.h"
 
-std::string ReadSerialNumber(CZelCom& com)
+std::optional<std::string> ReadSerialNumber(CZelCom& com)
 {
-    return com.ReadItem(kSerialNumberItem);
+    return com.ReadItem(kItemSerialNumber);
 }
 
 bool WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text)
@@ -18,11 +18,11 @@ bool WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text
         ui.Message(J(message));
         return false;
     }
-    if (!com.WriteItem(kSerialNumberItem, text)) return false;
+    if (!com.WriteItem(kItemSerialNumber, text)) return false;
     if (!com.FinalizeWrite()) return false;
     // A later bulk write sends the device copy back whole: let it carry the
     // new number, not the one the last bulk read brought.
-    com.m_values[kSerialNumberItem] = text;
+    com.m_values[kItemSerialNumber] = text;
     ui.Message(J("製品連番[") + text + J("]を書き込みました。"));
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-namespace settings {
+#include "core/device/item_index.h"
 
-constexpr int kItemCount = 64;
+namespace settings {
 
 // One slot of the device's settings table as the PC names it. Section, key
 // and default are CP932; section and key are empty for the 20 slots the PC
@@ -22,8 +22,5 @@ bool IsNamedItem(int index);
 // True for the three password slots (dial-up 2, SMTP 23, POP 34): their
 // values are never shown (the device link's own rule, CZelCom::IsPasswordItem).
 bool IsPasswordItem(int index);
-
-// Slot of the product serial number (never in a file, never named).
-constexpr int kSerialNumberItem = 38;
 
 } // namespace settings

@@ -182,18 +182,18 @@ bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterf
     fs::permissions(folder, fs::perms::owner_all, ec);
 
     const fs::path file =
-        FreeBackupPath(folder, BackupSerialName(table[kSerialNumberItem]) + "_" + Stamp(now));
+        FreeBackupPath(folder, BackupSerialName(table[kItemSerialNumber]) + "_" + Stamp(now));
     std::string error;
     // A new file, the user's alone, written whole or not at all.
     if (!platform::WriteFileSafely(file.string(), bytes, &error)) return fail(platform::Utf8ToCp932(error));
     if (path) *path = file.string();
-    RemoveOldBackups(table[kSerialNumberItem]);
+    RemoveOldBackups(table[kItemSerialNumber]);
     return true;
 }
 
-bool BackupTable::HasSerial() const { return present[kSerialNumberItem]; }
+bool BackupTable::HasSerial() const { return present[kItemSerialNumber]; }
 
-const std::string& BackupTable::Serial() const { return values[kSerialNumberItem]; }
+const std::string& BackupTable::Serial() const { return values[kItemSerialNumber]; }
 
 bool ReadBackup(const std::string& path, BackupTable& backup, IUserInterface& ui) {
     if (!LoadNamedValues(path, backup.values, ui)) return false;
@@ -211,7 +211,7 @@ bool ReadBackup(const std::string& path, BackupTable& backup, IUserInterface& ui
 
 void RestoredTable(const BackupTable& backup, const std::string (&device)[64], std::string (&table)[64],
                    bool& wholeTable) {
-    wholeTable = backup.HasSerial() && backup.Serial() == device[kSerialNumberItem];
+    wholeTable = backup.HasSerial() && backup.Serial() == device[kItemSerialNumber];
     for (int k = 0; k < kItemCount; ++k) {
         const bool fromBackup = IsNamedItem(k) || (wholeTable && backup.present[k]);
         table[k] = fromBackup ? backup.values[k] : device[k];
@@ -223,7 +223,7 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
         ui.Message(J("Ovraから設定を読み出せませんでした。"));
         return false;
     }
-    const std::string& serial = com.m_values[kSerialNumberItem];
+    const std::string& serial = com.m_values[kItemSerialNumber];
     std::string chosen = path;
     if (chosen.empty()) {
         const std::vector<BackupFile> backups = ListBackups(serial);

@@ -76,7 +76,7 @@ std::string QuoteForProfile(const std::string& value) {
     return (blankEdge || HasEnclosingQuotes(value)) ? "\"" + value + "\"" : value;
 }
 
-bool SaveNamedValues(const std::string (&values)[64], const std::string& path, IUserInterface& ui) {
+bool SaveNamedValues(const std::string (&values)[kItemCount], const std::string& path, IUserInterface& ui) {
     PrivateProfileFile file;
     std::string error;
     if (!file.Load(path, &error)) {
@@ -106,7 +106,7 @@ bool SaveNamedValues(const std::string (&values)[64], const std::string& path, I
     return true;
 }
 
-bool LoadNamedValues(const std::string& path, std::string (&values)[64], IUserInterface& ui) {
+bool LoadNamedValues(const std::string& path, std::string (&values)[kItemCount], IUserInterface& ui) {
     IniFileProfile profile(path);
     if (!CheckReadable(profile, ui)) return false;
     for (int k = 0; k < kItemCount; ++k) {

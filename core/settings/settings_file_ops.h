@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/device/item_index.h"
 #include "core/device/user_interface.h"
 
 class CZelCom;
@@ -47,11 +48,11 @@ bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::stri
 // message when a value cannot be stored or the file cannot be written. A new
 // file is private to the user; saving into one that other users can read
 // keeps its permissions and tells the user so.
-bool SaveNamedValues(const std::string (&values)[64], const std::string& path, IUserInterface& ui);
+bool SaveNamedValues(const std::string (&values)[kItemCount], const std::string& path, IUserInterface& ui);
 // Reads the named slots from the file at `path` into `values` (defaults for
 // missing keys; unnamed slots untouched). False with a message when the file
 // is missing or unreadable: a mistyped name must not become a table of defaults.
-bool LoadNamedValues(const std::string& path, std::string (&values)[64], IUserInterface& ui);
+bool LoadNamedValues(const std::string& path, std::string (&values)[kItemCount], IUserInterface& ui);
 
 // The text to write for `value` so that reading it back gives `value`.
 std::string QuoteForProfile(const std::string& value);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/device/item_index.h"
 #include "core/settings/zel_data.h"
 
 class CZelCom;
@@ -19,8 +20,6 @@ class Profile;
 //                  DefineItems;
 //   flag           LoadDeviceSettings and the settings file commands.
 struct SettingsStore {
-    static constexpr int kItemCount = 64;
-
     CZelData m_items[kItemCount];
     std::string m_strWorkValue[kItemCount];
     bool m_bSettingsLoaded = false;

@@ -38,7 +38,7 @@ std::string UnsendableReason(const std::string& value) {
     return {};
 }
 
-SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[64]) {
+SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]) {
     // The caller's values first, so that a bad one costs no device traffic.
     for (int k = 0; k < kItemCount; ++k)
         if (IsNamedItem(k) && !CheckSendable(ui, k, values[k])) return SendResult::Unsendable;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/device/item_index.h"
+
 class CZelCom;
 class IUserInterface;
 
@@ -22,7 +24,7 @@ enum class SendResult {
 // that fails nothing is written. A value longer than CZelCom::kMaxBulkValue
 // or holding CR, LF or a zero byte stops everything before "wrsetup" with a
 // message naming its section and key. Then WriteWholeTable.
-SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[64]);
+SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]);
 
 // Sends `table` as it stands, all 64 slots, after a successful bulk read of
 // this run (the caller's part): checks every value, saves the device copy
@@ -30,7 +32,7 @@ SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string
 // The device copy is left untouched unless the write starts; then it holds
 // the table sent. After a failed write the device holds an unknown mix, so
 // the next write reads the table again first.
-SendResult WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[64]);
+SendResult WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[kItemCount]);
 
 // Why `value` cannot be sent, as the tail of a message; empty when it can.
 std::string UnsendableReason(const std::string& value);

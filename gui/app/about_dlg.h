@@ -11,7 +11,7 @@ class QPushButton;
 class CAboutDlg : public CDialog {
     Q_OBJECT
 public:
-    enum { IDD = 100, IDC_VERSION = 1010 };
+    enum { IDC_VERSION = 1010 };
     using ConsoleRunner = std::function<void(QWidget* owner)>;
 
     explicit CAboutDlg(QWidget* owner = nullptr);

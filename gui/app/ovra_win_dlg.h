@@ -21,14 +21,14 @@ class CDialogReportSetup;
 class COvraWinDlg : public CMainDialog {
     Q_OBJECT
 public:
-    enum { IDD = 102, IDR_MENU = 129, IDB_PICTURE = 152, IDI_ICON = 128 };
+    enum { IDB_PICTURE = 152 };
     enum { kStartupTimer = 1 };
 
     explicit COvraWinDlg(QWidget* owner = nullptr);
     ~COvraWinDlg() override;
 
     // The settings items live in the store that theApp owns.
-    CZelData (&m_items)[SettingsStore::kItemCount];
+    CZelData (&m_items)[kItemCount];
 
     void ShowStatus(const std::string& text, bool showBox) override;
     // Ends the modal run, and so the program, through the cancel path (used

@@ -11,7 +11,7 @@ class QLabel;
 class CDialogMessage : public CDialog {
     Q_OBJECT
 public:
-    enum { IDD = 136, IDC_TEXT = 1064 };
+    enum { IDC_TEXT = 1064 };
     explicit CDialogMessage(QWidget* owner = nullptr);
     ~CDialogMessage() override;
 
@@ -27,7 +27,7 @@ protected:
 class CDialogMessage2 : public CDialog {
     Q_OBJECT
 public:
-    enum { IDD = 150, IDC_TEXT1 = 1064, IDC_TEXT2 = 1065 };
+    enum { IDC_TEXT1 = 1064, IDC_TEXT2 = 1065 };
     explicit CDialogMessage2(QWidget* owner = nullptr);
     ~CDialogMessage2() override;
 

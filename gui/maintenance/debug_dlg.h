@@ -19,7 +19,7 @@ class QPushButton;
 class CDialogDebug : public CDialog {
     Q_OBJECT
 public:
-    enum { IDD = 132, IDR_MENU = 133, IDC_OUTPUT = 1059, IDC_COMMAND = 1060, IDC_SEND = 1061, IDC_SAVE = 1062 };
+    enum { IDC_OUTPUT = 1059, IDC_COMMAND = 1060, IDC_SEND = 1061, IDC_SAVE = 1062 };
     enum { kPollTimer = 1, kPollMs = 200 };
     enum {
         ID_FORMAT = 32824,

@@ -16,7 +16,7 @@ class QPushButton;
 class CDialogFirmup : public CDialog, public IFirmupView {
     Q_OBJECT
 public:
-    enum { IDD = 130, IDC_STATUS = 1002, IDC_PROGRESS = 1003, IDC_STOP = 1004 };
+    enum { IDC_STATUS = 1002, IDC_PROGRESS = 1003, IDC_STOP = 1004 };
     enum { kStartTimer = 1 };
 
     explicit CDialogFirmup(QWidget* owner = nullptr);

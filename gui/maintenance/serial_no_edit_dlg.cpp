@@ -54,7 +54,7 @@ CDialogSerialNoEdit::~CDialogSerialNoEdit() = default;
 
 bool CDialogSerialNoEdit::OnInitDialog() {
     // setText is not validated: whatever the device holds (or "ERROR") is shown.
-    m_edit->setText(frame::FromCp932(ReadSerialNumber(frame::App().m_com)));
+    m_edit->setText(frame::FromCp932(ReadSerialNumber(frame::App().m_com).value_or("ERROR")));
     m_edit->setFocus();
     return true;
 }

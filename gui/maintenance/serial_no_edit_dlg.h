@@ -10,7 +10,7 @@ class QPushButton;
 class CDialogSerialNoEdit : public CDialog {
     Q_OBJECT
 public:
-    enum { IDD = 149, IDC_SERIAL = 1070, IDC_WRITE = 1071 };
+    enum { IDC_SERIAL = 1070, IDC_WRITE = 1071 };
 
     explicit CDialogSerialNoEdit(QWidget* owner = nullptr);
     ~CDialogSerialNoEdit() override;

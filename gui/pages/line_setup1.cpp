@@ -7,23 +7,20 @@
 #include <QRadioButton>
 
 #include "gui/pages/text_checks.h"
+#include "core/device/item_index.h"
 #include "core/platform/codepage.h"
-
-namespace {
-enum { kFaxId = 36, kFaxIdKind = 48, kLineKind = 16 };
-}
 
 CDialogLineSetup1::CDialogLineSetup1(QWidget* owner)
     : CSetupPage(owner, SetupStep::LineBasic, "回線の基本設定", 20)
 {
-    m_editPart1 = MakeEdit(1023, 6, true);
-    m_editPart2 = MakeEdit(1024, 6, true);
-    m_editPart3 = MakeEdit(1025, 6, true);
-    m_editFree = MakeEdit(1076, 24, true);
+    m_editPart1 = MakeEdit(IDC_FAX_PART1, 6, true);
+    m_editPart2 = MakeEdit(IDC_FAX_PART2, 6, true);
+    m_editPart3 = MakeEdit(IDC_FAX_PART3, 6, true);
+    m_editFree = MakeEdit(IDC_FAX_FREE, 24, true);
     m_radioNumber = new QRadioButton(this);
     m_radioFree = new QRadioButton(this);
-    SetControlId(m_radioNumber, 1026);
-    SetControlId(m_radioFree, 1027);
+    SetControlId(m_radioNumber, IDC_KIND_NUMBER);
+    SetControlId(m_radioFree, IDC_KIND_FREE);
     m_modeGroup = new QButtonGroup(this);
     m_modeGroup->addButton(m_radioNumber, 0);
     m_modeGroup->addButton(m_radioFree, 1);
@@ -86,15 +83,15 @@ bool CDialogLineSetup1::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
     const auto& work = frame::App().m_store.m_strWorkValue;
-    if (work[kFaxIdKind] == "1") {
+    if (work[kItemFaxIdKind] == "1") {
         m_nFaxIdMode = 1;
         m_editPart1->clear();
         m_editPart2->clear();
         m_editPart3->clear();
-        m_editFree->setText(Work(kFaxId));
+        m_editFree->setText(Work(kItemFaxId));
     } else {
         m_nFaxIdMode = 0;
-        const FaxNumberParts parts = SplitFaxNumber(work[kFaxId]);
+        const FaxNumberParts parts = SplitFaxNumber(work[kItemFaxId]);
         m_editPart1->setText(frame::FromCp932(parts.part1));
         m_editPart2->setText(frame::FromCp932(parts.part2));
         m_editPart3->setText(frame::FromCp932(parts.part3));
@@ -145,18 +142,18 @@ void CDialogLineSetup1::OnOK()
     auto& work = frame::App().m_store.m_strWorkValue;
     if (m_nFaxIdMode == 0) {
         // The kind is switched before the checks: a failed next keeps it.
-        work[kFaxIdKind] = "0";
+        work[kItemFaxIdKind] = "0";
         const std::string p1 = Bytes(m_editPart1), p2 = Bytes(m_editPart2), p3 = Bytes(m_editPart3);
         if (!CheckDigits(p1, "FAX番号の1つ目", 4) || !CheckDigits(p2, "FAX番号の2つ目", 4) ||
             !CheckDigits(p3, "FAX番号の3つ目", 4))
             return;
-        work[kFaxId] = p1 + "-" + p2 + "-" + p3;
+        work[kItemFaxId] = p1 + "-" + p2 + "-" + p3;
     } else {
-        work[kFaxIdKind] = "1";
+        work[kItemFaxIdKind] = "1";
         const std::string text = Bytes(m_editFree);
         if (!CheckFaxIdText(text, "FAX-ID 自由入力欄", 20)) return;
-        work[kFaxId] = text;
+        work[kItemFaxId] = text;
     }
-    work[kLineKind] = "0";
+    work[kItemLineKind] = "0";
     EndDialog(IDOK);
 }

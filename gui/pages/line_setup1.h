@@ -13,7 +13,12 @@ class CDialogLineSetup1 : public CSetupPage {
 public:
     explicit CDialogLineSetup1(QWidget* owner);
 
-    int m_nFaxIdMode = 0;  // 0: three-part number (radio 1026), 1: free text (radio 1027)
+    enum {
+        IDC_FAX_PART1 = 1023, IDC_FAX_PART2 = 1024, IDC_FAX_PART3 = 1025, IDC_FAX_FREE = 1076,
+        IDC_KIND_NUMBER = 1026, IDC_KIND_FREE = 1027,
+    };
+
+    int m_nFaxIdMode = 0;  // 0: three-part number (IDC_KIND_NUMBER), 1: free text (IDC_KIND_FREE)
 
     struct FaxNumberParts { std::string part1, part2, part3; };
     // Splits a stored number at its first two "-".

@@ -10,8 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/device/item_index.h"
+
 namespace {
-enum { kSpeaker = 14, kRing = 15 };
 
 QRadioButton* Radio(QWidget* parent, int id, const char* text)
 {
@@ -34,9 +35,9 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner)
     ringGrid->setHorizontalSpacing(16);
     ringGrid->setVerticalSpacing(2);
     const struct { int id; const char* caption; const char* note; } rings[] = {
-        {1026, "１回", "ベル１回でＯｖｒａは直ちに受信動作に入ります。"},
-        {1032, "２回", "ベル２回でＯｖｒａは受信動作に入ります。"},
-        {1027, "５回", "ベル５回まで待ってＯｖｒａは受信動作に入ります。"},
+        {IDC_RING1, "１回", "ベル１回でＯｖｒａは直ちに受信動作に入ります。"},
+        {IDC_RING2, "２回", "ベル２回でＯｖｒａは受信動作に入ります。"},
+        {IDC_RING5, "５回", "ベル５回まで待ってＯｖｒａは受信動作に入ります。"},
     };
     for (int i = 0; i < 3; ++i) {
         QRadioButton* radio = Radio(this, rings[i].id, rings[i].caption);
@@ -58,8 +59,8 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner)
     auto* speakerRow = new QHBoxLayout;
     speakerRow->setContentsMargins(24, 4, 0, 4);
     speakerRow->setSpacing(24);
-    QRadioButton* on = Radio(this, 1028, "ＯＮ");
-    QRadioButton* off = Radio(this, 1029, "ＯＦＦ");
+    QRadioButton* on = Radio(this, IDC_SPEAKER_ON, "ＯＮ");
+    QRadioButton* off = Radio(this, IDC_SPEAKER_OFF, "ＯＦＦ");
     m_speakerGroup->addButton(on, 0);
     m_speakerGroup->addButton(off, 1);
     speakerRow->addWidget(on);
@@ -77,8 +78,8 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner)
     auto* getTime = new QPushButton(QString::fromUtf8("日時取得"), this);
     getTime->setAutoDefault(false);
     getTime->setMinimumWidth(88);
-    SetControlId(getTime, 1030);
-    m_editDateTime = MakeEdit(1031, 24, true);
+    SetControlId(getTime, IDC_GET_TIME);
+    m_editDateTime = MakeEdit(IDC_DATE_TIME, 24, true);
     m_editDateTime->setReadOnly(true);
     clockRow->addWidget(getTime);
     clockRow->addSpacing(8);
@@ -94,8 +95,8 @@ bool CDialogLineSetup2::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
     const auto& work = frame::App().m_store.m_strWorkValue;
-    m_nRing = work[kRing] == "5" ? 2 : work[kRing] == "1" ? 0 : 1;
-    m_nSpeaker = work[kSpeaker] == "0" ? 1 : 0;
+    m_nRing = work[kItemRingCount] == "5" ? 2 : work[kItemRingCount] == "1" ? 0 : 1;
+    m_nSpeaker = work[kItemSpeaker] == "0" ? 1 : 0;
     m_ringGroup->button(m_nRing)->setChecked(true);
     m_speakerGroup->button(m_nSpeaker)->setChecked(true);
     StartPlacementTimer();
@@ -116,7 +117,7 @@ void CDialogLineSetup2::OnOK()
     m_nRing = m_ringGroup->checkedId();
     m_nSpeaker = m_speakerGroup->checkedId();
     auto& work = frame::App().m_store.m_strWorkValue;
-    work[kRing] = m_nRing == 0 ? "1" : m_nRing == 1 ? "2" : "5";
-    work[kSpeaker] = m_nSpeaker == 0 ? "1" : "0";
+    work[kItemRingCount] = m_nRing == 0 ? "1" : m_nRing == 1 ? "2" : "5";
+    work[kItemSpeaker] = m_nSpeaker == 0 ? "1" : "0";
     EndDialog(IDOK);
 }

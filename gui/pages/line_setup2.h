@@ -12,8 +12,13 @@ class CDialogLineSetup2 : public CSetupPage {
 public:
     explicit CDialogLineSetup2(QWidget* owner);
 
-    int m_nRing = 1;     // 0: 1 ring (1026), 1: 2 rings (1032), 2: 5 rings (1027)
-    int m_nSpeaker = 0;  // 0: on (1028), 1: off (1029)
+    enum {
+        IDC_RING1 = 1026, IDC_RING2 = 1032, IDC_RING5 = 1027, IDC_SPEAKER_ON = 1028, IDC_SPEAKER_OFF = 1029,
+        IDC_GET_TIME = 1030, IDC_DATE_TIME = 1031,
+    };
+
+    int m_nRing = 1;     // 0: 1 ring, 1: 2 rings, 2: 5 rings
+    int m_nSpeaker = 0;  // 0: on, 1: off
     platform::Clock* m_clock;  // the PC clock shown by "日時取得"
 
 protected:

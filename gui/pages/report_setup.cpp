@@ -7,27 +7,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/device/item_index.h"
 #include "core/platform/codepage.h"
-
-namespace {
-enum { kForward1 = 4, kReportOn = 6, kAddress = 7, kHour = 27, kMinute = 28, kMonday = 39 };
-}
 
 CDialogReportSetup::CDialogReportSetup(QWidget* owner)
     : CSetupPage(owner, SetupStep::Report, "通信レポートの送信設定", 50)
 {
-    m_editAddress = MakeEdit(1047, 40);
-    m_editAddressAgain = MakeEdit(1048, 40);
-    m_editHour = MakeEdit(1050, 3, true);
-    m_editMinute = MakeEdit(1051, 3, true);
+    m_editAddress = MakeEdit(IDC_ADDRESS, 40);
+    m_editAddressAgain = MakeEdit(IDC_ADDRESS_AGAIN, 40);
+    m_editHour = MakeEdit(IDC_HOUR, 3, true);
+    m_editMinute = MakeEdit(IDC_MINUTE, 3, true);
     auto* autoFill = new QPushButton(QString::fromUtf8("自動入力"), this);
     autoFill->setAutoDefault(false);
     autoFill->setMinimumWidth(88);
-    SetControlId(autoFill, 1040);
+    SetControlId(autoFill, IDC_COPY_FORWARD);
     const char* days[7] = {"月曜", "火曜", "水曜", "木曜", "金曜", "土曜", "日曜"};
     for (int i = 0; i < 7; ++i) {
         m_checkDay[i] = new QCheckBox(QString::fromUtf8(days[i]), this);
-        SetControlId(m_checkDay[i], 1075 + i);
+        SetControlId(m_checkDay[i], IDC_MONDAY + i);
     }
     auto label = [this](const char* s) { return new QLabel(QString::fromUtf8(s), this); };
 
@@ -90,19 +87,19 @@ bool CDialogReportSetup::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
     const auto& work = frame::App().m_store.m_strWorkValue;
-    m_editAddress->setText(Work(kAddress));
-    m_editAddressAgain->setText(Work(kAddress));
-    m_editHour->setText(Work(kHour));
-    m_editMinute->setText(Work(kMinute));
-    for (int i = 0; i < 7; ++i) m_checkDay[i]->setChecked(work[kMonday + i] == "1");
+    m_editAddress->setText(Work(kItemReportAddress));
+    m_editAddressAgain->setText(Work(kItemReportAddress));
+    m_editHour->setText(Work(kItemReportHour));
+    m_editMinute->setText(Work(kItemReportMinute));
+    for (int i = 0; i < 7; ++i) m_checkDay[i]->setChecked(work[kItemReportMonday + i] == "1");
     StartPlacementTimer();
     return true;
 }
 
 void CDialogReportSetup::OnAutoFill()
 {
-    m_editAddress->setText(Work(kForward1));
-    m_editAddressAgain->setText(Work(kForward1));
+    m_editAddress->setText(Work(kItemForwardAddress1));
+    m_editAddressAgain->setText(Work(kItemForwardAddress1));
 }
 
 void CDialogReportSetup::OnOK()
@@ -114,14 +111,14 @@ void CDialogReportSetup::OnOK()
 
     // Stored before the weekday test: a failed next keeps them (cancel reverts).
     auto& work = frame::App().m_store.m_strWorkValue;
-    work[kAddress] = address;
-    work[kHour] = Bytes(m_editHour);
-    work[kMinute] = Bytes(m_editMinute);
-    work[kReportOn] = "1";
+    work[kItemReportAddress] = address;
+    work[kItemReportHour] = Bytes(m_editHour);
+    work[kItemReportMinute] = Bytes(m_editMinute);
+    work[kItemReportOn] = "1";
     bool anyDay = false;
     for (int i = 0; i < 7; ++i) {
-        work[kMonday + i] = m_checkDay[i]->isChecked() ? "1" : "0";
-        anyDay = anyDay || work[kMonday + i] == "1";
+        work[kItemReportMonday + i] = m_checkDay[i]->isChecked() ? "1" : "0";
+        anyDay = anyDay || work[kItemReportMonday + i] == "1";
     }
     if (!anyDay) return Message(J("通信レポートの曜日設定は少なくとも１つ設定してください。"));
     EndDialog(IDOK);

@@ -10,6 +10,12 @@ class CDialogReportSetup : public CSetupPage {
 public:
     explicit CDialogReportSetup(QWidget* owner);
 
+    // The day check boxes are IDC_MONDAY (Monday) to IDC_MONDAY + 6 (Sunday).
+    enum {
+        IDC_ADDRESS = 1047, IDC_ADDRESS_AGAIN = 1048, IDC_HOUR = 1050, IDC_MINUTE = 1051, IDC_COPY_FORWARD = 1040,
+        IDC_MONDAY = 1075,
+    };
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;

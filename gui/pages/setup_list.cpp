@@ -14,12 +14,6 @@
 
 namespace {
 
-enum {
-    kSender = 3, kForward1 = 4, kReportAddress = 7, kSpeaker = 14, kRing = 15, kServer = 20, kAccount = 22,
-    kPassword = 23, kHour = 27, kMinute = 28, kNotify = 29, kPort = 30, kFaxId = 36, kMonday = 39, kForward2 = 46,
-    kFaxIdKind = 48,
-};
-
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Column widths of the design; a column widens where this screen's font
@@ -32,7 +26,7 @@ CDialogSetupList::CDialogSetupList(QWidget* owner)
     : CSetupPage(owner, SetupStep::List, "設定内容の一覧表示と適用", 90, "設定適用")
 {
     m_list = new QTreeWidget(this);
-    SetControlId(m_list, 1052);
+    SetControlId(m_list, IDC_LIST);
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -59,13 +53,13 @@ CDialogSetupList::CDialogSetupList(QWidget* owner)
     AddText(body, "ＰＣの機種によっては、設定完了まで３０秒程度かかります。");
 }
 
-std::string CDialogSetupList::ReportScheduleText(const std::string (&work)[64])
+std::string CDialogSetupList::ReportScheduleText(const std::string (&work)[kItemCount])
 {
     const char* letters[7] = {"月", "火", "水", "木", "金", "土", "日"};
     std::string text;
     for (int i = 0; i < 7; ++i)
-        if (work[kMonday + i] == "1") text += J(letters[i]);
-    return text + J("曜日 ") + work[kHour] + J("時") + work[kMinute] + J("分");
+        if (work[kItemReportMonday + i] == "1") text += J(letters[i]);
+    return text + J("曜日 ") + work[kItemReportHour] + J("時") + work[kItemReportMinute] + J("分");
 }
 
 void CDialogSetupList::AddHeading(const char* heading)
@@ -96,25 +90,25 @@ bool CDialogSetupList::OnInitDialog()
     const auto& work = frame::App().m_store.m_strWorkValue;
     m_nRow = 0;
     AddHeading("回線の基本設定");
-    AddValue("FAX-ID", work[kFaxId], {kFaxId});
+    AddValue("FAX-ID", work[kItemFaxId], {kItemFaxId});
     AddHeading("呼出回数・他の設定");
-    AddValue("ベル回数", work[kRing] + J("回"), {kRing});
-    AddValue("スピーカーのＯＮ／ＯＦＦ", work[kSpeaker] == "0" ? J("ＯＦＦ") : J("ＯＮ"), {kSpeaker});
+    AddValue("ベル回数", work[kItemRingCount] + J("回"), {kItemRingCount});
+    AddValue("スピーカーのＯＮ／ＯＦＦ", work[kItemSpeaker] == "0" ? J("ＯＦＦ") : J("ＯＮ"), {kItemSpeaker});
     AddValue("日付と時刻", J("ＰＣから取得"), {});
     AddHeading("送信元のメールアドレスの設定");
-    AddValue("メールアカウント名", work[kAccount], {kAccount});
-    AddValue("パスワード", "*", {kPassword});
-    AddValue("送信メールサーバー (ＳＭＴＰサーバー)", work[kServer], {kServer});
-    AddValue("送信元のメールアドレス", work[kSender], {kSender});
-    AddValue("SMTPポート番号", work[kPort], {kPort});
+    AddValue("メールアカウント名", work[kItemSmtpAccount], {kItemSmtpAccount});
+    AddValue("パスワード", "*", {kItemSmtpPassword});
+    AddValue("送信メールサーバー (ＳＭＴＰサーバー)", work[kItemSmtpServer], {kItemSmtpServer});
+    AddValue("送信元のメールアドレス", work[kItemSenderAddress], {kItemSenderAddress});
+    AddValue("SMTPポート番号", work[kItemSmtpPort], {kItemSmtpPort});
     AddHeading("転送先と通知先の指定");
-    AddValue("転送先メールアドレス(１)", work[kForward1], {kForward1});
-    AddValue("転送先メールアドレス(２)", work[kForward2], {kForward2});
-    AddValue("通知先メールアドレス", work[kNotify], {kNotify});
+    AddValue("転送先メールアドレス(１)", work[kItemForwardAddress1], {kItemForwardAddress1});
+    AddValue("転送先メールアドレス(２)", work[kItemForwardAddress2], {kItemForwardAddress2});
+    AddValue("通知先メールアドレス", work[kItemNotifyAddress], {kItemNotifyAddress});
     AddHeading("通信レポートの送信設定");
-    AddValue("通信レポート送信先メールアドレス", work[kReportAddress], {kReportAddress});
+    AddValue("通信レポート送信先メールアドレス", work[kItemReportAddress], {kItemReportAddress});
     // The weekdays alone do not mark the row; the time does.
-    AddValue("通信レポートの送信頻度", ReportScheduleText(work), {kHour, kMinute});
+    AddValue("通信レポートの送信頻度", ReportScheduleText(work), {kItemReportHour, kItemReportMinute});
     FitList();
     StartPlacementTimer();
     return true;
@@ -195,21 +189,21 @@ bool CDialogSetupList::CheckNumber(const std::string& value, const std::string& 
 void CDialogSetupList::OnOK()
 {
     const auto& work = frame::App().m_store.m_strWorkValue;
-    const std::string faxIdLabel = work[kFaxIdKind] == "0" ? J("FAX-ID番号") : J("FAX-IDフリー文字列");
-    const bool passed = CheckText(work[kFaxId], faxIdLabel, 20, true) &&
-                        CheckText(work[kAccount], J("メールアカウント名"), 63, false) &&
-                        CheckText(work[kPassword], J("メールパスワード"), 16, false) &&
-                        CheckText(work[kServer], J("送信メールサーバー (ＳＭＴＰサーバー)"), 32, false) &&
-                        CheckAddress(work[kSender], J("送信元のメールアドレス"), 63, false) &&
-                        CheckAddress(work[kForward1], J("転送先メールアドレス(１)"), 63, false) &&
-                        CheckAddress(work[kForward2], J("転送先メールアドレス(２)"), 63, true) &&
-                        CheckAddress(work[kNotify], J("通知先メールアドレス"), 63, true) &&
-                        CheckAddress(work[kReportAddress], J("通信レポート送信先メールアドレス"), 63, false) &&
-                        CheckNumber(work[kHour], J("通信レポート時刻の時間"), 2, 0, 23) &&
-                        CheckNumber(work[kMinute], J("通信レポート時刻の分"), 2, 0, 59);
+    const std::string faxIdLabel = work[kItemFaxIdKind] == "0" ? J("FAX-ID番号") : J("FAX-IDフリー文字列");
+    const bool passed = CheckText(work[kItemFaxId], faxIdLabel, 20, true) &&
+                        CheckText(work[kItemSmtpAccount], J("メールアカウント名"), 63, false) &&
+                        CheckText(work[kItemSmtpPassword], J("メールパスワード"), 16, false) &&
+                        CheckText(work[kItemSmtpServer], J("送信メールサーバー (ＳＭＴＰサーバー)"), 32, false) &&
+                        CheckAddress(work[kItemSenderAddress], J("送信元のメールアドレス"), 63, false) &&
+                        CheckAddress(work[kItemForwardAddress1], J("転送先メールアドレス(１)"), 63, false) &&
+                        CheckAddress(work[kItemForwardAddress2], J("転送先メールアドレス(２)"), 63, true) &&
+                        CheckAddress(work[kItemNotifyAddress], J("通知先メールアドレス"), 63, true) &&
+                        CheckAddress(work[kItemReportAddress], J("通信レポート送信先メールアドレス"), 63, false) &&
+                        CheckNumber(work[kItemReportHour], J("通信レポート時刻の時間"), 2, 0, 23) &&
+                        CheckNumber(work[kItemReportMinute], J("通信レポート時刻の分"), 2, 0, 59);
     if (!passed) return;
     bool anyDay = false;
-    for (int i = 0; i < 7; ++i) anyDay = anyDay || work[kMonday + i] == "1";
+    for (int i = 0; i < 7; ++i) anyDay = anyDay || work[kItemReportMonday + i] == "1";
     if (!anyDay) return Message(J("通信レポートの曜日設定は少なくとも１つ設定してください。"));
     EndDialog(IDOK);
 }

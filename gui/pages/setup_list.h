@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "core/device/item_index.h"
 #include "gui/pages/setup_page.h"
 
 class QTreeWidget;
@@ -13,11 +14,13 @@ class CDialogSetupList : public CSetupPage {
 public:
     explicit CDialogSetupList(QWidget* owner);
 
-    QTreeWidget* m_list;  // 1052
+    enum { IDC_LIST = 1052 };
+
+    QTreeWidget* m_list;
     int m_nRow = 0;
 
     // The schedule text of the report row, e.g. 月金曜日 9時0分 (CP932).
-    static std::string ReportScheduleText(const std::string (&work)[64]);
+    static std::string ReportScheduleText(const std::string (&work)[kItemCount]);
 
 protected:
     bool OnInitDialog() override;

@@ -112,8 +112,7 @@ CSetupPage::CSetupPage(QWidget* owner, SetupStep step, const char* resourceTitle
     top->setSpacing(8);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_titleBox = MakeTitleBox(this, m_editTitle1, m_editTitle2);
-    top->addWidget(m_titleBox);
+    top->addWidget(MakeTitleBox(this, m_editTitle1, m_editTitle2));
 
     m_body = new QVBoxLayout;
     m_body->setSpacing(4);
@@ -188,10 +187,6 @@ QLineEdit* CSetupPage::MakeEdit(int id, int widthChars, bool centred)
 }
 
 QString CSetupPage::Work(int index) { return frame::FromCp932(frame::App().m_store.m_strWorkValue[index]); }
-
-void CSetupPage::SetWork(int index, const QString& text) { frame::App().m_store.m_strWorkValue[index] = frame::ToCp932(text); }
-
-void CSetupPage::SetWorkBytes(int index, const std::string& cp932) { frame::App().m_store.m_strWorkValue[index] = cp932; }
 
 std::string CSetupPage::Bytes(const QLineEdit* edit) { return frame::ToCp932(edit->text()); }
 

@@ -8,7 +8,6 @@
 #include "gui/frame/app_base.h"
 
 class QBoxLayout;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,14 +25,14 @@ enum class SetupStep { LineBasic, Ring, Smtp, TransMail, Report, List, Post };
 
 struct FrameTexts {
     const char* naviTitle;   // window title in navigator mode
-    const char* naviLine1;   // edit 1015, navigator mode
-    const char* naviLine2;   // edit 1020, navigator mode
-    const char* singleLine1; // edit 1015, single-page mode (empty: always navigator texts)
+    const char* naviLine1;   // edit IDC_TITLE1, navigator mode
+    const char* naviLine2;   // edit IDC_TITLE2, navigator mode
+    const char* singleLine1; // edit IDC_TITLE1, single-page mode (empty: always navigator texts)
 };
 const FrameTexts& FrameTextsOf(SetupStep step);
 
 // The frame every settings page shares: the breadcrumb box at the top
-// (edits 1015 and 1020), the page's own controls, and the back / next /
+// (edits IDC_TITLE1 and IDC_TITLE2), the page's own controls, and the back / next /
 // cancel buttons at the bottom. A page ends with IDOK (next, or back when
 // m_bBack is set) or IDCANCEL.
 class CSetupPage : public CDialog {
@@ -44,10 +43,6 @@ public:
 
     bool m_bNavi = false;
     bool m_bBack = false;
-
-    QPushButton* NextButton() const { return m_btnNext; }
-    QPushButton* BackButton() const { return m_btnBack; }
-    QPushButton* CancelButton() const { return m_btnCancel; }
 
 protected:
     bool OnInitDialog() override;
@@ -67,8 +62,6 @@ protected:
 
     // Working value n as screen text, and back.
     static QString Work(int index);
-    static void SetWork(int index, const QString& text);
-    static void SetWorkBytes(int index, const std::string& cp932);
     static std::string Bytes(const QLineEdit* edit);
 
     // A plain OK message box owned by the page (CP932 text).
@@ -84,7 +77,6 @@ protected:
     int m_nPlacementOffset;
 
 private:
-    QGroupBox* m_titleBox;
     QLineEdit* m_editTitle1;
     QLineEdit* m_editTitle2;
     QVBoxLayout* m_body;

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "core/device/item_index.h"
 #include "core/platform/codepage.h"
 
 namespace {
-enum { kSender = 3, kServer = 20, kAuth = 21, kAccount = 22, kPassword = 23, kSenderName = 24, kPort = 30 };
 const char kMaskedPreset[] = "********";
 } // namespace
 
@@ -19,15 +19,15 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner)
       // The preset account's server; example.com is reserved for such use.
       m_strPresetHost("smtp.example.com")
 {
-    m_editAccount = MakeEdit(1039, 40);
-    m_editPassword = MakeEdit(1040, 40);
+    m_editAccount = MakeEdit(IDC_ACCOUNT, 40);
+    m_editPassword = MakeEdit(IDC_PASSWORD, 40);
     m_editPassword->setEchoMode(QLineEdit::Password);
-    m_editServer = MakeEdit(1041, 40);
-    m_editSender = MakeEdit(1042, 40);
+    m_editServer = MakeEdit(IDC_SERVER, 40);
+    m_editSender = MakeEdit(IDC_SENDER, 40);
     m_radio587 = new QRadioButton(QStringLiteral("587"), this);
     m_radio25 = new QRadioButton(QStringLiteral("25"), this);
-    SetControlId(m_radio587, 1070);
-    SetControlId(m_radio25, 1071);
+    SetControlId(m_radio587, IDC_PORT_587);
+    SetControlId(m_radio25, IDC_PORT_25);
     // Each button is a group of its own: the page clears the other one.
     m_radio587->setAutoExclusive(false);
     m_radio25->setAutoExclusive(false);
@@ -89,17 +89,17 @@ bool CDialogSmtpSetup::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
     const auto& work = frame::App().m_store.m_strWorkValue;
-    m_editAccount->setText(Work(kAccount));
-    m_editServer->setText(Work(kServer));
-    m_editSender->setText(Work(kSender));
-    if (work[kPassword] == m_strPresetPassword) {
+    m_editAccount->setText(Work(kItemSmtpAccount));
+    m_editServer->setText(Work(kItemSmtpServer));
+    m_editSender->setText(Work(kItemSenderAddress));
+    if (work[kItemSmtpPassword] == m_strPresetPassword) {
         m_editPassword->setText(QString::fromLatin1(kMaskedPreset));
         m_editServer->setText(frame::FromCp932(m_strPresetHost));
         m_radio587->setChecked(true);
         m_radio25->setChecked(false);
     } else {
-        m_editPassword->setText(Work(kPassword));
-        const bool port25 = work[kPort] == "25";
+        m_editPassword->setText(Work(kItemSmtpPassword));
+        const bool port25 = work[kItemSmtpPort] == "25";
         m_radio25->setChecked(port25);
         m_radio587->setChecked(!port25);
     }
@@ -118,18 +118,18 @@ void CDialogSmtpSetup::OnOK()
     if (sender.empty()) return Message(J("送信元メールアドレスを入力してください。"));
 
     auto& work = frame::App().m_store.m_strWorkValue;
-    work[kAccount] = account;
-    work[kPassword] = password;
-    work[kServer] = server;
-    work[kSender] = sender;
-    work[kSenderName] = "Ovra";
+    work[kItemSmtpAccount] = account;
+    work[kItemSmtpPassword] = password;
+    work[kItemSmtpServer] = server;
+    work[kItemSenderAddress] = sender;
+    work[kItemSenderName] = "Ovra";
     if (m_radio587->isChecked()) {
-        work[kAuth] = "1";
-        work[kPort] = "587";
+        work[kItemSmtpAuth] = "1";
+        work[kItemSmtpPort] = "587";
     } else {
-        work[kAuth] = "0";
-        work[kPort] = "25";
+        work[kItemSmtpAuth] = "0";
+        work[kItemSmtpPort] = "25";
     }
-    if (password == kMaskedPreset && server == m_strPresetHost) work[kPassword] = m_strPresetPassword;
+    if (password == kMaskedPreset && server == m_strPresetHost) work[kItemSmtpPassword] = m_strPresetPassword;
     EndDialog(IDOK);
 }

@@ -13,6 +13,11 @@ class CDialogSmtpSetup : public CSetupPage {
 public:
     explicit CDialogSmtpSetup(QWidget* owner);
 
+    enum {
+        IDC_ACCOUNT = 1039, IDC_PASSWORD = 1040, IDC_SERVER = 1041, IDC_SENDER = 1042, IDC_PORT_587 = 1070,
+        IDC_PORT_25 = 1071,
+    };
+
     std::string m_strPresetPassword;  // CP932
     std::string m_strPresetHost;      // CP932
 

@@ -4,21 +4,18 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/device/item_index.h"
 #include "core/platform/codepage.h"
-
-namespace {
-enum { kForward1 = 4, kForwardOn = 25, kNotify = 29, kForward2 = 46 };
-}
 
 CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner)
     : CSetupPage(owner, SetupStep::TransMail, "転送先と通知先の指定", 50)
 {
-    m_editForward1 = MakeEdit(1041, 40);
-    m_editForward1Again = MakeEdit(1042, 40);
-    m_editNotify = MakeEdit(1044, 40);
-    m_editNotifyAgain = MakeEdit(1045, 40);
-    m_editForward2 = MakeEdit(1043, 40);
-    m_editForward2Again = MakeEdit(1046, 40);
+    m_editForward1 = MakeEdit(IDC_FORWARD1, 40);
+    m_editForward1Again = MakeEdit(IDC_FORWARD1_AGAIN, 40);
+    m_editNotify = MakeEdit(IDC_NOTIFY, 40);
+    m_editNotifyAgain = MakeEdit(IDC_NOTIFY_AGAIN, 40);
+    m_editForward2 = MakeEdit(IDC_FORWARD2, 40);
+    m_editForward2Again = MakeEdit(IDC_FORWARD2_AGAIN, 40);
 
     auto label = [this](const char* s) { return new QLabel(QString::fromUtf8(s), this); };
     auto addressGrid = [&](const char* caption, const char* note, QLineEdit* first, QLineEdit* again,
@@ -64,12 +61,12 @@ CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner)
 bool CDialogTransMailSetup::OnInitDialog()
 {
     CSetupPage::OnInitDialog();
-    m_editForward1->setText(Work(kForward1));
-    m_editForward1Again->setText(Work(kForward1));
-    m_editForward2->setText(Work(kForward2));
-    m_editForward2Again->setText(Work(kForward2));
-    m_editNotify->setText(Work(kNotify));
-    m_editNotifyAgain->setText(Work(kNotify));
+    m_editForward1->setText(Work(kItemForwardAddress1));
+    m_editForward1Again->setText(Work(kItemForwardAddress1));
+    m_editForward2->setText(Work(kItemForwardAddress2));
+    m_editForward2Again->setText(Work(kItemForwardAddress2));
+    m_editNotify->setText(Work(kItemNotifyAddress));
+    m_editNotifyAgain->setText(Work(kItemNotifyAddress));
     StartPlacementTimer();
     return true;
 }
@@ -83,9 +80,9 @@ void CDialogTransMailSetup::OnOK()
     if (forward2 != Bytes(m_editForward2Again)) return Message(J("転送先メールアドレス(2)が一致しません。"));
     if (notify != Bytes(m_editNotifyAgain)) return Message(J("通知先メールアドレスが一致しません。"));
     auto& work = frame::App().m_store.m_strWorkValue;
-    work[kForward1] = forward1;
-    work[kForward2] = forward2;
-    work[kNotify] = notify;
-    work[kForwardOn] = "1";
+    work[kItemForwardAddress1] = forward1;
+    work[kItemForwardAddress2] = forward2;
+    work[kItemNotifyAddress] = notify;
+    work[kItemForwardOn] = "1";
     EndDialog(IDOK);
 }

@@ -13,7 +13,7 @@ class QListWidget;
 class CDialogTransMailTest : public CDialog {
     Q_OBJECT
 public:
-    enum { IDD = 144, IDC_OUTPUT = 1055 };
+    enum { IDC_OUTPUT = 1055 };
     enum { kSendTimer = 1, kPollTimer = 2 };
 
     explicit CDialogTransMailTest(QWidget* owner = nullptr);

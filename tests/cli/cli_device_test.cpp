@@ -3,6 +3,7 @@
 #include <ctime>
 #include <regex>
 
+#include "core/device/item_index.h"
 #include "tests/support/cli_fixture.h"
 
 namespace {
@@ -183,7 +184,7 @@ TEST_F(CliTest, OnATerminalTheQuestionIsAsked) {
 TEST_F(CliTest, EraseWithYesResetsTheTable) {
     StartDevice();
     std::vector<std::string> table = Device().Table();
-    table[15] = "9";
+    table[kItemRingCount] = "9";
     Device().SetTable(table);
     const CliResult r = Run({"--yes", "erase"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -217,6 +218,17 @@ TEST_F(CliTest, SerialNumberSetAndGetInCp932) {
     const CliResult get = Run({"serial", "get"});
     EXPECT_EQ(get.exitCode, 0);
     EXPECT_EQ(get.out, serial + "\n");
+}
+
+TEST_F(CliTest, SerialNumberErrorIsAValueNotAFailure) {
+    StartDevice();
+    std::vector<std::string> table = Device().Table();
+    table[kItemSerialNumber] = "ERROR";
+    Device().SetTable(table);
+    const CliResult get = Run({"serial", "get"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "ERROR\n");
+    EXPECT_EQ(get.err, "");
 }
 
 } // namespace

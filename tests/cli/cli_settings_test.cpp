@@ -3,16 +3,12 @@
 #include <map>
 #include <utility>
 
+#include "core/device/item_index.h"
 #include "tests/support/cli_fixture.h"
 #include "core/settings/item_table.h"
+#include "tests/support/item_tag.h"
 
 namespace {
-
-std::string Tag(int k) {
-    char tag[8];
-    std::snprintf(tag, sizeof tag, "[%02d]=", k);
-    return tag;
-}
 
 // A settings text file (UTF-8 after conversion) as its sections in order and
 // its key lines per section.
@@ -41,7 +37,7 @@ IniFile ParseIni(const std::string& utf8) {
 TEST_F(CliTest, SettingsDumpPrintsTheDeviceTable) {
     StartDevice();
     std::vector<std::string> table = Device().Table();
-    table[5] = J("ファクス.tif");  // a CP932 value comes out in UTF-8
+    table[kItemAttachmentName] = J("ファクス.tif");  // a CP932 value comes out in UTF-8
     table[57] = "";
     Device().SetTable(table);
 
@@ -50,7 +46,7 @@ TEST_F(CliTest, SettingsDumpPrintsTheDeviceTable) {
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 64u);
-    for (int k = 0; k < 64; ++k) EXPECT_EQ(lines[k], Tag(k) + U(table[k]));
+    for (int k = 0; k < kItemCount; ++k) EXPECT_EQ(lines[k], Tag(k) + "=" + U(table[k]));
     EXPECT_EQ(lines[38], "[38]=" + U(SimFactoryTable()[38]));
 }
 
@@ -82,13 +78,13 @@ TEST_F(CliTest, SettingsReadSavesTheNamedItemsAndMergesIntoAFile) {
     EXPECT_EQ(ini.sections, expectedSections);
     EXPECT_EQ(ini.keyLines, 44 + 1);
     EXPECT_EQ((ini.values.at({"メモ", "担当"})), "山田");
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         if (!settings::IsNamedItem(k)) continue;
         const auto& name = settings::ItemNameOf(k);
         EXPECT_EQ(ini.values.at({U(name.section), U(name.key)}), U(table[k])) << k;
     }
     // The serial number never goes into a file.
-    EXPECT_EQ(bytes.find(table[38]), std::string::npos);
+    EXPECT_EQ(bytes.find(table[kItemSerialNumber]), std::string::npos);
 }
 
 TEST_F(CliTest, SettingsReadMergesIntoAHandWrittenLayout) {
@@ -129,7 +125,7 @@ TEST_F(CliTest, SettingsWriteReadsASpacedSectionLine) {
 TEST_F(CliTest, SettingsWriteSendsTheFileAndKeepsTheUnnamedSlots) {
     StartDevice();
     std::vector<std::string> table = Device().Table();
-    table[38] = "SN-0042";
+    table[kItemSerialNumber] = "SN-0042";
     table[55] = "device-own";
     Device().SetTable(table);
 
@@ -142,11 +138,11 @@ TEST_F(CliTest, SettingsWriteSendsTheFileAndKeepsTheUnnamedSlots) {
     EXPECT_EQ(r.out, "");
 
     std::vector<std::string> expected = {"wrsetup"};
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         std::string value = settings::IsNamedItem(k) ? settings::ItemNameOf(k).defaultValue : table[k];
         if (k == 15) value = "3";
         if (k == 37) value = J("テスト ネット");
-        expected.push_back(Tag(k) + value);
+        expected.push_back(Tag(k) + "=" + value);
     }
     std::vector<std::string> sent = ReceivedFrom("wrsetup");
     ASSERT_GE(sent.size(), expected.size());
@@ -168,7 +164,7 @@ TEST_F(CliTest, SettingsWriteRefusedByTheDeviceFails) {
     // Items 0 to 10 went out; the answer "NG" to item 10 ended the write.
     const std::vector<std::string> sent = ReceivedFrom("wrsetup");
     ASSERT_EQ(sent.size(), 12u);
-    EXPECT_EQ(sent.back().substr(0, 5), Tag(10));
+    EXPECT_EQ(sent.back().substr(0, 5), Tag(10) + "=");
 }
 
 TEST_F(CliTest, SettingsWriteOfAMissingFileSendsNothing) {

@@ -25,6 +25,7 @@
 #include "tests/support/sim_fixture.h"
 
 #include "tests/support/cli_process.h"
+#include "tests/support/wall_clock.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ using Steady = std::chrono::steady_clock;
 long MsSince(Steady::time_point start)
 {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start).count());
-}
-
-std::string Scrambled(std::string bytes)
-{
-    for (char& c : bytes) c = static_cast<char>(c ^ kSystemLogKey);
-    return bytes;
 }
 
 bool StartsWith(const std::string& text, const std::string& head)
@@ -152,7 +147,7 @@ protected:
             done = true;
             if (watcher.joinable()) watcher.join();
 
-            EXPECT_LT(elapsed, c.limitMs);
+            EXPECT_LT(elapsed, WallClockBound(c.limitMs));
             EXPECT_FALSE(com.IsOpen()) << "the port of a vanished device stays open";
             EXPECT_EQ(ui.openWindows, 0);
             const auto boxes = ui.Boxes();
@@ -214,9 +209,9 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
         // units for the 21st.
         {"bulk write", Device(probe + dump + 20 * kYes), nullptr,
          [](Ctx& x) {
-             std::string values[64];
+             std::string values[kItemCount];
              ASSERT_TRUE(x.com.ReadAllSettings());
-             for (int k = 0; k < 64; ++k) values[k] = x.com.m_values[k];
+             for (int k = 0; k < kItemCount; ++k) values[k] = x.com.m_values[k];
              EXPECT_EQ(settings::SendTableToDevice(x.com, x.ui, values), settings::SendResult::WriteFailed);
              const auto texts = x.ui.ProgressTexts();
              EXPECT_NE(std::find(texts.begin(), texts.end(), J("一括書き込みにて応答(YES)がタイムアウト。")), texts.end());
@@ -228,7 +223,7 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
         {"apply, gone in the write", Device(probe + clock + dump + 30 * kYes), nullptr,
          [](Ctx& x) {
              SettingsStore store;
-             store.m_strWorkValue[3] = "changed@example.jp";
+             store.m_strWorkValue[kItemSenderAddress] = "changed@example.jp";
              x.com.SetClock();
              ASSERT_TRUE(x.com.IsOpen());
              EXPECT_FALSE(store.ApplyWorkValues(x.com, x.ui));
@@ -367,7 +362,7 @@ TEST(UnplugProcess, AKilledDeviceEndsTheMailTestAndComesBack)
         EXPECT_TRUE(poll.finished);
         EXPECT_FALSE(poll.success);
         EXPECT_EQ(poll.message, J("Ovraが接続されていません。"));
-        EXPECT_LT(elapsed, 1500);
+        EXPECT_LT(elapsed, WallClockBound(1500));
         EXPECT_GE(lines.size(), 1u);  // the progress lines that came before stay shown
         EXPECT_FALSE(com.IsOpen());
     }

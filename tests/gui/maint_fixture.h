@@ -1,12 +1,8 @@
 #pragma once
 // The maintenance windows on theApp.m_com with a scripted device on COM1 and
 // a virtual clock; boxes and file dialogs are scripted (frame's test seam).
-#include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "gui/frame/frame.h"
 #include "gui/app/ovra_win_app.h"
@@ -24,6 +19,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/codepage.h"
 #include "tests/gui/gui_env.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_line.h"
 #include "tests/support/virtual_clock.h"
 
@@ -58,15 +54,6 @@ inline void Type(QLineEdit* edit, const QString& text) {
     }
 }
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 inline std::vector<QString> Shown() { return frame::testing::ShownTexts(); }
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -74,15 +61,11 @@ class MaintGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureGuiApp();
-        static std::atomic<int> serial{0};
-        dir = std::filesystem::temp_directory_path() /
-              ("ovra-maintgui-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(dir);
         ports.Add("COM1", line, "/dev/ttyACM0");
         theApp.m_com.SetPortOpener(ports);
         theApp.m_com.SetClock(clock);
         theApp.m_com.SetUserInterface(ui);
-        theApp.m_strAppDir = dir.string() + "/";
+        theApp.m_strAppDir = dir.Path() + "/";
         clock.SetLocalTime(2026, 12, 12, 9, 5, 3);
         theApp.m_com.m_cancel = false;
         frame::testing::BeginScript();
@@ -93,8 +76,6 @@ protected:
         theApp.m_com.SetPortOpener(platform::SystemPorts());
         theApp.m_com.SetClock(platform::SystemClock());
         theApp.m_com.SetUserInterface(NullUserInterface());
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // The port a previous device operation left open.
@@ -107,13 +88,13 @@ protected:
             return replies ? replies(cmd) : std::string();
         });
     }
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    std::string Path(const std::string& name) const { return dir.File(name); }
 
     VirtualClock clock;
     ScriptedLine line{clock};
     ScriptedPorts ports;
     QtUserInterface ui;
-    std::filesystem::path dir;
+    TempDir dir;
 };
 
 // The real port system and clock, for tests against the simulated device.

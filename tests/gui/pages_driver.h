@@ -128,7 +128,7 @@ protected:
         EnsureGuiApp();
         frame::testing::BeginScript();
         frame::testing::ClearShown();
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < kItemCount; ++i) {
             theApp.m_store.m_strWorkValue[i].clear();
             theApp.m_store.m_items[i].m_strValue.clear();
         }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 // Runs build/bin/ovractl as a child process with the given arguments,
 // standard input and extra environment, and collects what it printed.
 struct CliResult {
@@ -26,19 +28,3 @@ CliResult RunOvractl(const CliRun& run);
 
 // Lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
-
-// A fresh temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-private:
-    std::string m_path;
-};
-
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);

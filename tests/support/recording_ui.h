@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ public:
     void ShowStatus(const std::string& text, bool showBox) override {
         events.push_back({showBox ? Event::StatusBox : Event::Status, text});
     }
-    void PumpMessages() override { ++pumps; }
+    void PumpMessages() override {
+        ++pumps;
+        if (onPump) onPump();
+    }
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
         fileDialogs.push_back(spec);
         events.push_back({Event::FileDialog, spec.proposedName});
@@ -64,6 +68,8 @@ public:
     }
 
     int pumps = 0;
+    // Runs at every PumpMessages (a progress window's stop button is clicked from there).
+    std::function<void()> onPump;
 
 private:
     struct Window : MessageWindow {

@@ -4,41 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
-#include "tests/support/recording_ui.h"
-#include "tests/support/scripted_line.h"
-#include "tests/support/virtual_clock.h"
-
-inline std::string Tag(int k) {
-    char tag[8];
-    std::snprintf(tag, sizeof tag, "[%02d]", k);
-    return tag;
-}
+#include "tests/support/device_fixture.h"
+#include "tests/support/item_tag.h"
 
 // A device that knows "?", "rdsetup" and "wrsetup" and keeps a table of 64
 // values, on COM1 behind a scripted line. The tests look at its table and at
 // the exact bytes the PC wrote.
-struct TinyDevice {
-    VirtualClock clock;
-    ScriptedLine line{clock};
-    ScriptedPorts ports;
-    RecordingUi ui;
-    CZelCom com;
-
-    std::string table[64];
+struct TinyDevice : DeviceOnVirtualClock {
+    std::string table[kItemCount];
     bool dumpOk = true;  // false: the dump closes with "NG"
     int refuseItem = -1; // this item line is answered "NG"
     int reads = 0;
 
     TinyDevice() {
-        for (int k = 0; k < 64; ++k) table[k] = "dev" + std::to_string(k);
-        table[38] = "SN-2026-000123";
+        for (int k = 0; k < kItemCount; ++k) table[k] = "dev" + std::to_string(k);
+        table[kItemSerialNumber] = "SN-2026-000123";
         table[55] = J("装置専用");
-        ports.Add("COM1", line);
-        com.SetPortOpener(ports);
-        com.SetClock(clock);
-        com.SetUserInterface(ui);
         line.Device([this](const std::string& l) { return Answer(l); });
     }
 
@@ -52,9 +34,9 @@ struct TinyDevice {
     }
     bool Sent(const std::string& command) const { return line.Written().find(command + "\r") != std::string::npos; }
     // The bulk-write lines the PC should send for `values`.
-    static std::string ItemLines(const std::string (&values)[64]) {
+    static std::string ItemLines(const std::string (&values)[kItemCount]) {
         std::string out;
-        for (int k = 0; k < 64; ++k) out += Tag(k) + "=" + values[k] + "\r";
+        for (int k = 0; k < kItemCount; ++k) out += Tag(k) + "=" + values[k] + "\r";
         return out;
     }
 
@@ -66,7 +48,7 @@ private:
         if (l == "rdsetup") {
             ++reads;
             std::string out;
-            for (int k = 0; k < 64; ++k) out += Tag(k) + "=" + table[k] + "\r\n";
+            for (int k = 0; k < kItemCount; ++k) out += Tag(k) + "=" + table[k] + "\r\n";
             return out + (dumpOk ? "OK\r\n" : "NG\r\n");
         }
         if (l == "wrsetup") {
@@ -80,7 +62,7 @@ private:
                 return "NG\r\n";
             }
             table[k] = l.substr(5);
-            if (k == 63) {
+            if (k == kItemCount - 1) {
                 m_writing = false;
                 line.After(20, "OK\r\n");  // after storing, on its own
             }

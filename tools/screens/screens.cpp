@@ -62,17 +62,20 @@ QWidget* ConsoleMenu(int index) {
 // list shows its change marks).
 void SampleSettings() {
     const struct { int index; const char* value; } values[] = {
-        {36, "03-1234-5678"}, {48, "0"}, {15, "2"}, {14, "1"}, {22, "ovra-user"}, {23, "mailpass1"},
-        {20, "smtp.example.com"}, {3, "ovra@example.com"}, {30, "587"}, {4, "fax@example.com"},
-        {46, "fax2@example.com"}, {29, "notify@example.com"}, {7, "report@example.com"}, {27, "8"}, {28, "30"},
-        {39, "1"}, {40, "0"}, {41, "1"}, {42, "0"}, {43, "1"}, {44, "0"}, {45, "0"},
+        {kItemFaxId, "03-1234-5678"}, {kItemFaxIdKind, "0"}, {kItemRingCount, "2"}, {kItemSpeaker, "1"},
+        {kItemSmtpAccount, "ovra-user"}, {kItemSmtpPassword, "mailpass1"}, {kItemSmtpServer, "smtp.example.com"},
+        {kItemSenderAddress, "ovra@example.com"}, {kItemSmtpPort, "587"}, {kItemForwardAddress1, "fax@example.com"},
+        {kItemForwardAddress2, "fax2@example.com"}, {kItemNotifyAddress, "notify@example.com"},
+        {kItemReportAddress, "report@example.com"}, {kItemReportHour, "8"}, {kItemReportMinute, "30"},
+        {kItemReportMonday, "1"}, {kItemReportTuesday, "0"}, {kItemReportWednesday, "1"}, {kItemReportThursday, "0"},
+        {kItemReportFriday, "1"}, {kItemReportSaturday, "0"}, {kItemReportSunday, "0"},
     };
     for (const auto& v : values) {
         theApp.m_store.m_strWorkValue[v.index] = J(v.value);
         theApp.m_store.m_items[v.index].m_strValue = J(v.value);
     }
-    theApp.m_store.m_strWorkValue[15] = "5";
-    theApp.m_store.m_strWorkValue[23] = "newpass";
+    theApp.m_store.m_strWorkValue[kItemRingCount] = "5";
+    theApp.m_store.m_strWorkValue[kItemSmtpPassword] = "newpass";
 }
 
 template <class Page> QWidget* SettingsPage(bool navi) {

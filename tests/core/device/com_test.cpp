@@ -167,7 +167,7 @@ TEST_F(ComTest, ReadLinesEndsAsSoonAsTheCountReaches65)
     line.At(10000, "late\r\n");
     EXPECT_TRUE(com.ReadLines());
     EXPECT_EQ(com.m_lineCount, 65);
-    EXPECT_EQ(com.m_lines[64], "[00]=v");
+    EXPECT_EQ(com.m_lines[kItemCount], "[00]=v");
     EXPECT_LT(clock.Now(), 100u);  // chunks are taken as they come, not every 200 ms
 }
 

@@ -18,11 +18,13 @@ TEST_F(ControlCommandsTest, EraseSettings)
         std::string reply;
         std::string box;
         bool stillOpen;
+        CommandOutcome outcome;
     } cases[] = {
-        {"OK", "erase OK\r\n", J("Ovraの設定ファイルを初期化しました。"), true},
-        {"other", "NG\r\n", J("Ovra設定ファイル初期化要求の応答が受け取れませんでした。"), false},
-        {"silence", "", J("Ovra設定ファイル初期化要求の応答がありません。"), false},
-        {"over 97 characters", Repeat('O', 120) + "\r\n", J("Ovra設定ファイル初期化要求の応答がありません。"), false},
+        {"OK", "erase OK\r\n", J("Ovraの設定ファイルを初期化しました。"), true, CommandOutcome::Done},
+        {"other", "NG\r\n", J("Ovra設定ファイル初期化要求の応答が受け取れませんでした。"), false, CommandOutcome::BadReply},
+        {"silence", "", J("Ovra設定ファイル初期化要求の応答がありません。"), false, CommandOutcome::NoReply},
+        {"over 97 characters", Repeat('O', 120) + "\r\n", J("Ovra設定ファイル初期化要求の応答がありません。"), false,
+         CommandOutcome::NoReply},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -32,7 +34,7 @@ TEST_F(ControlCommandsTest, EraseSettings)
         ui.events.clear();
         line.ClearWritten();
         line.Reply(c.reply);
-        com.EraseSettings();
+        EXPECT_EQ(com.EraseSettings(), c.outcome);
         EXPECT_EQ(ui.Questions(), Texts{question});
         EXPECT_EQ(ui.Boxes(), Texts{c.box});
         EXPECT_EQ(line.Written(), "erase\r");
@@ -56,12 +58,13 @@ TEST_F(ControlCommandsTest, CancelOrNoPortSendsNothing)
         std::function<void(CZelCom&)> run;
         Texts boxes;
     } cases[] = {
-        {"erase cancelled", false, true, [](CZelCom& c) { c.EraseSettings(); }, {}},
-        {"format cancelled", false, true, [](CZelCom& c) { EXPECT_FALSE(c.FormatFaxData(false)); }, {}},
-        {"erase, no port", true, false, [](CZelCom& c) { c.EraseSettings(); }, {notConnected}},
-        {"format, no port", true, false, [](CZelCom& c) { EXPECT_FALSE(c.FormatFaxData(false)); }, {notConnected}},
-        {"clock set, no port", true, false, [](CZelCom& c) { c.SetClock(); }, {notConnected}},
+        {"erase cancelled", false, true, [](CZelCom& c) { EXPECT_EQ(c.EraseSettings(), CommandOutcome::Declined); }, {}},
+        {"format cancelled", false, true, [](CZelCom& c) { EXPECT_EQ(c.FormatFaxData(false), CommandOutcome::Declined); }, {}},
+        {"erase, no port", true, false, [](CZelCom& c) { EXPECT_EQ(c.EraseSettings(), CommandOutcome::NotConnected); }, {notConnected}},
+        {"format, no port", true, false, [](CZelCom& c) { EXPECT_EQ(c.FormatFaxData(false), CommandOutcome::NotConnected); }, {notConnected}},
+        {"clock set, no port", true, false, [](CZelCom& c) { EXPECT_EQ(c.SetClock(), CommandOutcome::NotConnected); }, {notConnected}},
         {"clock read, no port", true, false, [](CZelCom& c) { c.ReadClock(); }, {notConnected}},
+        {"clock text, no port", true, false, [](CZelCom& c) { EXPECT_EQ(c.ReadClockText(), std::nullopt); }, {notConnected}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +87,7 @@ TEST_F(ControlCommandsTest, FormatDropsLinesWithoutOkAndConfirms)
 {
     line.Reply("formatting...\r\n", 3000);
     line.At(9000, "format OK\r\n");  // a fresh allowance after the first line
-    EXPECT_TRUE(com.FormatFaxData(false));
+    EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::Done);
     EXPECT_EQ(line.Written(), "format\r");
     EXPECT_EQ(ui.Questions(), Texts{J("OvraのFaxデータがすべて削除されます。\r\nよろしいですか？")});
     EXPECT_EQ(ui.Boxes(), Texts{J("OvraのFaxデータを全消去しました。")});
@@ -106,7 +109,7 @@ TEST_F(ControlCommandsTest, FormatAllowsSeventyOrOneHundredPollsPerLine)
         com.Purge();
         const auto start = clock.Now();
         line.Reply("OK\r\n", static_cast<unsigned>(c.arrival));
-        EXPECT_EQ(com.FormatFaxData(c.quiet), c.ok);
+        EXPECT_EQ(com.FormatFaxData(c.quiet), c.ok ? CommandOutcome::Done : CommandOutcome::NoReply);
         EXPECT_EQ(com.IsOpen(), c.ok);
         if (!c.ok) {
             EXPECT_EQ(Since(start), c.arrival - 1 + 100);  // the poll after the limit
@@ -117,7 +120,7 @@ TEST_F(ControlCommandsTest, FormatAllowsSeventyOrOneHundredPollsPerLine)
 TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller)
 {
     const std::string noReply = J("OvraのFaxデータ初期化要求の応答がありません。");
-    EXPECT_FALSE(com.FormatFaxData(false));
+    EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::NoReply);
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_EQ(ui.ProgressTexts(), (Texts{J("formatを送信。"), noReply}));
     EXPECT_FALSE(com.IsOpen());
@@ -125,7 +128,7 @@ TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller)
 
     ASSERT_TRUE(com.Open("COM1"));
     ui.events.clear();
-    EXPECT_FALSE(com.FormatFaxData(true));
+    EXPECT_EQ(com.FormatFaxData(true), CommandOutcome::NoReply);
     EXPECT_TRUE(ui.Questions().empty());
     EXPECT_EQ(ui.Boxes(), Texts{noReply});
     EXPECT_FALSE(com.IsOpen());
@@ -134,7 +137,7 @@ TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller)
 TEST_F(ControlCommandsTest, FormatTextOver99BytesFailsSilentlyWithThePortOpen)
 {
     line.Reply(Repeat('.', 100), 500);
-    EXPECT_FALSE(com.FormatFaxData(false));
+    EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::BadReply);
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_TRUE(com.IsOpen());
     EXPECT_EQ(clock.Now(), 500u);
@@ -143,7 +146,7 @@ TEST_F(ControlCommandsTest, FormatTextOver99BytesFailsSilentlyWithThePortOpen)
 TEST_F(ControlCommandsTest, FormatEndsAtOnceWhenTheDeviceIsUnplugged)
 {
     line.UnplugAt(1000);
-    EXPECT_FALSE(com.FormatFaxData(true));
+    EXPECT_EQ(com.FormatFaxData(true), CommandOutcome::NoReply);
     EXPECT_FALSE(com.IsOpen());
     EXPECT_EQ(clock.Now(), 1000u);
     EXPECT_EQ(ui.Boxes(), Texts{J("OvraのFaxデータ初期化要求の応答がありません。")});
@@ -163,7 +166,7 @@ TEST_F(ControlCommandsTest, SetClockSendsTwoDigitFieldsOfTheLocalTime)
         ui.events.clear();
         clock.SetLocalTime(c.year, c.month, c.day, c.hour, c.minute, c.second);
         line.Reply("T OK\r\n", 1500);
-        com.SetClock();
+        EXPECT_EQ(com.SetClock(), CommandOutcome::Done);
         EXPECT_EQ(line.Written(), c.command);
         EXPECT_EQ(ui.ProgressTexts(), Texts{J("Ovraの時刻設定が完了しました。")});
         EXPECT_TRUE(ui.Boxes().empty());
@@ -173,9 +176,9 @@ TEST_F(ControlCommandsTest, SetClockSendsTwoDigitFieldsOfTheLocalTime)
 
 TEST_F(ControlCommandsTest, SetClockFailuresTellTheUserAndCloseThePort)
 {
-    struct Case { std::string reply; std::string box; } cases[] = {
-        {"NG\r\n", J("Ovra時刻設定要求の応答が受け取れませんでした。")},
-        {"", J("Ovra時刻設定要求の応答がありません。")},
+    struct Case { std::string reply; std::string box; CommandOutcome outcome; } cases[] = {
+        {"NG\r\n", J("Ovra時刻設定要求の応答が受け取れませんでした。"), CommandOutcome::BadReply},
+        {"", J("Ovra時刻設定要求の応答がありません。"), CommandOutcome::NoReply},
     };
     for (const auto& c : cases) {
         if (!com.IsOpen()) {
@@ -183,12 +186,22 @@ TEST_F(ControlCommandsTest, SetClockFailuresTellTheUserAndCloseThePort)
         }
         ui.events.clear();
         line.Reply(c.reply);
-        com.SetClock();
+        EXPECT_EQ(com.SetClock(), c.outcome);
         EXPECT_EQ(ui.Boxes(), Texts{c.box});
         EXPECT_FALSE(com.IsOpen());
     }
     // What the apply does next on the closed port fails at once.
     EXPECT_FALSE(com.WriteAllSettings());
+}
+
+TEST_F(ControlCommandsTest, ReadClockTextIsTheReplyUnexamined)
+{
+    line.Reply("31/03/07 09:05:03 NG?\r\n");
+    EXPECT_EQ(com.ReadClockText(), "31/03/07 09:05:03 NG?");
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(com.ReadClockText(), std::nullopt);  // silence
+    EXPECT_EQ(ui.Boxes(), Texts{J("Ovra RTC要求の応答がありません。")});
+    EXPECT_FALSE(com.IsOpen());
 }
 
 TEST_F(ControlCommandsTest, ReadClockShowsTheReplyUnexamined)

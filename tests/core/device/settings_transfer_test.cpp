@@ -3,28 +3,27 @@
 #include <vector>
 
 #include "tests/core/device/device_fixture.h"
+#include "tests/support/item_tag.h"
 
 namespace {
 
 std::string ItemLine(int k, const std::string& value)
 {
-    char tag[8];
-    std::snprintf(tag, sizeof tag, "[%02d]=", k % 100);
-    return tag + value;
+    return Tag(k % 100) + "=" + value;
 }
 
 // The device's answer to "rdsetup": 64 item lines and the closing line.
 std::string Dump(const std::vector<std::string>& values, const std::string& closing = "OK")
 {
     std::string dump;
-    for (int k = 0; k < CZelCom::kItemCount; ++k) dump += ItemLine(k, values[k]) + "\r\n";
+    for (int k = 0; k < kItemCount; ++k) dump += ItemLine(k, values[k]) + "\r\n";
     return dump + closing + "\r\n";
 }
 
 std::vector<std::string> NumberedValues(const std::string& prefix = "v")
 {
     std::vector<std::string> values;
-    for (int k = 0; k < CZelCom::kItemCount; ++k) values.push_back(prefix + std::to_string(k));
+    for (int k = 0; k < kItemCount; ++k) values.push_back(prefix + std::to_string(k));
     return values;
 }
 
@@ -55,7 +54,7 @@ TEST_F(SettingsTransferTest, BulkReadStoresEveryValueByteForByte)
     EXPECT_TRUE(ValuesAre(0, 64, values));
     EXPECT_TRUE(com.m_bValuesRead);
     bool strayLineFeed = false;
-    for (int k = 0; k < 64; ++k) strayLineFeed |= !com.m_lines[k].empty() && com.m_lines[k][0] == '\n';
+    for (int k = 0; k < kItemCount; ++k) strayLineFeed |= !com.m_lines[k].empty() && com.m_lines[k][0] == '\n';
     EXPECT_TRUE(strayLineFeed);
     EXPECT_EQ(ui.ProgressTexts(), std::vector<std::string>{J("rdsetupを送信。")});
 }
@@ -90,7 +89,7 @@ TEST_F(SettingsTransferTest, BulkReadFailuresKeepEarlierValuesAndStopAtTheBadLin
         line.Reply(c.dump);
         EXPECT_FALSE(com.ReadAllSettings());
         EXPECT_TRUE(ValuesAre(0, c.updated, values));
-        for (int k = c.updated; k < 64; ++k) EXPECT_EQ(com.m_values[k], "old") << k;
+        for (int k = c.updated; k < kItemCount; ++k) EXPECT_EQ(com.m_values[k], "old") << k;
         EXPECT_EQ(ui.ProgressTexts().back(), c.progress);
         EXPECT_TRUE(com.IsOpen());
         EXPECT_FALSE(com.m_bValuesRead);
@@ -126,7 +125,7 @@ void AcceptBulkWrite(ScriptedLine& line, int refuseItem = -1)
         if (k == refuseItem) return "NO\r\n";
         // The end comes once the device has stored the table, well after
         // the last "YES" (what is queued before the wait is discarded).
-        if (k == 63) line.After(2000, "OK\r\n");
+        if (k == kItemCount - 1) line.After(2000, "OK\r\n");
         return "YES\r\n";
     }, 5);
 }
@@ -134,7 +133,7 @@ void AcceptBulkWrite(ScriptedLine& line, int refuseItem = -1)
 TEST_F(SettingsTransferTest, BulkWriteSendsEveryItemLineAndWaitsForOk)
 {
     const auto values = NumberedValues("w");
-    for (int k = 0; k < 64; ++k) com.m_values[k] = values[k];
+    for (int k = 0; k < kItemCount; ++k) com.m_values[k] = values[k];
     com.m_values[10] = Repeat('x', CZelCom::kMaxBulkValue);  // the longest that fits
     AcceptBulkWrite(line);
     ASSERT_TRUE(com.WriteAllSettings());
@@ -208,20 +207,21 @@ TEST_F(SettingsTransferTest, BulkWriteOnAClosedPortFailsAtOnce)
 
 TEST_F(SettingsTransferTest, ReadItem)
 {
-    struct Case { const char* name; std::string reply; std::string value; } cases[] = {
+    struct Case { const char* name; std::string reply; std::optional<std::string> value; } cases[] = {
         {"value", "[38]=SN-0001\r\n", "SN-0001"},
         {"value with =", "echo [38]=A=B\r\n", "A=B"},
         {"empty value", "[38]=\r\n", ""},
-        {"other tag", "[37]=SN\r\n", "ERROR"},
-        {"tag without =", "[38]\r\n", "ERROR"},
-        {"empty line", "\r\n", "ERROR"},
-        {"silence", "", "ERROR"},
+        {"the value ERROR", "[38]=ERROR\r\n", "ERROR"},
+        {"other tag", "[37]=SN\r\n", std::nullopt},
+        {"tag without =", "[38]\r\n", std::nullopt},
+        {"empty line", "\r\n", std::nullopt},
+        {"silence", "", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         line.ClearWritten();
         line.Reply(c.reply);
-        EXPECT_EQ(com.ReadItem(38), c.value);
+        EXPECT_EQ(com.ReadItem(kItemSerialNumber), c.value);
         EXPECT_EQ(line.Written(), "[38]?\r");
     }
     EXPECT_EQ(ui.ProgressTexts().front(), J("アイテム[38]を読み出し中・・・"));

@@ -120,11 +120,11 @@ TEST_F(MaintenancePortTest, ConsoleLogIsSavedInCp932WithCrLf)
 {
     const Lines entries{"12:00:00 OK", J("12:00:01 受信完了")};
     EXPECT_TRUE(SaveConsoleLog(ui, Path("log.txt"), entries));
-    EXPECT_EQ(ReadFile(Path("log.txt")), "12:00:00 OK\r\n" + J("12:00:01 受信完了") + "\r\n");
+    EXPECT_EQ(ReadFileBytes(Path("log.txt")), "12:00:00 OK\r\n" + J("12:00:01 受信完了") + "\r\n");
 
-    WriteFile(Path("empty.txt"), "old");
+    WriteFileBytes(Path("empty.txt"), "old");
     EXPECT_TRUE(SaveConsoleLog(ui, Path("empty.txt"), {}));
-    EXPECT_EQ(ReadFile(Path("empty.txt")), "");
+    EXPECT_EQ(ReadFileBytes(Path("empty.txt")), "");
     EXPECT_TRUE(ui.Boxes().empty());
 
     EXPECT_FALSE(SaveConsoleLog(ui, Path("missing/log.txt"), entries));
@@ -153,14 +153,16 @@ TEST_F(MaintenancePortTest, ConsoleCommandIsSentWithItsCrOrRefusedWhole)
 
 // --- product serial number ---
 
-TEST_F(MaintenancePortTest, SerialNumberReadShowsErrorWhenTheDeviceDoesNotAnswer)
+TEST_F(MaintenancePortTest, SerialNumberReadGivesNothingWhenTheDeviceDoesNotAnswer)
 {
     OpenPort();
     line.Reply("");
-    EXPECT_EQ(ReadSerialNumber(com), "ERROR");
+    EXPECT_EQ(ReadSerialNumber(com), std::nullopt);
     line.Reply("[38]=A12345\r\n");
     EXPECT_EQ(ReadSerialNumber(com), "A12345");
-    EXPECT_EQ(line.Writes(), (Lines{"[38]?\r", "[38]?\r"}));
+    line.Reply("[38]=ERROR\r\n");  // a number that really is "ERROR"
+    EXPECT_EQ(ReadSerialNumber(com), "ERROR");
+    EXPECT_EQ(line.Writes(), (Lines{"[38]?\r", "[38]?\r", "[38]?\r"}));
 }
 
 TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported)
@@ -173,7 +175,7 @@ TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported)
     EXPECT_EQ(ui.Boxes(), (Lines{J("製品連番[]を書き込みました。"),
                                  J("製品連番[") + std::string(92, '9') + J("]を書き込みました。")}));
     // The next bulk write sends the new number back, not the one read before.
-    EXPECT_EQ(com.m_values[38], std::string(92, '9'));
+    EXPECT_EQ(com.m_values[kItemSerialNumber], std::string(92, '9'));
 }
 
 TEST_F(MaintenancePortTest, SerialNumberThatCouldNotBeReadBackIsRefused)

@@ -71,7 +71,7 @@ TEST_F(FaxRescueTest, ImageGoesToTheFileInBlocks)
         EXPECT_TRUE(result.complete);
         EXPECT_EQ(result.expected, c.length);
         EXPECT_EQ(result.bytesWritten, static_cast<long long>(c.sent));
-        EXPECT_EQ(ReadFile(Path("fax.tiff")), Image(c.sent));
+        EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), Image(c.sent));
         EXPECT_EQ(std::filesystem::status(Path("fax.tiff")).permissions(),
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         EXPECT_EQ(ui.Boxes(), std::vector<std::string>{kSuccess});
@@ -97,15 +97,15 @@ TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile)
 
 TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess)
 {
-    WriteFile(Path("fax.tiff"), "an older fax");
+    WriteFileBytes(Path("fax.tiff"), "an older fax");
     ::chmod(Path("fax.tiff").c_str(), 0644);
     const auto result = Rescue("3000\r\n" + Image(2000));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_FALSE(result.complete);
     // What came takes the chosen name all the same, as the message says.
-    EXPECT_EQ(ReadFile(Path("fax.tiff")), Image(2000));
+    EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), Image(2000));
     EXPECT_EQ(std::filesystem::status(Path("fax.tiff")).permissions(), std::filesystem::perms(0644));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary file left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary file left
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{
                               J("受信データが途中で途切れたため、救出が完了しませんでした。(受信 2000 バイト／全体 3000 バイト)\r\n"
                                 "受信できた分を指定のフォルダに保存しましたが、ファイルが壊れている可能性があります。")});
@@ -127,7 +127,7 @@ TEST_F(FaxRescueTest, DeviceGoneMidImageKeepsWhatWasWritten)
     const auto result = RescueFaxTo(com, ui, Path("fax.tiff"));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_GE(result.bytesWritten, 2048);
-    EXPECT_EQ(ReadFile(Path("fax.tiff")), Image(2500).substr(0, static_cast<std::size_t>(result.bytesWritten)));
+    EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), Image(2500).substr(0, static_cast<std::size_t>(result.bytesWritten)));
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].rfind(J("Ovraとの通信が途中で切れたため、救出が完了しませんでした。"), 0), 0u);
 }
@@ -148,7 +148,7 @@ TEST_F(FaxRescueTest, MenuCommandProposesTheNameFromTheHistoryAndAsksForTheImage
     EXPECT_EQ(spec.defaultExtension, "tif");
     EXPECT_EQ(spec.startFolder, FileDialogSpec::StartFolder::Desktop);
     EXPECT_EQ(line.Writes(), (std::vector<std::string>{"?\r", "his\r", "fileread\r"}));
-    EXPECT_EQ(ReadFile(Path("chosen.tiff")), Image(1500));
+    EXPECT_EQ(ReadFileBytes(Path("chosen.tiff")), Image(1500));
 
     // Cancelled at the dialog: only the history was asked for.
     RecordingUi u;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "core/maintenance/firmware.h"
@@ -66,7 +67,7 @@ protected:
     std::string Mot(const std::vector<std::string>& lines, const char* end = "\r\n")
     {
         const std::string path = Path("ovrafirm.mot");
-        WriteFile(path, Joined(lines, end));
+        WriteFileBytes(path, Joined(lines, end));
         return path;
     }
     bool Transfer(const std::string& path)
@@ -185,6 +186,29 @@ TEST_F(FirmwareTest, VersionShowsTheReplyFromVersionOn)
     EXPECT_EQ(line.Written(), "?\r");
 }
 
+TEST_F(FirmwareTest, ReadVersionGivesTheTextOrTellsWhyNot)
+{
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::optional<std::string> version;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"version", "ZEL Ovra Version 1.20\r\n", "Version 1.20", {}},
+        {"no Version", "ZEL Ovra\r\n", std::nullopt, {J("OvraバージョンNo要求の応答が受け取れませんでした。")}},
+        {"silence", "", std::nullopt, {J("OvraバージョンNo要求の応答がありません。")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!com.IsOpen()) OpenPort();
+        ui.events.clear();
+        line.Reply(c.reply);
+        EXPECT_EQ(com.ReadVersion(), c.version);
+        EXPECT_EQ(ui.Boxes(), c.boxes);
+        EXPECT_EQ(com.IsOpen(), c.version.has_value());
+    }
+}
+
 // --- files refused before the device is switched to download mode ---
 
 TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent)
@@ -202,7 +226,7 @@ TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent)
         SCOPED_TRACE(c.name);
         RecordingUi u;
         const std::string path = Path(std::string(c.name) == "unreadable" ? "missing.mot" : "bad.mot");
-        if (std::string(c.name) != "unreadable") WriteFile(path, c.content);
+        if (std::string(c.name) != "unreadable") WriteFileBytes(path, c.content);
         u.files.push_back(path);
         int transfers = 0;
         const auto outcome = RunFirmwareUpdate(com, u, [&](const std::string&) { return ++transfers, true; }, {});
@@ -218,10 +242,10 @@ TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent)
 TEST_F(FirmwareTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemory)
 {
     ASSERT_EQ(::mkfifo(Path("fifo.mot").c_str(), 0600), 0);
-    WriteFile(Path("huge.mot"), "S0");
+    WriteFileBytes(Path("huge.mot"), "S0");
     std::filesystem::resize_file(Path("huge.mot"), 100LL * 1000 * 1000);  // sparse: no disk used
     // Within the size limit, but all of it one line: never read whole.
-    WriteFile(Path("oneline.mot"), "S0");
+    WriteFileBytes(Path("oneline.mot"), "S0");
     std::filesystem::resize_file(Path("oneline.mot"), 60LL * 1000 * 1000);
     const std::string open = J("更新ファイルが開けませんでした。(1)\r\n");
     struct Case { std::string path; std::string message; } cases[] = {

@@ -1,4 +1,5 @@
 // System log output (the scrambled file) and its decoding.
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <vector>
@@ -32,14 +33,14 @@ TEST_F(SystemLogTest, OutputNamesTheFileFromTheClockAndSavesTheScrambledLog)
     EXPECT_EQ(spec.defaultExtension, "txt");
     EXPECT_EQ(spec.startFolder, FileDialogSpec::StartFolder::Desktop);
     EXPECT_EQ(line.Writes(), (std::vector<std::string>{"?\r", "logread\r"}));
-    EXPECT_EQ(ReadFile(path), kHeader + Scrambled(log));
+    EXPECT_EQ(ReadFileBytes(path), kHeader + Scrambled(log));
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログ出力が完了し、指定のフォルダに保存しました。")});
     EXPECT_EQ(ui.openWindows, 0);
 
     // Decoding gives back exactly what the device sent.
     const auto decoded = DecodeSystemLogFile(ui, path);
     EXPECT_EQ(decoded.textPath, Path("out.txt"));
-    EXPECT_EQ(ReadFile(decoded.textPath), log);
+    EXPECT_EQ(ReadFileBytes(decoded.textPath), log);
 
     // Both hold what the device logged: the user's alone, whatever the umask.
     const mode_t oldMask = ::umask(022);
@@ -70,7 +71,7 @@ TEST_F(SystemLogTest, OutputKeepsWhatTheLineReaderDelivers)
         const std::string path = Path("log.bin");
         const auto result = SaveSystemLog(com, u, path);
         EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Saved);
-        EXPECT_EQ(ReadFile(path), kHeader + Scrambled(c.kept));
+        EXPECT_EQ(ReadFileBytes(path), kHeader + Scrambled(c.kept));
         EXPECT_EQ(result.logBytes, c.kept.size());
         com.Close();
     }
@@ -84,7 +85,7 @@ TEST_F(SystemLogTest, DeviceGoneMidStreamKeepsWhatCameAndSaysSo)
     const std::string path = Path("log.bin");
     const auto result = SaveSystemLog(com, ui, path);
     EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Incomplete);
-    EXPECT_EQ(ReadFile(path), kHeader + Scrambled("first\r\nsecond\r\nthi"));
+    EXPECT_EQ(ReadFileBytes(path), kHeader + Scrambled("first\r\nsecond\r\nthi"));
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{
                               J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
                                 "受信できた分を指定のフォルダに保存しました。")});
@@ -119,15 +120,15 @@ TEST_F(SystemLogTest, DecodingChecksTheHeaderAndReadsWholeBlocks)
         RecordingUi u;
         const std::string in = Path("case.bin");
         std::filesystem::remove(Path("case.txt"));
-        WriteFile(in, c.file);
+        WriteFileBytes(in, c.file);
         const auto result = DecodeSystemLogFile(u, in);
         EXPECT_EQ(u.Boxes(), std::vector<std::string>{c.message});
         const bool ok = result.outcome == LogDecodeResult::Outcome::Decoded;
         EXPECT_EQ(std::filesystem::exists(Path("case.txt")), ok);
         if (ok) {
-            EXPECT_EQ(ReadFile(Path("case.txt")), c.text);
+            EXPECT_EQ(ReadFileBytes(Path("case.txt")), c.text);
         }
-        EXPECT_EQ(ReadFile(in), c.file);
+        EXPECT_EQ(ReadFileBytes(in), c.file);
     }
 }
 
@@ -145,11 +146,11 @@ TEST_F(SystemLogTest, DecodedNameNeverReplacesTheInput)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         RecordingUi u;
-        WriteFile(Path(c.input), file);
+        WriteFileBytes(Path(c.input), file);
         const auto result = DecodeSystemLogFile(u, Path(c.input));
         EXPECT_EQ(result.textPath, Path(c.output));
-        EXPECT_EQ(ReadFile(Path(c.output)), "line\r\n");
-        EXPECT_EQ(ReadFile(Path(c.input)), file);
+        EXPECT_EQ(ReadFileBytes(Path(c.output)), "line\r\n");
+        EXPECT_EQ(ReadFileBytes(Path(c.input)), file);
         std::string message = J("システムログの復号化が完了し、指定のフォルダに保存しました。");
         if (c.named) message += J("\r\n保存したファイル: ") + c.output;
         EXPECT_EQ(u.Boxes(), std::vector<std::string>{message});
@@ -172,11 +173,11 @@ TEST(DecodedLogPath, ReplacesOnlyAThreeCharacterExtensionOfTheFileName)
 TEST_F(SystemLogTest, DecodingOpensTheLogForReadingOnly)
 {
     const std::string in = Path("ro.bin");
-    WriteFile(in, kHeader + Scrambled("kept\r\n"));
+    WriteFileBytes(in, kHeader + Scrambled("kept\r\n"));
     ASSERT_EQ(::chmod(in.c_str(), 0444), 0);
     const auto result = DecodeSystemLogFile(ui, in);
     EXPECT_EQ(result.outcome, LogDecodeResult::Outcome::Decoded);
-    EXPECT_EQ(ReadFile(Path("ro.txt")), "kept\r\n");
+    EXPECT_EQ(ReadFileBytes(Path("ro.txt")), "kept\r\n");
 
     RecordingUi u;
     EXPECT_EQ(DecodeSystemLogFile(u, Path("missing.bin")).outcome, LogDecodeResult::Outcome::Failed);

@@ -2,27 +2,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
-// A fresh folder that goes away with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "ovra-platform-XXXXXX").string();
-        m_path = mkdtemp(templ.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+#include "tests/support/files.h"
 
 // Sets (or, with nullopt, unsets) an environment variable for one scope.
 class ScopedEnv {

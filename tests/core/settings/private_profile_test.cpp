@@ -8,7 +8,7 @@
 
 #include "core/platform/codepage.h"
 #include "core/settings/private_profile.h"
-#include "tests/core/settings/temp_dir.h"
+#include "tests/support/files.h"
 
 using settings::PrivateProfileFile;
 

@@ -17,7 +17,7 @@
 #include "core/settings/settings_store.h"
 #include "core/settings/table_diff.h"
 #include "core/settings/table_transfer.h"
-#include "tests/core/settings/temp_dir.h"
+#include "tests/support/files.h"
 #include "tests/support/tiny_device.h"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include "core/settings/profile.h"
 #include "core/settings/settings_file_ops.h"
 #include "core/settings/settings_store.h"
-#include "tests/core/settings/temp_dir.h"
 #include "tests/support/small_memory.h"
+#include "tests/support/files.h"
 #include "tests/support/tiny_device.h"
 
 namespace {
@@ -83,9 +83,9 @@ struct FileOps : ::testing::Test {
     TempDir dir;
 
     void SetUp() override {
-        dev.table[5] = "";
-        dev.table[23] = " pass ";  // blanks a reader would drop: kept by quoting
-        dev.table[24] = J("山田 太郎");
+        dev.table[kItemAttachmentName] = "";
+        dev.table[kItemSmtpPassword] = " pass ";  // blanks a reader would drop: kept by quoting
+        dev.table[kItemSenderName] = J("山田 太郎");
         store.DefineItems(EmptyProfile());
         ASSERT_TRUE(dev.Connect());
     }
@@ -98,7 +98,7 @@ TEST_F(FileOps, SaveWritesTheNamedItemsInTableLayout) {
     EXPECT_EQ(ReadFileBytes(path), Cp932File(kFreshFile));
 
     // The tool holds the device's values; the flag is left as it was.
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         EXPECT_EQ(store.m_items[k].m_strValue, dev.table[k]) << k;
         EXPECT_FALSE(store.IsChanged(k)) << k;
     }
@@ -182,13 +182,13 @@ TEST_F(FileOps, OddOrHugeSettingsFilesAreRefusedQuicklyWithSmallMemory) {
 TEST_F(FileOps, LoadTakesTheFileWithDefaultsForMissingKeys) {
     const std::string path = dir.File("ring.txt");
     WriteFileBytes(path, Cp932File("[その他の設定]\n着信ベル回数=3\n[接続設定]\nsmtp認証id=\"user@example.jp\"\n"));
-    store.m_items[38].m_strValue = "SN-kept";
+    store.m_items[kItemSerialNumber].m_strValue = "SN-kept";
     dev.ui.files.push_back(path);
     ASSERT_TRUE(settings::LoadSettingsFromFile(store, dev.ui));
 
     SettingsStore defaults;
     defaults.DefineItems(EmptyProfile());
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         const std::string expected = k == 15 ? "3" : k == 22 ? "user@example.jp" : k == 38 ? "SN-kept" : defaults.m_items[k].m_strValue;
         EXPECT_EQ(store.m_items[k].m_strValue, expected) << k;
         EXPECT_EQ(store.m_strWorkValue[k], expected) << k;
@@ -200,14 +200,14 @@ TEST_F(FileOps, LoadTakesTheFileWithDefaultsForMissingKeys) {
 
 TEST_F(FileOps, SavedValuesComeBackUnchanged) {
     const std::string path = dir.File("round.txt");
-    dev.table[1] = "'quoted'";
-    dev.table[2] = "\"x\"";
-    dev.table[33] = "a=b;c";
+    dev.table[kItemDialUpAccount] = "'quoted'";
+    dev.table[kItemDialUpPassword] = "\"x\"";
+    dev.table[kItemPopAccount] = "a=b;c";
     dev.ui.files.push_back(path);
     ASSERT_TRUE(settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui));
     SettingsStore loaded;
     loaded.DefineItems(IniFileProfile(path));
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         if (!settings::IsNamedItem(k)) continue;
         EXPECT_EQ(loaded.m_items[k].m_strValue, dev.table[k]) << k;
     }
@@ -216,18 +216,18 @@ TEST_F(FileOps, SavedValuesComeBackUnchanged) {
 TEST_F(FileOps, TransferSendsTheFileAndKeepsTheDevicesOwnSlots) {
     const std::string path = dir.File("ring.txt");
     WriteFileBytes(path, Cp932File("[その他の設定]\n着信ベル回数=3\n"));
-    std::string deviceBefore[64];
-    for (int k = 0; k < 64; ++k) deviceBefore[k] = dev.table[k];
+    std::string deviceBefore[kItemCount];
+    for (int k = 0; k < kItemCount; ++k) deviceBefore[k] = dev.table[k];
     dev.ui.files.push_back(path);
     ASSERT_TRUE(settings::TransferFileToDevice(store, dev.com, dev.ui));
 
     SettingsStore defaults;
     defaults.DefineItems(EmptyProfile());
-    std::string expected[64];
-    for (int k = 0; k < 64; ++k)
+    std::string expected[kItemCount];
+    for (int k = 0; k < kItemCount; ++k)
         expected[k] = !settings::IsNamedItem(k) ? deviceBefore[k] : k == 15 ? "3" : defaults.m_items[k].m_strValue;
     EXPECT_EQ(dev.SentAfterWrsetup(), TinyDevice::ItemLines(expected));
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         EXPECT_EQ(store.m_items[k].m_strValue, expected[k]) << k;
         EXPECT_FALSE(store.IsChanged(k)) << k;
     }
@@ -241,7 +241,7 @@ TEST_F(FileOps, FailedTransferKeepsTheFileValuesButNotTheFlag) {
     dev.refuseItem = 30;
     dev.ui.files.push_back(path);
     EXPECT_FALSE(settings::TransferFileToDevice(store, dev.com, dev.ui));
-    EXPECT_EQ(store.m_items[15].m_strValue, "3");
+    EXPECT_EQ(store.m_items[kItemRingCount].m_strValue, "3");
     EXPECT_FALSE(store.m_bSettingsLoaded);
     EXPECT_TRUE(dev.ui.Boxes().empty());  // the write's failure is not told here
 }
@@ -274,9 +274,9 @@ TEST_F(FileOps, OvractlReadAndWriteByPath) {
 
     WriteFileBytes(path, Cp932File("[接続設定]\nSMTP=smtp.example.jp\n"));
     EXPECT_TRUE(settings::WriteFileSettingsToDevice(dev.com, dev.ui, path));
-    EXPECT_EQ(dev.table[20], "smtp.example.jp");
-    EXPECT_EQ(dev.table[15], "1");
-    EXPECT_EQ(dev.table[38], "SN-2026-000123");
+    EXPECT_EQ(dev.table[kItemSmtpServer], "smtp.example.jp");
+    EXPECT_EQ(dev.table[kItemRingCount], "1");
+    EXPECT_EQ(dev.table[kItemSerialNumber], "SN-2026-000123");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,7 +10,7 @@
 #include "core/settings/profile.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/table_transfer.h"
-#include "tests/core/settings/temp_dir.h"
+#include "tests/support/files.h"
 #include "tests/support/tiny_device.h"
 
 using settings::SendResult;
@@ -32,7 +33,7 @@ TEST(ItemTable, NamesFortyFourSlotsWithTheirDefaults) {
     const std::set<int> zero = {6, 9, 11, 12, 14, 16, 21, 25, 27, 28, 39, 40, 41, 42, 43, 44, 45, 48};
     SettingsStore store;
     store.DefineItems(EmptyProfile());
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(settings::IsNamedItem(k), unnamed.count(k) == 0);
         const std::string expected = k == 15 ? "1" : zero.count(k) ? "0" : "";
@@ -40,9 +41,9 @@ TEST(ItemTable, NamesFortyFourSlotsWithTheirDefaults) {
         EXPECT_EQ(store.m_items[k].m_strDefault, expected);
         EXPECT_TRUE(store.m_strWorkValue[k].empty());  // the start does not fill them
     }
-    EXPECT_EQ(store.m_items[22].m_strSection, J("接続設定"));
-    EXPECT_EQ(store.m_items[22].m_strKey, J("SMTP認証ID"));
-    EXPECT_EQ(store.m_items[46].m_strKey, J("送信先メールアドレス1サブ"));
+    EXPECT_EQ(store.m_items[kItemSmtpAccount].m_strSection, J("接続設定"));
+    EXPECT_EQ(store.m_items[kItemSmtpAccount].m_strKey, J("SMTP認証ID"));
+    EXPECT_EQ(store.m_items[kItemForwardAddress2].m_strKey, J("送信先メールアドレス1サブ"));
 }
 
 TEST(SettingsStore, UnnamedItemsAreNeverReadFromTheProfile) {
@@ -51,7 +52,7 @@ TEST(SettingsStore, UnnamedItemsAreNeverReadFromTheProfile) {
     store.DefineItems(profile);
     EXPECT_EQ(profile.asked.size(), 44u);
     for (const auto& a : profile.asked) EXPECT_FALSE(a.first.empty() || a.second.empty());
-    EXPECT_EQ(store.m_items[20].m_strValue, "P:SMTP");
+    EXPECT_EQ(store.m_items[kItemSmtpServer].m_strValue, "P:SMTP");
     for (int k : {8, 38, 63}) {
         store.m_items[k].Load(profile);
         EXPECT_EQ(store.m_items[k].m_strValue, "") << k;
@@ -69,7 +70,7 @@ TEST(SettingsStore, UserProfileIsReadFromTheConfigFolderAndNeverWritten) {
 
     SettingsStore empty;
     empty.DefineItems(IniFileProfile(path));  // no file yet: defaults, and no file made
-    EXPECT_EQ(empty.m_items[15].m_strValue, "1");
+    EXPECT_EQ(empty.m_items[kItemRingCount].m_strValue, "1");
     EXPECT_FALSE(std::filesystem::exists(path));
 
     dir.MakeSubdir(dir.Path(), "ZEL");
@@ -77,8 +78,8 @@ TEST(SettingsStore, UserProfileIsReadFromTheConfigFolderAndNeverWritten) {
     WriteFileBytes(path, bytes);
     SettingsStore store;
     store.DefineItems(IniFileProfile(path));
-    EXPECT_EQ(store.m_items[15].m_strValue, "4");
-    EXPECT_EQ(store.m_items[14].m_strValue, "0");
+    EXPECT_EQ(store.m_items[kItemRingCount].m_strValue, "4");
+    EXPECT_EQ(store.m_items[kItemSpeaker].m_strValue, "0");
     EXPECT_EQ(ReadFileBytes(path), bytes);
 
     if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
@@ -92,7 +93,7 @@ TEST(SettingsStore, LoadDeviceSettingsTakesTheWholeTable) {
         store.DefineItems(EveryKeyProfile());
         store.LoadDeviceSettings(dev.com, dev.ui, show);
         EXPECT_TRUE(store.m_bSettingsLoaded);
-        for (int k = 0; k < 64; ++k) {
+        for (int k = 0; k < kItemCount; ++k) {
             EXPECT_EQ(store.m_items[k].m_strValue, dev.table[k]) << k;
             EXPECT_EQ(store.m_strWorkValue[k], dev.table[k]) << k;
             EXPECT_FALSE(store.IsChanged(k)) << k;
@@ -126,8 +127,8 @@ TEST(SettingsStore, FailedLoadLeavesFlagFalseAndWorkingValuesEmpty) {
 
         store.LoadDeviceSettings(dev.com, dev.ui, true);
         EXPECT_FALSE(store.m_bSettingsLoaded) << c.name;
-        for (int k = 0; k < 64; ++k) EXPECT_EQ(store.m_strWorkValue[k], "") << c.name << k;
-        EXPECT_EQ(store.m_items[20].m_strValue, "P:SMTP") << c.name;
+        for (int k = 0; k < kItemCount; ++k) EXPECT_EQ(store.m_strWorkValue[k], "") << c.name << k;
+        EXPECT_EQ(store.m_items[kItemSmtpServer].m_strValue, "P:SMTP") << c.name;
         EXPECT_EQ(dev.ui.openWindows, 0) << c.name;
         // A named item with a non-empty baseline now counts as changed.
         EXPECT_TRUE(store.IsChanged(20)) << c.name;
@@ -141,64 +142,64 @@ TEST(SettingsStore, RevertAndCommitWorkValues) {
     store.DefineItems(EmptyProfile());
     store.LoadDeviceSettings(dev.com, dev.ui, false);
 
-    store.m_strWorkValue[20] = "DEV20";  // letter case alone makes a change
+    store.m_strWorkValue[kItemSmtpServer] = "DEV20";  // letter case alone makes a change
     EXPECT_TRUE(store.IsChanged(20));
     store.RevertWorkValues();
-    EXPECT_EQ(store.m_strWorkValue[20], "dev20");
+    EXPECT_EQ(store.m_strWorkValue[kItemSmtpServer], "dev20");
     EXPECT_FALSE(store.IsChanged(20));
 
-    store.m_strWorkValue[20] = "smtp.example.jp";
-    store.m_strWorkValue[38] = "edited";  // no page does this; the store must not carry it
+    store.m_strWorkValue[kItemSmtpServer] = "smtp.example.jp";
+    store.m_strWorkValue[kItemSerialNumber] = "edited";  // no page does this; the store must not carry it
     store.CommitWorkValues(dev.com);
-    EXPECT_EQ(store.m_items[20].m_strValue, "smtp.example.jp");
-    EXPECT_EQ(dev.com.m_values[20], "smtp.example.jp");
-    EXPECT_EQ(store.m_items[38].m_strValue, "SN-2026-000123");
-    EXPECT_EQ(dev.com.m_values[38], "SN-2026-000123");
+    EXPECT_EQ(store.m_items[kItemSmtpServer].m_strValue, "smtp.example.jp");
+    EXPECT_EQ(dev.com.m_values[kItemSmtpServer], "smtp.example.jp");
+    EXPECT_EQ(store.m_items[kItemSerialNumber].m_strValue, "SN-2026-000123");
+    EXPECT_EQ(dev.com.m_values[kItemSerialNumber], "SN-2026-000123");
 }
 
 // The table an unread store holds: named slots edited, unnamed ones empty.
-void FillNamed(std::string (&values)[64]) {
-    for (int k = 0; k < 64; ++k) values[k] = settings::IsNamedItem(k) ? "pc" + std::to_string(k) : "";
+void FillNamed(std::string (&values)[kItemCount]) {
+    for (int k = 0; k < kItemCount; ++k) values[k] = settings::IsNamedItem(k) ? "pc" + std::to_string(k) : "";
 }
 
 TEST(SendTableToDevice, ReadsTheTableFirstSoUnnamedSlotsSurvive) {
     TinyDevice dev;
     ASSERT_TRUE(dev.Connect());
-    std::string deviceBefore[64];
-    for (int k = 0; k < 64; ++k) deviceBefore[k] = dev.table[k];
+    std::string deviceBefore[kItemCount];
+    for (int k = 0; k < kItemCount; ++k) deviceBefore[k] = dev.table[k];
 
-    std::string values[64];
+    std::string values[kItemCount];
     FillNamed(values);
     EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::Sent);
 
-    std::string expected[64];
-    for (int k = 0; k < 64; ++k) expected[k] = settings::IsNamedItem(k) ? values[k] : deviceBefore[k];
+    std::string expected[kItemCount];
+    for (int k = 0; k < kItemCount; ++k) expected[k] = settings::IsNamedItem(k) ? values[k] : deviceBefore[k];
     EXPECT_EQ(dev.reads, 1);
     EXPECT_LT(dev.line.Written().find("rdsetup\r"), dev.line.Written().find("wrsetup\r"));
     EXPECT_EQ(dev.SentAfterWrsetup(), TinyDevice::ItemLines(expected));
-    EXPECT_EQ(dev.table[38], "SN-2026-000123");
+    EXPECT_EQ(dev.table[kItemSerialNumber], "SN-2026-000123");
     EXPECT_EQ(dev.table[55], J("装置専用"));
     EXPECT_TRUE(dev.ui.Boxes().empty());
 
     // Read once in this run: the next write sends without reading again.
-    values[20] = "again";
+    values[kItemSmtpServer] = "again";
     EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::Sent);
     EXPECT_EQ(dev.reads, 1);
-    EXPECT_EQ(dev.table[20], "again");
-    EXPECT_EQ(dev.table[38], "SN-2026-000123");
+    EXPECT_EQ(dev.table[kItemSmtpServer], "again");
+    EXPECT_EQ(dev.table[kItemSerialNumber], "SN-2026-000123");
 }
 
 TEST(SendTableToDevice, WritesNothingWhenTheTableCannotBeRead) {
     TinyDevice dev;
     dev.dumpOk = false;
     ASSERT_TRUE(dev.Connect());
-    std::string values[64];
+    std::string values[kItemCount];
     FillNamed(values);
     EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::ReadFailed);
     EXPECT_FALSE(dev.Sent("wrsetup"));
     EXPECT_EQ(dev.ui.Boxes(), std::vector<std::string>{
         J("Ovraから現在の設定を読み出せなかったため、設定を書き込みませんでした。")});
-    EXPECT_EQ(dev.table[38], "SN-2026-000123");
+    EXPECT_EQ(dev.table[kItemSerialNumber], "SN-2026-000123");
 }
 
 TEST(SendTableToDevice, RefusesUnsendableValuesNamingTheItem) {
@@ -217,7 +218,7 @@ TEST(SendTableToDevice, RefusesUnsendableValuesNamingTheItem) {
     for (const Case& c : cases) {
         TinyDevice dev;
         ASSERT_TRUE(dev.Connect());
-        std::string values[64];
+        std::string values[kItemCount];
         FillNamed(values);
         values[c.index] = c.value;
         EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::Unsendable) << c.name;
@@ -234,11 +235,11 @@ TEST(SendTableToDevice, RefusesUnsendableValuesNamingTheItem) {
     // 294 bytes is the most that fits, and goes.
     TinyDevice dev;
     ASSERT_TRUE(dev.Connect());
-    std::string values[64];
+    std::string values[kItemCount];
     FillNamed(values);
-    values[23] = std::string(294, 'p');
+    values[kItemSmtpPassword] = std::string(294, 'p');
     EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::Sent);
-    EXPECT_EQ(dev.table[23], values[23]);
+    EXPECT_EQ(dev.table[kItemSmtpPassword], values[kItemSmtpPassword]);
 }
 
 TEST(SettingsStore, ApplyCommitsOnlyWhatTheDeviceTook) {
@@ -246,19 +247,19 @@ TEST(SettingsStore, ApplyCommitsOnlyWhatTheDeviceTook) {
     SettingsStore store;
     store.DefineItems(EmptyProfile());
     store.LoadDeviceSettings(dev.com, dev.ui, false);
-    store.m_strWorkValue[15] = "3";
+    store.m_strWorkValue[kItemRingCount] = "3";
 
     dev.refuseItem = 10;
     EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
     EXPECT_TRUE(store.IsChanged(15));  // still to be applied
-    EXPECT_EQ(store.m_items[15].m_strValue, "dev15");
+    EXPECT_EQ(store.m_items[kItemRingCount].m_strValue, "dev15");
 
     dev.refuseItem = -1;
     EXPECT_TRUE(store.ApplyWorkValues(dev.com, dev.ui));
     EXPECT_FALSE(store.IsChanged(15));
-    EXPECT_EQ(store.m_items[15].m_strValue, "3");
-    EXPECT_EQ(dev.table[15], "3");
-    EXPECT_EQ(dev.table[38], "SN-2026-000123");
+    EXPECT_EQ(store.m_items[kItemRingCount].m_strValue, "3");
+    EXPECT_EQ(dev.table[kItemRingCount], "3");
+    EXPECT_EQ(dev.table[kItemSerialNumber], "SN-2026-000123");
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(AppMainWindow, StartUpWithDeviceLoadsItsTable) {
     SimInProcess sim;
     ASSERT_TRUE(sim.Ready()) << sim.Error();
     std::vector<std::string> table = sim.Device().Table();
-    table[20] = J("転送先@example.com");
+    table[kItemSmtpServer] = J("転送先@example.com");
     sim.Device().SetTable(table);
 
     COvraWinDlg window;
@@ -106,7 +106,7 @@ TEST_F(AppMainWindow, StartUpWithDeviceLoadsItsTable) {
 
     EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
-    for (int k = 0; k < SettingsStore::kItemCount; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         EXPECT_EQ(theApp.m_store.m_strWorkValue[k], table[k]) << k;
         EXPECT_EQ(window.m_items[k].m_strValue, table[k]) << k;
     }

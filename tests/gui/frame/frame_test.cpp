@@ -220,12 +220,12 @@ TEST(AppFrame, MessageWindowsAreShownBeforeTheCallReturns) {
         EXPECT_EQ(shown->windowTitle(), QStringLiteral("メッセージ"));
         EXPECT_FALSE(shown->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(shown->windowFlags() & Qt::WindowSystemMenuHint);
-        EXPECT_EQ(shown->Item<QLabel>(1064)->text(), QString::fromUtf8(c.line1));
-        EXPECT_EQ(shown->Item<QLabel>(1064)->alignment(), Qt::AlignCenter);
+        EXPECT_EQ(shown->Item<QLabel>(CDialogMessage2::IDC_TEXT1)->text(), QString::fromUtf8(c.line1));
+        EXPECT_EQ(shown->Item<QLabel>(CDialogMessage2::IDC_TEXT1)->alignment(), Qt::AlignCenter);
         if (*c.line2) {
-            EXPECT_EQ(shown->Item<QLabel>(1065)->text(), QString::fromUtf8(c.line2));
+            EXPECT_EQ(shown->Item<QLabel>(CDialogMessage2::IDC_TEXT2)->text(), QString::fromUtf8(c.line2));
         } else {
-            EXPECT_EQ(shown->GetDlgItem(1065), nullptr);
+            EXPECT_EQ(shown->GetDlgItem(CDialogMessage2::IDC_TEXT2), nullptr);
         }
         // Escape does not close it; only its owner does.
         SendKey(shown, Qt::Key_Escape);

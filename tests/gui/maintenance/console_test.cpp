@@ -1,5 +1,6 @@
 // The maintenance console: reception with time stamps, sending, the log
 // save, polling around the operations, and the way in from the about box.
+#include <filesystem>
 #include <QAction>
 #include <QFocusEvent>
 #include <QMenu>
@@ -187,7 +188,7 @@ TEST_F(Console, LogIsSavedAsShownInCp932WithCrLf) {
         if (c.expected == "-")
             EXPECT_FALSE(std::filesystem::exists(path));
         else {
-            EXPECT_EQ(ReadFile(path), c.expected);
+            EXPECT_EQ(ReadFileBytes(path), c.expected);
             EXPECT_EQ(std::filesystem::status(path).permissions(),
                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         }
@@ -228,7 +229,7 @@ TEST_F(Console, MenuIsTheMaintenanceMenu) {
 
 TEST_F(Console, VersionButtonOpensTheConsoleWithTheMarkerAndTheAboutBoxClosesAfter) {
     CAboutDlg::SetConsoleRunner(RunMaintenanceConsole);
-    WriteFile(theApp.m_strAppDir + "cog.txt", "");
+    WriteFileBytes(theApp.m_strAppDir + "cog.txt", "");
     CAboutDlg about;
     bool consoleSeen = false;
     WhenModal([&] {

@@ -54,7 +54,7 @@ protected:
         for (int i = 0; i < 248; ++i) text += "S1130000285F245F2212226A000424290008237C2A\r\n";
         text += "S9030000FC\r\n";
         const std::string path = Path("ovrafirm.mot");
-        WriteFile(path, text);
+        WriteFileBytes(path, text);
         return path;
     }
     std::vector<std::string> records;

@@ -38,7 +38,7 @@ TEST_F(MaintenanceMenu, LogOutputAndFaxRescueSaveWhatTheDeviceSends) {
         EXPECT_EQ(Shown(), std::vector<QString>{U(c.message)});
         const auto received = sim.Received();
         EXPECT_EQ(std::count(received.begin(), received.end(), c.command), 1);
-        const std::string saved = ReadFile(path);
+        const std::string saved = ReadFileBytes(path);
         if (c.id == 32848) {
             ASSERT_GE(saved.size(), 13u);
             std::string header = saved.substr(0, 13);

@@ -11,8 +11,6 @@ using namespace mainttest;
 
 namespace {
 
-constexpr int kRingCount = 15;  // [その他の設定] 着信ベル回数
-
 class SettingsFileCommands : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,7 +22,7 @@ protected:
         for (auto& v : theApp.m_com.m_values) v.clear();
         theApp.m_store = SettingsStore{};
         theApp.DefineItems();  // defaults: the profile of the fresh config folder is empty
-        for (int k = 0; k < 64; ++k) defaults[k] = theApp.m_store.m_items[k].m_strValue;
+        for (int k = 0; k < kItemCount; ++k) defaults[k] = theApp.m_store.m_items[k].m_strValue;
         theApp.m_strAppDir = sim.ConfigHome() + "/";
         frame::testing::BeginScript();
         ASSERT_TRUE(theApp.m_com.Connect());  // the port an earlier operation left open
@@ -57,24 +55,24 @@ protected:
 
     SimInProcess sim;
     QtUserInterface ui;
-    std::string defaults[64];
+    std::string defaults[kItemCount];
 };
 
 TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
     std::vector<std::string> table = sim.Device().Table();
-    table[kRingCount] = "4";
-    table[38] = "SERIAL-1";
+    table[kItemRingCount] = "4";
+    table[kItemSerialNumber] = "SERIAL-1";
     sim.Device().SetTable(table);
     const std::string path = File("ZelData.txt");
 
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, path));
 
     EXPECT_TRUE(Received("rdsetup"));
-    const std::string text = ReadFile(path);
+    const std::string text = ReadFileBytes(path);
     EXPECT_NE(text.find(J("[その他の設定]\r\n")), std::string::npos) << text;
     EXPECT_NE(text.find(J("着信ベル回数=4\r\n")), std::string::npos);
     EXPECT_EQ(text.find("SERIAL-1"), std::string::npos) << "the serial number never goes into a file";
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         EXPECT_EQ(theApp.m_store.m_items[k].m_strValue, table[k]) << k;
         EXPECT_EQ(theApp.m_store.m_strWorkValue[k], table[k]) << k;
     }
@@ -93,7 +91,7 @@ TEST_F(SettingsFileCommands, SaveIsPrivateAndTellsOnceWhenOthersCanRead) {
     EXPECT_TRUE(Shown().empty());
 
     const std::string shared = File("shared.txt");
-    WriteFile(shared, J("[メモ]\r\n担当=佐藤\r\n"));
+    WriteFileBytes(shared, J("[メモ]\r\n担当=佐藤\r\n"));
     std::filesystem::permissions(shared, std::filesystem::perms(0644));
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, shared));
     EXPECT_EQ(std::filesystem::status(shared).permissions(), std::filesystem::perms(0644));
@@ -105,14 +103,14 @@ TEST_F(SettingsFileCommands, SaveIsPrivateAndTellsOnceWhenOthersCanRead) {
 
 TEST_F(SettingsFileCommands, LoadTakesTheFileAndDefaultsForMissingKeys) {
     const std::string path = File("ring.txt");
-    WriteFile(path, J("[その他の設定]\r\n着信ベル回数=3\r\n"));
+    WriteFileBytes(path, J("[その他の設定]\r\n着信ベル回数=3\r\n"));
 
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_LOAD_FILE, path));
 
     EXPECT_TRUE(sim.Received().empty()) << "loading needs no device";
     EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
-    for (int k = 0; k < 64; ++k) {
-        const std::string expected = k == kRingCount ? "3" : defaults[k];
+    for (int k = 0; k < kItemCount; ++k) {
+        const std::string expected = k == kItemRingCount ? "3" : defaults[k];
         EXPECT_EQ(theApp.m_store.m_items[k].m_strValue, expected) << k;
         EXPECT_EQ(theApp.m_store.m_strWorkValue[k], expected) << k;
     }
@@ -120,16 +118,16 @@ TEST_F(SettingsFileCommands, LoadTakesTheFileAndDefaultsForMissingKeys) {
 
 TEST_F(SettingsFileCommands, TransferLoadsTheFileAndWritesTheTableToTheDevice) {
     const std::string path = File("ring.txt");
-    WriteFile(path, J("[その他の設定]\r\n着信ベル回数=5\r\n"));
+    WriteFileBytes(path, J("[その他の設定]\r\n着信ベル回数=5\r\n"));
     const std::string serial = sim.Device().Table()[38];
 
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_SEND_FILE, path));
 
     EXPECT_TRUE(Received("wrsetup"));
-    EXPECT_EQ(sim.Device().Table()[kRingCount], "5");
+    EXPECT_EQ(sim.Device().Table()[kItemRingCount], "5");
     EXPECT_EQ(sim.Device().Table()[38], serial) << "unnamed slots go back as the device had them";
     EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
-    EXPECT_EQ(theApp.m_store.m_strWorkValue[kRingCount], "5");
+    EXPECT_EQ(theApp.m_store.m_strWorkValue[kItemRingCount], "5");
 }
 
 } // namespace

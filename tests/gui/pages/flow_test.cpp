@@ -22,22 +22,20 @@ using namespace pagestest;
 
 namespace {
 
-enum { kForward1 = 4, kRing = 15, kServer = 20, kPassword = 23, kHour = 27, kMinute = 28, kFaxId = 36, kSerial = 38 };
-
 // A device answering discovery, the bulk read, the clock set and the bulk
 // write, with switches for the faults the apply must survive.
 class FakeDevice {
 public:
     explicit FakeDevice(ScriptedLine& line) : m_line(line) {
-        for (int k = 0; k < 64; ++k) table[k] = "v" + std::to_string(k);
-        table[kSerial] = "SN-0042";
-        table[kFaxId] = "06-6000-0000";
-        table[48] = "0";
+        for (int k = 0; k < kItemCount; ++k) table[k] = "v" + std::to_string(k);
+        table[kItemSerialNumber] = "SN-0042";
+        table[kItemFaxId] = "06-6000-0000";
+        table[kItemFaxIdKind] = "0";
         for (int k = 39; k <= 45; ++k) table[k] = k == 39 ? "1" : "0";
         line.Device([this](const std::string& text) { return Handle(text); });
     }
 
-    std::string table[64];
+    std::string table[kItemCount];
     bool answerClock = true;
     int silentFrom = 64;  // item lines from this index on get no answer
     std::vector<std::string> received;
@@ -55,7 +53,7 @@ private:
             const int k = std::stoi(text.substr(1, 2));
             if (k >= silentFrom) return "";
             table[k] = text.substr(5);
-            if (k == 63) {
+            if (k == kItemCount - 1) {
                 m_writing = false;
                 // The end comes after the table is stored, the idle line after the restart.
                 m_line.After(300, "OK\r\n");
@@ -73,7 +71,7 @@ private:
         if (text == "rdsetup") {
             std::string dump;
             char tag[8];
-            for (int k = 0; k < 64; ++k) {
+            for (int k = 0; k < kItemCount; ++k) {
                 std::snprintf(tag, sizeof tag, "[%02d]=", k);
                 dump += tag + table[k] + "\r\n";
             }
@@ -91,7 +89,7 @@ protected:
     void SetUp() override {
         PagesTest::SetUp();
         theApp.m_store.DefineItems(EmptyProfile());
-        for (int k = 0; k < 64; ++k) {
+        for (int k = 0; k < kItemCount; ++k) {
             theApp.m_store.m_strWorkValue[k].clear();
             theApp.m_com.m_values[k].clear();
         }
@@ -119,13 +117,13 @@ protected:
     }
     static std::string Item(int k) { return theApp.m_store.m_items[k].GetValue(); }
     static bool AllReverted() {
-        for (int k = 0; k < 64; ++k)
+        for (int k = 0; k < kItemCount; ++k)
             if (theApp.m_store.IsChanged(k)) return false;
         return true;
     }
     static std::vector<QString> Marked(CDialog& d) {
         std::vector<QString> out;
-        auto* list = d.Item<QTreeWidget>(1052);
+        auto* list = d.Item<QTreeWidget>(CDialogSetupList::IDC_LIST);
         if (!list) {
             ADD_FAILURE() << "not the list: " << d.windowTitle().toStdString();
             return out;
@@ -137,8 +135,10 @@ protected:
     // A valid set for the list checks, entered as a user would have stored it.
     static void ValidWork() {
         const struct { int k; const char* v; } values[] = {
-            {36, "03-1234-5678"}, {48, "0"}, {22, "user01"}, {23, "pass"}, {20, "smtp.isp.example.net"},
-            {3, "fax@x.jp"}, {4, "a@x.jp"}, {46, ""}, {29, ""}, {7, "r@x.jp"}, {27, "9"}, {28, "0"}, {39, "1"},
+            {kItemFaxId, "03-1234-5678"}, {kItemFaxIdKind, "0"}, {kItemSmtpAccount, "user01"},
+            {kItemSmtpPassword, "pass"}, {kItemSmtpServer, "smtp.isp.example.net"}, {kItemSenderAddress, "fax@x.jp"},
+            {kItemForwardAddress1, "a@x.jp"}, {kItemForwardAddress2, ""}, {kItemNotifyAddress, ""},
+            {kItemReportAddress, "r@x.jp"}, {kItemReportHour, "9"}, {kItemReportMinute, "0"}, {kItemReportMonday, "1"},
         };
         for (const auto& v : values) Work(v.k) = v.v;
     }
@@ -156,7 +156,7 @@ const QString kNotApplied = U(
     "Ｏｖｒａとの接続を確認し、メニュー「設定」の「設定内容の一覧表示と適用」から、もう一度「設定適用」を押してください。");
 
 auto Next = [](CDialog& d) { Click(d, IDOK); };
-auto Back = [](CDialog& d) { Click(d, 1016); };
+auto Back = [](CDialog& d) { Click(d, IDC_BACK); };
 auto Cancel = [](CDialog& d) { Click(d, IDCANCEL); };
 
 TEST_F(Flow, MenuCommandsOfTheSettingsAreEnabled) {
@@ -184,13 +184,13 @@ TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
         .Then(Next)
         .Then(Next)  // step 2
         .Then([](CDialog& d) {  // step 3: an edit left with back is lost
-            EXPECT_EQ(Text(d, 1041), U("v20"));
-            Type(d, 1041, "typed.example.net");
-            Click(d, 1016);
+            EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("v20"));
+            Type(d, CDialogSmtpSetup::IDC_SERVER, "typed.example.net");
+            Click(d, IDC_BACK);
         })
         .Then(Next)  // step 2 again
         .Then([](CDialog& d) {
-            EXPECT_EQ(Text(d, 1041), U("v20"));
+            EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("v20"));
             Click(d, IDCANCEL);
         });
     m_main->OnSetupNavi();
@@ -211,44 +211,44 @@ TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
 
 TEST_F(Flow, NavigatorCancelOnStepFourDropsEverythingStoredBefore) {
     Loaded();
-    Work(kMinute) = "45";  // stored in an earlier flow, never applied
+    Work(kItemReportMinute) = "45";  // stored in an earlier flow, never applied
     UserScript user;
     user.Then(Next)
         .Then([](CDialog& d) {
-            Click(d, 1027);
-            Type(d, 1076, "+81 3 1234");
+            Click(d, CDialogLineSetup1::IDC_KIND_FREE);
+            Type(d, CDialogLineSetup1::IDC_FAX_FREE, "+81 3 1234");
             Click(d, IDOK);
         })
         .Then([](CDialog& d) {
-            Click(d, 1027);
+            Click(d, CDialogLineSetup1::IDC_KIND_FREE);
             Click(d, IDOK);
         })
         .Then([](CDialog& d) {
-            Type(d, 1039, "someone");
-            Type(d, 1040, "pw");
-            Type(d, 1042, "me@x.jp");
+            Type(d, CDialogSmtpSetup::IDC_ACCOUNT, "someone");
+            Type(d, CDialogSmtpSetup::IDC_PASSWORD, "pw");
+            Type(d, CDialogSmtpSetup::IDC_SENDER, "me@x.jp");
             Click(d, IDOK);
         })
         .Then(Cancel);
     m_main->OnSetupNavi();
     EXPECT_EQ(user.titles.back(), U("Ｏｖｒａ：設定ナビ  【転送先と通知先の指定】"));
     EXPECT_TRUE(AllReverted());
-    EXPECT_EQ(Work(kRing), "v15");
-    EXPECT_EQ(Work(kMinute), "v28");
+    EXPECT_EQ(Work(kItemRingCount), "v15");
+    EXPECT_EQ(Work(kItemReportMinute), "v28");
     EXPECT_FALSE(m_device.Got("rdsetup"));  // loaded before: no second read
 }
 
 TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
     Loaded();
     ValidWork();
-    Work(14) = "1";
-    Work(30) = "587";
-    Work(kRing) = "5";
-    for (int k = 0; k < 64; ++k) theApp.m_store.m_items[k].m_strValue = Work(k);  // as if applied before
+    Work(kItemSpeaker) = "1";
+    Work(kItemSmtpPort) = "587";
+    Work(kItemRingCount) = "5";
+    for (int k = 0; k < kItemCount; ++k) theApp.m_store.m_items[k].m_strValue = Work(k);  // as if applied before
     m_clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
     UserScript user;
     user.Then(Next).Then(Next).Then([](CDialog& d) {
-        Click(d, 1032);
+        Click(d, CDialogLineSetup2::IDC_RING2);
         Click(d, IDOK);
     });
     user.Then(Next).Then(Next).Then(Next).Then([](CDialog& d) {
@@ -263,67 +263,67 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
     EXPECT_EQ(user.titles.size(), 9u);  // intro, five pages, list, wait, completion
     EXPECT_EQ(user.titles[7], U("Ｏｖｒａ：設定ガイド 【設定中】"));
     EXPECT_TRUE(m_device.Got("T=31,03,07,09,05,03"));
-    EXPECT_EQ(m_device.table[kRing], "2");
-    EXPECT_EQ(Item(kRing), "2");
+    EXPECT_EQ(m_device.table[kItemRingCount], "2");
+    EXPECT_EQ(Item(kItemRingCount), "2");
     EXPECT_TRUE(AllReverted());
     EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
     Loaded();
-    Work(kHour) = "7";  // stored earlier, never applied
+    Work(kItemReportHour) = "7";  // stored earlier, never applied
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("メール送信の設定"));
-        EXPECT_FALSE(Button(d, 1016)->isEnabled());
-        EXPECT_EQ(Text(d, 1020), QString());
-        Type(d, 1041, "smtp.new.example.net");
+        EXPECT_FALSE(Button(d, IDC_BACK)->isEnabled());
+        EXPECT_EQ(Text(d, IDC_TITLE2), QString());
+        Type(d, CDialogSmtpSetup::IDC_SERVER, "smtp.new.example.net");
         Click(d, IDOK);
     });
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("設定内容の一覧表示と適用"));
         EXPECT_EQ(Marked(d), (std::vector<QString>{U("(更新) 送信メールサーバー (ＳＭＴＰサーバー)"),
                                                    U("(更新) SMTPポート番号"), U("(更新) 通信レポートの送信頻度")}));
-        Click(d, 1016);
+        Click(d, IDC_BACK);
     });
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("メール送信の設定"));
-        EXPECT_EQ(Text(d, 1041), U("smtp.new.example.net"));
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("smtp.new.example.net"));
         Click(d, IDCANCEL);
     });
     m_main->RunSinglePage<CDialogSmtpSetup>();
     EXPECT_EQ(user.titles.size(), 3u);
     EXPECT_TRUE(AllReverted());
-    EXPECT_EQ(Work(kServer), "v20");
-    EXPECT_EQ(Work(kHour), "v27");
+    EXPECT_EQ(Work(kItemSmtpServer), "v20");
+    EXPECT_EQ(Work(kItemReportHour), "v27");
 }
 
 TEST_F(Flow, ListAloneBackKeepsTheEditsForTheNextList) {
     Loaded();
-    Work(kFaxId) = "06-1111-2222";
+    Work(kItemFaxId) = "06-1111-2222";
     UserScript user;
     user.Then(Back);
     m_main->OnSetupList();
-    EXPECT_EQ(Work(kFaxId), "06-1111-2222");
+    EXPECT_EQ(Work(kItemFaxId), "06-1111-2222");
     user.Then([](CDialog& d) {
         EXPECT_EQ(Marked(d), std::vector<QString>{U("(更新) FAX-ID")});
         Click(d, IDCANCEL);
     });
     m_main->OnSetupList();
-    EXPECT_EQ(Work(kFaxId), "06-6000-0000");
+    EXPECT_EQ(Work(kItemFaxId), "06-6000-0000");
 }
 
 TEST_F(Flow, WithoutADevicePagesOpenWithTheValuesAsTheyAre) {
-    Work(kForward1) = "kept@x.jp";
+    Work(kItemForwardAddress1) = "kept@x.jp";
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1041), U("kept@x.jp"));
+        EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD1), U("kept@x.jp"));
         Click(d, IDCANCEL);
     });
     m_main->RunSinglePage<CDialogTransMailSetup>();
     EXPECT_EQ(Shown(), std::vector<QString>{U("Ovraに接続できません。")});
     EXPECT_FALSE(theApp.m_store.m_bSettingsLoaded);
-    EXPECT_EQ(Work(kForward1), "");  // cancel copies the item values (profile defaults)
+    EXPECT_EQ(Work(kItemForwardAddress1), "");  // cancel copies the item values (profile defaults)
 }
 
 // --- the apply --------------------------------------------------------------
@@ -354,18 +354,18 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
     EXPECT_EQ(head, (std::vector<std::string>{"?", "?", "T=00,01,02,03,04,05", "wrsetup"}));
     const std::vector<std::string> items(m_device.received.begin() + 4, m_device.received.end());
     ASSERT_EQ(items.size(), 64u);
-    EXPECT_EQ(items[kFaxId], "[36]=03-1234-5678");
-    EXPECT_EQ(items[kPassword], "[23]=pass");
-    EXPECT_EQ(items[kSerial], "[38]=SN-0042");  // unnamed slots go back as read
+    EXPECT_EQ(items[kItemFaxId], "[36]=03-1234-5678");
+    EXPECT_EQ(items[kItemSmtpPassword], "[23]=pass");
+    EXPECT_EQ(items[kItemSerialNumber], "[38]=SN-0042");  // unnamed slots go back as read
     EXPECT_EQ(items[63], "[63]=v63");
     // Named items take the applied values; the others keep what was read.
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < kItemCount; ++k) {
         if (settings::IsNamedItem(k))
             EXPECT_EQ(Item(k), Work(k)) << k;
         else
             EXPECT_EQ(Item(k), m_device.table[k]) << k;
     }
-    EXPECT_EQ(Item(kSerial), "SN-0042");
+    EXPECT_EQ(Item(kItemSerialNumber), "SN-0042");
     EXPECT_GE(m_clock.Now() - start, 3000u);  // waited for the idle line
     EXPECT_TRUE(Shown().empty());
 }
@@ -377,13 +377,13 @@ TEST_F(Apply, SilentDeviceMidTableIsReportedAndKeepsTheMarks) {
     RunApply(false);
     EXPECT_EQ(Shown(), std::vector<QString>{kNotApplied});
     EXPECT_FALSE(m_device.Got("[11]="));
-    EXPECT_EQ(Item(kFaxId), "06-6000-0000");
-    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
+    EXPECT_EQ(Item(kItemFaxId), "06-6000-0000");
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
     // The list shows the marks again and the apply can be repeated.
     m_device.silentFrom = 64;
     RunApply(true);
-    EXPECT_EQ(Item(kFaxId), "03-1234-5678");
-    EXPECT_EQ(m_device.table[kFaxId], "03-1234-5678");
+    EXPECT_EQ(Item(kItemFaxId), "03-1234-5678");
+    EXPECT_EQ(m_device.table[kItemFaxId], "03-1234-5678");
 }
 
 TEST_F(Apply, ClockSetWithoutAnswerStopsBeforeTheTable) {
@@ -393,7 +393,7 @@ TEST_F(Apply, ClockSetWithoutAnswerStopsBeforeTheTable) {
     RunApply(false);
     EXPECT_EQ(Shown(), (std::vector<QString>{U("Ovra時刻設定要求の応答がありません。"), kNotApplied}));
     EXPECT_FALSE(m_device.Got("wrsetup"));
-    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
 }
 
 TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {
@@ -407,7 +407,7 @@ TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {
     m_main->OnSetupList();
     EXPECT_EQ(user.titles.size(), 2u);  // the list and the wait window: no completion page
     EXPECT_EQ(Shown(), std::vector<QString>{U("Ovraに接続できません。")});
-    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
 }
 
 TEST_F(Apply, DevicePluggedInAfterTheStartReadsTheTableBeforeWriting) {
@@ -422,8 +422,8 @@ TEST_F(Apply, DevicePluggedInAfterTheStartReadsTheTableBeforeWriting) {
     m_main->OnSetupList();
     ASSERT_EQ(user.titles.size(), 3u);
     EXPECT_TRUE(m_device.Got("rdsetup"));
-    EXPECT_EQ(m_device.table[kSerial], "SN-0042");
-    EXPECT_EQ(m_device.table[kPassword], "pass");
+    EXPECT_EQ(m_device.table[kItemSerialNumber], "SN-0042");
+    EXPECT_EQ(m_device.table[kItemSmtpPassword], "pass");
 }
 
 } // namespace

@@ -65,14 +65,14 @@ TEST_F(FramePages, NavigatorModeShowsTitleBreadcrumbsAndButtons) {
         UserScript user;
         user.Then([&](CDialog& d) {
             EXPECT_EQ(d.windowTitle(), U(c.naviTitle));
-            EXPECT_EQ(Text(d, 1015), U(c.naviLine1));
-            EXPECT_EQ(Text(d, 1020), U(c.naviLine2));
+            EXPECT_EQ(Text(d, IDC_TITLE1), U(c.naviLine1));
+            EXPECT_EQ(Text(d, IDC_TITLE2), U(c.naviLine2));
             EXPECT_EQ(Text(d, IDOK), isList ? U("設定適用") : U("次項目へ進む"));
-            EXPECT_EQ(Text(d, 1016), U("戻る"));
+            EXPECT_EQ(Text(d, IDC_BACK), U("戻る"));
             EXPECT_EQ(Text(d, IDCANCEL), U("キャンセル"));
-            EXPECT_TRUE(Button(d, 1016)->isEnabled());
-            EXPECT_TRUE(Edit(d, 1015)->isReadOnly());
-            EXPECT_TRUE(Edit(d, 1020)->isReadOnly());
+            EXPECT_TRUE(Button(d, IDC_BACK)->isEnabled());
+            EXPECT_TRUE(Edit(d, IDC_TITLE1)->isReadOnly());
+            EXPECT_TRUE(Edit(d, IDC_TITLE2)->isReadOnly());
             Click(d, IDCANCEL);
         });
         auto page = c.make();
@@ -89,12 +89,12 @@ TEST_F(FramePages, SinglePageModeShowsOneLineAndDisablesBack) {
         UserScript user;
         user.Then([&](CDialog& d) {
             EXPECT_EQ(d.windowTitle(), U(c.resourceTitle));
-            EXPECT_EQ(Text(d, 1015), U(c.singleLine1));
-            EXPECT_EQ(Text(d, 1020), QString());
+            EXPECT_EQ(Text(d, IDC_TITLE1), U(c.singleLine1));
+            EXPECT_EQ(Text(d, IDC_TITLE2), QString());
             EXPECT_EQ(Text(d, IDOK), isList ? U("設定適用") : U("次へ"));
             // The list keeps its back button: it leads to the page again.
-            EXPECT_EQ(Button(d, 1016)->isEnabled(), isList);
-            Click(d, 1016);  // does nothing where disabled
+            EXPECT_EQ(Button(d, IDC_BACK)->isEnabled(), isList);
+            Click(d, IDC_BACK);  // does nothing where disabled
             if (d.isVisible()) Click(d, IDCANCEL);
         });
         auto page = c.make();
@@ -105,32 +105,32 @@ TEST_F(FramePages, SinglePageModeShowsOneLineAndDisablesBack) {
 }
 
 TEST_F(FramePages, BackStoresNothingAndEndsWithOkAndTheBackFlag) {
-    Baseline(36, "03-1234-5678");
-    Baseline(48, "0");
+    Baseline(kItemFaxId, "03-1234-5678");
+    Baseline(kItemFaxIdKind, "0");
     UserScript user;
     user.Then([](CDialog& d) {
-        Type(d, 1023, "099");
-        Click(d, 1016);
+        Type(d, CDialogLineSetup1::IDC_FAX_PART1, "099");
+        Click(d, IDC_BACK);
     });
     CDialogLineSetup1 page(nullptr);
     page.m_bNavi = true;
     EXPECT_EQ(page.DoModal(), IDOK);
     EXPECT_TRUE(page.m_bBack);
-    EXPECT_EQ(Work(36), "03-1234-5678");
+    EXPECT_EQ(Work(kItemFaxId), "03-1234-5678");
     EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(FramePages, EnterInAnEditPressesNext) {
     UserScript user;
     user.Then([](CDialog& d) {
-        Type(d, 1041, "a@x.jp");
-        Type(d, 1042, "a@x.jp");
-        SendKey(Edit(d, 1042), Qt::Key_Return);
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1, "a@x.jp");
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN, "a@x.jp");
+        SendKey(Edit(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN), Qt::Key_Return);
     });
     CDialogTransMailSetup page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
     EXPECT_FALSE(page.m_bBack);
-    EXPECT_EQ(Work(4), "a@x.jp");
+    EXPECT_EQ(Work(kItemForwardAddress1), "a@x.jp");
 }
 
 TEST_F(FramePages, EscapeAndCloseBoxCancel) {
@@ -210,8 +210,8 @@ TEST_F(FramePages, CompletionPageAlwaysShowsTheNavigatorTexts) {
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("Ｏｖｒａ：設定ナビ  【設定完了】"));
-        EXPECT_EQ(Text(d, 1015), U("回線の基本設定  → メール送信の設定 → "));
-        EXPECT_EQ(Text(d, 1020),
+        EXPECT_EQ(Text(d, IDC_TITLE1), U("回線の基本設定  → メール送信の設定 → "));
+        EXPECT_EQ(Text(d, IDC_TITLE2),
                   U("→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 →【設定完了】"));
         EXPECT_EQ(Text(d, IDOK), U("ＯＫ"));
         const auto labels = Labels(d);

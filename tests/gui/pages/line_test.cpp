@@ -8,8 +8,6 @@ using namespace pagestest;
 
 namespace {
 
-enum { kFaxId = 36, kFaxIdKind = 48, kLineKind = 16, kSpeaker = 14, kRing = 15 };
-
 class LinePage : public PagesTest {};
 
 TEST(SplitFaxNumber, SplitsAtTheFirstTwoHyphens) {
@@ -33,26 +31,26 @@ TEST(SplitFaxNumber, SplitsAtTheFirstTwoHyphens) {
 }
 
 TEST_F(LinePage, OpensWithTheStoredNumberAndStoresItAgain) {
-    Baseline(kFaxId, "03-1234-5678");
-    Baseline(kFaxIdKind, "0");
-    Work(kLineKind) = "7";
+    Baseline(kItemFaxId, "03-1234-5678");
+    Baseline(kItemFaxIdKind, "0");
+    Work(kItemLineKind) = "7";
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1023), U("03"));
-        EXPECT_EQ(Text(d, 1024), U("1234"));
-        EXPECT_EQ(Text(d, 1025), U("5678"));
-        EXPECT_EQ(Text(d, 1076), QString());
-        EXPECT_TRUE(Checked(d, 1026));
-        EXPECT_FALSE(Checked(d, 1027));
-        EXPECT_EQ(Edit(d, 1023)->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART1), U("03"));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART2), U("1234"));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART3), U("5678"));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_FREE), QString());
+        EXPECT_TRUE(Checked(d, CDialogLineSetup1::IDC_KIND_NUMBER));
+        EXPECT_FALSE(Checked(d, CDialogLineSetup1::IDC_KIND_FREE));
+        EXPECT_EQ(Edit(d, CDialogLineSetup1::IDC_FAX_PART1)->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         Click(d, IDOK);
     });
     CDialogLineSetup1 page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
     EXPECT_FALSE(page.m_bBack);
-    EXPECT_EQ(Work(kFaxId), "03-1234-5678");
-    EXPECT_EQ(Work(kFaxIdKind), "0");
-    EXPECT_EQ(Work(kLineKind), "0");
+    EXPECT_EQ(Work(kItemFaxId), "03-1234-5678");
+    EXPECT_EQ(Work(kItemFaxIdKind), "0");
+    EXPECT_EQ(Work(kItemLineKind), "0");
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -84,18 +82,18 @@ TEST_F(LinePage, NextChecksTheEntriesOfTheSelectedKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.free ? c.freeText : c.p1);
         SetUp();
-        Baseline(kFaxId, "06-6000-0000");
-        Baseline(kFaxIdKind, c.free ? "0" : "1");
+        Baseline(kItemFaxId, "06-6000-0000");
+        Baseline(kItemFaxIdKind, c.free ? "0" : "1");
         UserScript user;
         user.Then([&](CDialog& d) {
             if (c.free) {
-                Click(d, 1027);
-                Type(d, 1076, c.freeText);
+                Click(d, CDialogLineSetup1::IDC_KIND_FREE);
+                Type(d, CDialogLineSetup1::IDC_FAX_FREE, c.freeText);
             } else {
-                Click(d, 1026);
-                Type(d, 1023, c.p1);
-                Type(d, 1024, c.p2);
-                Type(d, 1025, c.p3);
+                Click(d, CDialogLineSetup1::IDC_KIND_NUMBER);
+                Type(d, CDialogLineSetup1::IDC_FAX_PART1, c.p1);
+                Type(d, CDialogLineSetup1::IDC_FAX_PART2, c.p2);
+                Type(d, CDialogLineSetup1::IDC_FAX_PART3, c.p3);
             }
             Click(d, IDOK);
             if (c.message) {
@@ -108,59 +106,59 @@ TEST_F(LinePage, NextChecksTheEntriesOfTheSelectedKind) {
         CDialogLineSetup1 page(nullptr);
         const int result = page.DoModal();
         // The kind follows the selection even when a check fails.
-        EXPECT_EQ(Work(kFaxIdKind), c.free ? "1" : "0");
+        EXPECT_EQ(Work(kItemFaxIdKind), c.free ? "1" : "0");
         if (c.message) {
             EXPECT_EQ(result, IDCANCEL);
-            EXPECT_EQ(Work(kFaxId), J("06-6000-0000"));
+            EXPECT_EQ(Work(kItemFaxId), J("06-6000-0000"));
         } else {
             EXPECT_EQ(result, IDOK);
             EXPECT_TRUE(Shown().empty());
-            EXPECT_EQ(Work(kFaxId), J(c.stored));
-            EXPECT_EQ(Work(kLineKind), "0");
+            EXPECT_EQ(Work(kItemFaxId), J(c.stored));
+            EXPECT_EQ(Work(kItemLineKind), "0");
         }
     }
 }
 
 TEST_F(LinePage, FreeKindOpensInTheFreeEditAndRadiosClearTheOtherKind) {
-    Baseline(kFaxId, "+81 3 1234 5678");
-    Baseline(kFaxIdKind, "1");
+    Baseline(kItemFaxId, "+81 3 1234 5678");
+    Baseline(kItemFaxIdKind, "1");
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_TRUE(Checked(d, 1027));
-        EXPECT_EQ(Text(d, 1076), U("+81 3 1234 5678"));
-        EXPECT_EQ(Text(d, 1023), QString());
-        Click(d, 1026);
-        EXPECT_EQ(Text(d, 1076), QString());
-        Type(d, 1023, "03");
-        Type(d, 1076, "99");
-        Click(d, 1027);
-        EXPECT_EQ(Text(d, 1023), QString());
-        EXPECT_EQ(Text(d, 1076), U("99"));
+        EXPECT_TRUE(Checked(d, CDialogLineSetup1::IDC_KIND_FREE));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_FREE), U("+81 3 1234 5678"));
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART1), QString());
+        Click(d, CDialogLineSetup1::IDC_KIND_NUMBER);
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_FREE), QString());
+        Type(d, CDialogLineSetup1::IDC_FAX_PART1, "03");
+        Type(d, CDialogLineSetup1::IDC_FAX_FREE, "99");
+        Click(d, CDialogLineSetup1::IDC_KIND_FREE);
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_PART1), QString());
+        EXPECT_EQ(Text(d, CDialogLineSetup1::IDC_FAX_FREE), U("99"));
         Click(d, IDCANCEL);
     });
     CDialogLineSetup1 page(nullptr);
     EXPECT_EQ(page.DoModal(), IDCANCEL);
     // Radio clicks store nothing.
-    EXPECT_EQ(Work(kFaxIdKind), "1");
-    EXPECT_EQ(Work(kFaxId), J("+81 3 1234 5678"));
+    EXPECT_EQ(Work(kItemFaxIdKind), "1");
+    EXPECT_EQ(Work(kItemFaxId), J("+81 3 1234 5678"));
 }
 
 TEST_F(LinePage, FailedNextThenBackKeepsTheNewKindWithTheOldNumber) {
-    Baseline(kFaxId, "03-1234-5678");
-    Baseline(kFaxIdKind, "0");
+    Baseline(kItemFaxId, "03-1234-5678");
+    Baseline(kItemFaxIdKind, "0");
     UserScript user;
     user.Then([](CDialog& d) {
-        Click(d, 1027);
-        Type(d, 1076, "abc");
+        Click(d, CDialogLineSetup1::IDC_KIND_FREE);
+        Type(d, CDialogLineSetup1::IDC_FAX_FREE, "abc");
         Click(d, IDOK);
-        Click(d, 1016);
+        Click(d, IDC_BACK);
     });
     CDialogLineSetup1 page(nullptr);
     page.m_bNavi = true;
     EXPECT_EQ(page.DoModal(), IDOK);
     EXPECT_TRUE(page.m_bBack);
-    EXPECT_EQ(Work(kFaxIdKind), "1");
-    EXPECT_EQ(Work(kFaxId), J("03-1234-5678"));
+    EXPECT_EQ(Work(kItemFaxIdKind), "1");
+    EXPECT_EQ(Work(kItemFaxId), J("03-1234-5678"));
 }
 
 class RingPage : public PagesTest {};
@@ -168,69 +166,69 @@ class RingPage : public PagesTest {};
 TEST_F(RingPage, OpensFromTheStoredValuesAndStoresTheNormalForm) {
     struct Case { const char* ring; const char* speaker; int ringRadio; int speakerRadio; const char* ringStored; const char* speakerStored; };
     const Case cases[] = {
-        {"1", "1", 1026, 1028, "1", "1"},
-        {"2", "0", 1032, 1029, "2", "0"},
-        {"5", "0", 1027, 1029, "5", "0"},
-        {"3", "", 1032, 1028, "2", "1"},
-        {"", "x", 1032, 1028, "2", "1"},
+        {"1", "1", CDialogLineSetup2::IDC_RING1, CDialogLineSetup2::IDC_SPEAKER_ON, "1", "1"},
+        {"2", "0", CDialogLineSetup2::IDC_RING2, CDialogLineSetup2::IDC_SPEAKER_OFF, "2", "0"},
+        {"5", "0", CDialogLineSetup2::IDC_RING5, CDialogLineSetup2::IDC_SPEAKER_OFF, "5", "0"},
+        {"3", "", CDialogLineSetup2::IDC_RING2, CDialogLineSetup2::IDC_SPEAKER_ON, "2", "1"},
+        {"", "x", CDialogLineSetup2::IDC_RING2, CDialogLineSetup2::IDC_SPEAKER_ON, "2", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ring) + "/" + c.speaker);
         SetUp();
-        Baseline(kRing, c.ring);
-        Baseline(kSpeaker, c.speaker);
+        Baseline(kItemRingCount, c.ring);
+        Baseline(kItemSpeaker, c.speaker);
         UserScript user;
         user.Then([&](CDialog& d) {
             EXPECT_TRUE(Checked(d, c.ringRadio));
             EXPECT_TRUE(Checked(d, c.speakerRadio));
-            EXPECT_EQ(Text(d, 1031), QString());
+            EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_DATE_TIME), QString());
             Click(d, IDOK);
         });
         CDialogLineSetup2 page(nullptr);
         EXPECT_EQ(page.DoModal(), IDOK);
-        EXPECT_EQ(Work(kRing), c.ringStored);
-        EXPECT_EQ(Work(kSpeaker), c.speakerStored);
+        EXPECT_EQ(Work(kItemRingCount), c.ringStored);
+        EXPECT_EQ(Work(kItemSpeaker), c.speakerStored);
     }
 }
 
 TEST_F(RingPage, RadioChoicesAreStored) {
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1026), U("１回"));
-        EXPECT_EQ(Text(d, 1032), U("２回"));
-        EXPECT_EQ(Text(d, 1027), U("５回"));
-        Click(d, 1027);
-        Click(d, 1029);
-        EXPECT_FALSE(Checked(d, 1032));
-        EXPECT_FALSE(Checked(d, 1028));
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_RING1), U("１回"));
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_RING2), U("２回"));
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_RING5), U("５回"));
+        Click(d, CDialogLineSetup2::IDC_RING5);
+        Click(d, CDialogLineSetup2::IDC_SPEAKER_OFF);
+        EXPECT_FALSE(Checked(d, CDialogLineSetup2::IDC_RING2));
+        EXPECT_FALSE(Checked(d, CDialogLineSetup2::IDC_SPEAKER_ON));
         Click(d, IDOK);
     });
     CDialogLineSetup2 page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_EQ(Work(kRing), "5");
-    EXPECT_EQ(Work(kSpeaker), "0");
+    EXPECT_EQ(Work(kItemRingCount), "5");
+    EXPECT_EQ(Work(kItemSpeaker), "0");
 }
 
 TEST_F(RingPage, DateButtonShowsThePcTimeAndStoresNothing) {
     VirtualClock clock;
     clock.SetLocalTime(2014, 11, 3, 9, 7, 3);
-    Baseline(kRing, "2");
-    Baseline(kSpeaker, "1");
+    Baseline(kItemRingCount, "2");
+    Baseline(kItemSpeaker, "1");
     UserScript user;
     user.Then([&](CDialog& d) {
-        Click(d, 1030);
-        EXPECT_EQ(Text(d, 1031), U("2014  11/03  09:07:03"));
+        Click(d, CDialogLineSetup2::IDC_GET_TIME);
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_DATE_TIME), U("2014  11/03  09:07:03"));
         clock.Advance(61000);
-        Click(d, 1030);
-        EXPECT_EQ(Text(d, 1031), U("2014  11/03  09:08:04"));
-        EXPECT_TRUE(Edit(d, 1031)->isReadOnly());
+        Click(d, CDialogLineSetup2::IDC_GET_TIME);
+        EXPECT_EQ(Text(d, CDialogLineSetup2::IDC_DATE_TIME), U("2014  11/03  09:08:04"));
+        EXPECT_TRUE(Edit(d, CDialogLineSetup2::IDC_DATE_TIME)->isReadOnly());
         Click(d, IDCANCEL);
     });
     CDialogLineSetup2 page(nullptr);
     page.m_clock = &clock;
     EXPECT_EQ(page.DoModal(), IDCANCEL);
-    EXPECT_EQ(Work(kRing), "2");
-    EXPECT_EQ(Work(kSpeaker), "1");
+    EXPECT_EQ(Work(kItemRingCount), "2");
+    EXPECT_EQ(Work(kItemSpeaker), "1");
 }
 
 } // namespace

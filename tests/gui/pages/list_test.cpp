@@ -12,32 +12,26 @@ using namespace pagestest;
 
 namespace {
 
-enum {
-    kSender = 3, kForward1 = 4, kReportAddress = 7, kSpeaker = 14, kRing = 15, kServer = 20, kAccount = 22,
-    kPassword = 23, kHour = 27, kMinute = 28, kNotify = 29, kPort = 30, kFaxId = 36, kMonday = 39, kForward2 = 46,
-    kFaxIdKind = 48,
-};
-
 class ListPage : public PagesTest {
 protected:
     // A complete, valid set as read from a device.
     void Valid() {
-        Baseline(kFaxId, "03-1234-5678");
-        Baseline(kFaxIdKind, "0");
-        Baseline(kRing, "2");
-        Baseline(kSpeaker, "1");
-        Baseline(kAccount, "user01");
-        Baseline(kPassword, "pass");
-        Baseline(kServer, "smtp.example.com");
-        Baseline(kSender, "fax@x.jp");
-        Baseline(kPort, "587");
-        Baseline(kForward1, "a@x.jp");
-        Baseline(kForward2, "");
-        Baseline(kNotify, "");
-        Baseline(kReportAddress, "r@x.jp");
-        Baseline(kHour, "9");
-        Baseline(kMinute, "0");
-        for (int i = 0; i < 7; ++i) Baseline(kMonday + i, i == 0 || i == 4 ? "1" : "0");
+        Baseline(kItemFaxId, "03-1234-5678");
+        Baseline(kItemFaxIdKind, "0");
+        Baseline(kItemRingCount, "2");
+        Baseline(kItemSpeaker, "1");
+        Baseline(kItemSmtpAccount, "user01");
+        Baseline(kItemSmtpPassword, "pass");
+        Baseline(kItemSmtpServer, "smtp.example.com");
+        Baseline(kItemSenderAddress, "fax@x.jp");
+        Baseline(kItemSmtpPort, "587");
+        Baseline(kItemForwardAddress1, "a@x.jp");
+        Baseline(kItemForwardAddress2, "");
+        Baseline(kItemNotifyAddress, "");
+        Baseline(kItemReportAddress, "r@x.jp");
+        Baseline(kItemReportHour, "9");
+        Baseline(kItemReportMinute, "0");
+        for (int i = 0; i < 7; ++i) Baseline(kItemReportMonday + i, i == 0 || i == 4 ? "1" : "0");
     }
 
     struct Row { QString step, label, content; };
@@ -46,7 +40,7 @@ protected:
         std::vector<Row> rows;
         UserScript user;
         user.Then([&](CDialog& d) {
-            auto* list = d.Item<QTreeWidget>(1052);
+            auto* list = d.Item<QTreeWidget>(CDialogSetupList::IDC_LIST);
             for (int r = 0; r < list->topLevelItemCount(); ++r) {
                 QTreeWidgetItem* item = list->topLevelItem(r);
                 rows.push_back({item->text(0), item->text(1), item->text(2)});
@@ -63,7 +57,7 @@ TEST_F(ListPage, ShowsNineteenRowsWithoutMarksAfterARead) {
     Valid();
     UserScript user;
     user.Then([](CDialog& d) {
-        auto* list = d.Item<QTreeWidget>(1052);
+        auto* list = d.Item<QTreeWidget>(CDialogSetupList::IDC_LIST);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->headerItem()->text(0), U("手順名"));
         EXPECT_EQ(list->headerItem()->text(1), U("項目名"));
@@ -122,15 +116,15 @@ TEST_F(ListPage, MarksRowsWhoseComparedItemsChanged) {
         const char* content;  // expected content
     };
     const Case cases[] = {
-        {"password", [] { Work(kPassword) = "newsecret"; }, 8, "(更新) パスワード", "*"},
-        {"ring", [] { Work(kRing) = "5"; }, 3, "(更新) ベル回数", "5回"},
-        {"speaker off", [] { Work(kSpeaker) = "0"; }, 4, "(更新) スピーカーのＯＮ／ＯＦＦ", "ＯＦＦ"},
-        {"speaker never read", [] { Work(kSpeaker) = ""; }, 4, "(更新) スピーカーのＯＮ／ＯＦＦ", "ＯＮ"},
-        {"case only", [] { Work(kForward1) = "A@x.jp"; }, 13, "(更新) 転送先メールアドレス(１)", "A@x.jp"},
-        {"minute", [] { Work(kMinute) = "30"; }, 18, "(更新) 通信レポートの送信頻度", "月金曜日 9時30分"},
-        {"tuesday only", [] { Work(kMonday + 1) = "1"; }, 18, "通信レポートの送信頻度", "月火金曜日 9時0分"},
-        {"FAX-ID kind only", [] { Work(kFaxIdKind) = "1"; }, 1, "FAX-ID", "03-1234-5678"},
-        {"weekday not exactly 1", [] { Work(kMonday) = "01"; }, 18, "通信レポートの送信頻度", "金曜日 9時0分"},
+        {"password", [] { Work(kItemSmtpPassword) = "newsecret"; }, 8, "(更新) パスワード", "*"},
+        {"ring", [] { Work(kItemRingCount) = "5"; }, 3, "(更新) ベル回数", "5回"},
+        {"speaker off", [] { Work(kItemSpeaker) = "0"; }, 4, "(更新) スピーカーのＯＮ／ＯＦＦ", "ＯＦＦ"},
+        {"speaker never read", [] { Work(kItemSpeaker) = ""; }, 4, "(更新) スピーカーのＯＮ／ＯＦＦ", "ＯＮ"},
+        {"case only", [] { Work(kItemForwardAddress1) = "A@x.jp"; }, 13, "(更新) 転送先メールアドレス(１)", "A@x.jp"},
+        {"minute", [] { Work(kItemReportMinute) = "30"; }, 18, "(更新) 通信レポートの送信頻度", "月金曜日 9時30分"},
+        {"tuesday only", [] { Work(kItemReportMonday + 1) = "1"; }, 18, "通信レポートの送信頻度", "月火金曜日 9時0分"},
+        {"FAX-ID kind only", [] { Work(kItemFaxIdKind) = "1"; }, 1, "FAX-ID", "03-1234-5678"},
+        {"weekday not exactly 1", [] { Work(kItemReportMonday) = "01"; }, 18, "通信レポートの送信頻度", "金曜日 9時0分"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,40 +150,40 @@ TEST_F(ListPage, ApplyChecksEveryValueAndStopsAtTheFirstFailure) {
     const std::string fax21(21, '1');
     const Case cases[] = {
         {"all valid", [] {}, nullptr},
-        {"FAX-ID empty", [] { Work(kFaxId) = ""; }, nullptr},
-        {"FAX-ID 21 bytes", [&] { Work(kFaxId) = fax21; }, "FAX-ID番号の設定文字数が20文字を越えています。"},
-        {"FAX-ID free 21 bytes", [&] { Work(kFaxId) = fax21; Work(kFaxIdKind) = "1"; },
+        {"FAX-ID empty", [] { Work(kItemFaxId) = ""; }, nullptr},
+        {"FAX-ID 21 bytes", [&] { Work(kItemFaxId) = fax21; }, "FAX-ID番号の設定文字数が20文字を越えています。"},
+        {"FAX-ID free 21 bytes", [&] { Work(kItemFaxId) = fax21; Work(kItemFaxIdKind) = "1"; },
          "FAX-IDフリー文字列の設定文字数が20文字を越えています。"},
-        {"FAX-ID double-byte", [] { Work(kFaxId) = J("０３"); }, "FAX-ID番号は半角文字にて設定してください。"},
-        {"FAX-ID half-width katakana", [] { Work(kFaxId) = J("ｱｲｳ"); }, nullptr},
-        {"account empty and password long", [] { Work(kAccount) = ""; Work(kPassword) = std::string(17, 'p'); },
+        {"FAX-ID double-byte", [] { Work(kItemFaxId) = J("０３"); }, "FAX-ID番号は半角文字にて設定してください。"},
+        {"FAX-ID half-width katakana", [] { Work(kItemFaxId) = J("ｱｲｳ"); }, nullptr},
+        {"account empty and password long", [] { Work(kItemSmtpAccount) = ""; Work(kItemSmtpPassword) = std::string(17, 'p'); },
          "メールアカウント名が設定されていません。"},
-        {"account 64 bytes", [] { Work(kAccount) = std::string(64, 'u'); },
+        {"account 64 bytes", [] { Work(kItemSmtpAccount) = std::string(64, 'u'); },
          "メールアカウント名の設定文字数が63文字を越えています。"},
-        {"password 17", [] { Work(kPassword) = std::string(17, 'p'); },
+        {"password 17", [] { Work(kItemSmtpPassword) = std::string(17, 'p'); },
          "メールパスワードの設定文字数が16文字を越えています。"},
-        {"password 16 double-byte bytes", [] { Work(kPassword) = J("パスワード１２３"); },
+        {"password 16 double-byte bytes", [] { Work(kItemSmtpPassword) = J("パスワード１２３"); },
          "メールパスワードは半角文字にて設定してください。"},
-        {"server empty", [] { Work(kServer) = ""; }, "送信メールサーバー (ＳＭＴＰサーバー)が設定されていません。"},
-        {"server 33", [] { Work(kServer) = std::string(33, 's'); },
+        {"server empty", [] { Work(kItemSmtpServer) = ""; }, "送信メールサーバー (ＳＭＴＰサーバー)が設定されていません。"},
+        {"server 33", [] { Work(kItemSmtpServer) = std::string(33, 's'); },
          "送信メールサーバー (ＳＭＴＰサーバー)の設定文字数が32文字を越えています。"},
-        {"sender without at", [] { Work(kSender) = "fax.x.jp"; }, "送信元のメールアドレスはアドレス形式で設定してください。"},
-        {"sender only an at", [] { Work(kSender) = "@"; }, nullptr},
-        {"forward1 empty", [] { Work(kForward1) = ""; }, "転送先メールアドレス(１)が設定されていません。"},
-        {"forward2 a b", [] { Work(kForward2) = "a b"; }, "転送先メールアドレス(２)はアドレス形式で設定してください。"},
-        {"notify full-width", [] { Work(kNotify) = J("ｍ@x.jp"); }, "通知先メールアドレスは半角文字にて設定してください。"},
-        {"report empty", [] { Work(kReportAddress) = ""; }, "通信レポート送信先メールアドレスが設定されていません。"},
-        {"hour 24", [] { Work(kHour) = "24"; }, "通信レポート時刻の時間の設定値が間違っています。"},
-        {"hour empty", [] { Work(kHour) = ""; }, "通信レポート時刻の時間が設定されていません。"},
-        {"hour -1", [] { Work(kHour) = "-1"; }, "通信レポート時刻の時間の設定値が間違っています。"},
-        {"hour x", [] { Work(kHour) = "x"; }, "通信レポート時刻の時間の設定値が間違っています。"},
-        {"hour 7a", [] { Work(kHour) = "7a"; }, nullptr},
-        {"hour full-width", [] { Work(kHour) = J("７"); }, "通信レポート時刻の時間の設定値が間違っています。"},
-        {"minute 059", [] { Work(kMinute) = "059"; }, "通信レポート時刻の分の設定文字数が2文字を越えています。"},
-        {"minute 60", [] { Work(kMinute) = "60"; }, "通信レポート時刻の分の設定値が間違っています。"},
-        {"no weekday", [] { for (int i = 0; i < 7; ++i) Work(kMonday + i) = "0"; },
+        {"sender without at", [] { Work(kItemSenderAddress) = "fax.x.jp"; }, "送信元のメールアドレスはアドレス形式で設定してください。"},
+        {"sender only an at", [] { Work(kItemSenderAddress) = "@"; }, nullptr},
+        {"forward1 empty", [] { Work(kItemForwardAddress1) = ""; }, "転送先メールアドレス(１)が設定されていません。"},
+        {"forward2 a b", [] { Work(kItemForwardAddress2) = "a b"; }, "転送先メールアドレス(２)はアドレス形式で設定してください。"},
+        {"notify full-width", [] { Work(kItemNotifyAddress) = J("ｍ@x.jp"); }, "通知先メールアドレスは半角文字にて設定してください。"},
+        {"report empty", [] { Work(kItemReportAddress) = ""; }, "通信レポート送信先メールアドレスが設定されていません。"},
+        {"hour 24", [] { Work(kItemReportHour) = "24"; }, "通信レポート時刻の時間の設定値が間違っています。"},
+        {"hour empty", [] { Work(kItemReportHour) = ""; }, "通信レポート時刻の時間が設定されていません。"},
+        {"hour -1", [] { Work(kItemReportHour) = "-1"; }, "通信レポート時刻の時間の設定値が間違っています。"},
+        {"hour x", [] { Work(kItemReportHour) = "x"; }, "通信レポート時刻の時間の設定値が間違っています。"},
+        {"hour 7a", [] { Work(kItemReportHour) = "7a"; }, nullptr},
+        {"hour full-width", [] { Work(kItemReportHour) = J("７"); }, "通信レポート時刻の時間の設定値が間違っています。"},
+        {"minute 059", [] { Work(kItemReportMinute) = "059"; }, "通信レポート時刻の分の設定文字数が2文字を越えています。"},
+        {"minute 60", [] { Work(kItemReportMinute) = "60"; }, "通信レポート時刻の分の設定値が間違っています。"},
+        {"no weekday", [] { for (int i = 0; i < 7; ++i) Work(kItemReportMonday + i) = "0"; },
          "通信レポートの曜日設定は少なくとも１つ設定してください。"},
-        {"minute 60 and no weekday", [] { Work(kMinute) = "60"; Work(kMonday) = Work(kMonday + 4) = ""; },
+        {"minute 60 and no weekday", [] { Work(kItemReportMinute) = "60"; Work(kItemReportMonday) = Work(kItemReportMonday + 4) = ""; },
          "通信レポート時刻の分の設定値が間違っています。"},
     };
     for (const Case& c : cases) {
@@ -197,8 +191,8 @@ TEST_F(ListPage, ApplyChecksEveryValueAndStopsAtTheFirstFailure) {
         SetUp();
         Valid();
         c.edit();
-        std::string before[64];
-        for (int i = 0; i < 64; ++i) before[i] = Work(i);
+        std::string before[kItemCount];
+        for (int i = 0; i < kItemCount; ++i) before[i] = Work(i);
         UserScript user;
         user.Then([&](CDialog& d) {
             Click(d, IDOK);
@@ -218,17 +212,17 @@ TEST_F(ListPage, ApplyChecksEveryValueAndStopsAtTheFirstFailure) {
             EXPECT_EQ(result, IDOK);
             EXPECT_TRUE(Shown().empty());
         }
-        for (int i = 0; i < 64; ++i) EXPECT_EQ(Work(i), before[i]) << i;  // the list never edits
+        for (int i = 0; i < kItemCount; ++i) EXPECT_EQ(Work(i), before[i]) << i;  // the list never edits
     }
 }
 
 TEST(ReportScheduleText, LettersInWeekOrderThenHourAndMinuteAsStored) {
-    std::string work[64];
-    for (int i = 0; i < 7; ++i) work[39 + i] = "1";
-    work[27] = "07";
-    work[28] = "5";
+    std::string work[kItemCount];
+    for (int i = 0; i < 7; ++i) work[kItemReportMonday + i] = "1";
+    work[kItemReportHour] = "07";
+    work[kItemReportMinute] = "5";
     EXPECT_EQ(CDialogSetupList::ReportScheduleText(work), J("月火水木金土日曜日 07時5分"));
-    for (int i = 0; i < 7; ++i) work[39 + i] = "0";
+    for (int i = 0; i < 7; ++i) work[kItemReportMonday + i] = "0";
     EXPECT_EQ(CDialogSetupList::ReportScheduleText(work), J("曜日 07時5分"));
 }
 

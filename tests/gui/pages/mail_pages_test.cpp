@@ -10,22 +10,17 @@ using namespace pagestest;
 
 namespace {
 
-enum {
-    kSender = 3, kForward1 = 4, kReportOn = 6, kReportAddress = 7, kServer = 20, kAuth = 21, kAccount = 22,
-    kPassword = 23, kSenderName = 24, kForwardOn = 25, kHour = 27, kMinute = 28, kNotify = 29, kPort = 30,
-    kMonday = 39, kForward2 = 46,
-};
 const char kPreset[] = "k1987p05w22m2013";
 
 class SmtpPage : public PagesTest {
 protected:
     void Account(const char* password, const char* port) {
-        Baseline(kAccount, "user01");
-        Baseline(kPassword, password);
-        Baseline(kServer, "mail.isp.example.net");
-        Baseline(kSender, "fax@isp.example.net");
-        Baseline(kPort, port);
-        Baseline(kSenderName, "someone");
+        Baseline(kItemSmtpAccount, "user01");
+        Baseline(kItemSmtpPassword, password);
+        Baseline(kItemSmtpServer, "mail.isp.example.net");
+        Baseline(kItemSenderAddress, "fax@isp.example.net");
+        Baseline(kItemSmtpPort, port);
+        Baseline(kItemSenderName, "someone");
     }
 };
 
@@ -33,51 +28,51 @@ TEST_F(SmtpPage, PresetPasswordIsMaskedAndPutBackWithThePresetHost) {
     Account(kPreset, "25");
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1040), U("********"));
-        EXPECT_EQ(Edit(d, 1040)->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(Text(d, 1041), U("smtp.example.com"));
-        EXPECT_TRUE(Checked(d, 1070));
-        EXPECT_FALSE(Checked(d, 1071));
-        EXPECT_EQ(Text(d, 1039), U("user01"));
-        EXPECT_EQ(Text(d, 1042), U("fax@isp.example.net"));
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_PASSWORD), U("********"));
+        EXPECT_EQ(Edit(d, CDialogSmtpSetup::IDC_PASSWORD)->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("smtp.example.com"));
+        EXPECT_TRUE(Checked(d, CDialogSmtpSetup::IDC_PORT_587));
+        EXPECT_FALSE(Checked(d, CDialogSmtpSetup::IDC_PORT_25));
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_ACCOUNT), U("user01"));
+        EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SENDER), U("fax@isp.example.net"));
         Click(d, IDOK);
     });
     CDialogSmtpSetup page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_EQ(Work(kPassword), kPreset);
-    EXPECT_EQ(Work(kServer), "smtp.example.com");
-    EXPECT_EQ(Work(kPort), "587");
-    EXPECT_EQ(Work(kAuth), "1");
-    EXPECT_EQ(Work(kSenderName), "Ovra");
-    EXPECT_EQ(Work(kAccount), "user01");
-    EXPECT_EQ(Work(kSender), "fax@isp.example.net");
+    EXPECT_EQ(Work(kItemSmtpPassword), kPreset);
+    EXPECT_EQ(Work(kItemSmtpServer), "smtp.example.com");
+    EXPECT_EQ(Work(kItemSmtpPort), "587");
+    EXPECT_EQ(Work(kItemSmtpAuth), "1");
+    EXPECT_EQ(Work(kItemSenderName), "Ovra");
+    EXPECT_EQ(Work(kItemSmtpAccount), "user01");
+    EXPECT_EQ(Work(kItemSenderAddress), "fax@isp.example.net");
 }
 
 TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) {
     Account(kPreset, "587");
     UserScript user;
     user.Then([](CDialog& d) {
-        Click(d, 1071);
-        EXPECT_FALSE(Checked(d, 1070));
-        Click(d, 1071);  // a second click leaves it selected
-        EXPECT_TRUE(Checked(d, 1071));
+        Click(d, CDialogSmtpSetup::IDC_PORT_25);
+        EXPECT_FALSE(Checked(d, CDialogSmtpSetup::IDC_PORT_587));
+        Click(d, CDialogSmtpSetup::IDC_PORT_25);  // a second click leaves it selected
+        EXPECT_TRUE(Checked(d, CDialogSmtpSetup::IDC_PORT_25));
         Click(d, IDOK);
     });
     CDialogSmtpSetup port25(nullptr);
     EXPECT_EQ(port25.DoModal(), IDOK);
-    EXPECT_EQ(Work(kPort), "25");
-    EXPECT_EQ(Work(kAuth), "0");
-    EXPECT_EQ(Work(kPassword), kPreset);
+    EXPECT_EQ(Work(kItemSmtpPort), "25");
+    EXPECT_EQ(Work(kItemSmtpAuth), "0");
+    EXPECT_EQ(Work(kItemSmtpPassword), kPreset);
 
     Account(kPreset, "587");
     user.Then([](CDialog& d) {
-        Type(d, 1041, "smtp.other.example.org");
+        Type(d, CDialogSmtpSetup::IDC_SERVER, "smtp.other.example.org");
         Click(d, IDOK);
     });
     CDialogSmtpSetup otherServer(nullptr);
     EXPECT_EQ(otherServer.DoModal(), IDOK);
-    EXPECT_EQ(Work(kPassword), "********");
-    EXPECT_EQ(Work(kServer), "smtp.other.example.org");
+    EXPECT_EQ(Work(kItemSmtpPassword), "********");
+    EXPECT_EQ(Work(kItemSmtpServer), "smtp.other.example.org");
 }
 
 TEST_F(SmtpPage, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {
@@ -89,17 +84,17 @@ TEST_F(SmtpPage, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {
         Account("secret=1", c.port);
         UserScript user;
         user.Then([&](CDialog& d) {
-            EXPECT_EQ(Text(d, 1040), U("secret=1"));
-            EXPECT_EQ(Text(d, 1041), U("mail.isp.example.net"));
-            EXPECT_EQ(Checked(d, 1071), c.port25);
-            EXPECT_EQ(Checked(d, 1070), !c.port25);
+            EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_PASSWORD), U("secret=1"));
+            EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("mail.isp.example.net"));
+            EXPECT_EQ(Checked(d, CDialogSmtpSetup::IDC_PORT_25), c.port25);
+            EXPECT_EQ(Checked(d, CDialogSmtpSetup::IDC_PORT_587), !c.port25);
             Click(d, IDOK);
         });
         CDialogSmtpSetup page(nullptr);
         EXPECT_EQ(page.DoModal(), IDOK);
-        EXPECT_EQ(Work(kPassword), "secret=1");
-        EXPECT_EQ(Work(kPort), c.stored);
-        EXPECT_EQ(Work(kAuth), c.auth);
+        EXPECT_EQ(Work(kItemSmtpPassword), "secret=1");
+        EXPECT_EQ(Work(kItemSmtpPort), c.stored);
+        EXPECT_EQ(Work(kItemSmtpAuth), c.auth);
     }
 }
 
@@ -117,10 +112,10 @@ TEST_F(SmtpPage, EmptyFieldsAreReportedFirstToLast) {
         Account("old", "587");
         UserScript user;
         user.Then([&](CDialog& d) {
-            Type(d, 1039, c.account);
-            Type(d, 1040, c.password);
-            Type(d, 1041, c.server);
-            Type(d, 1042, c.sender);
+            Type(d, CDialogSmtpSetup::IDC_ACCOUNT, c.account);
+            Type(d, CDialogSmtpSetup::IDC_PASSWORD, c.password);
+            Type(d, CDialogSmtpSetup::IDC_SERVER, c.server);
+            Type(d, CDialogSmtpSetup::IDC_SENDER, c.sender);
             Click(d, IDOK);
             EXPECT_TRUE(d.isVisible());
             Click(d, IDCANCEL);
@@ -129,8 +124,8 @@ TEST_F(SmtpPage, EmptyFieldsAreReportedFirstToLast) {
         EXPECT_EQ(page.DoModal(), IDCANCEL);
         ASSERT_EQ(Shown().size(), 1u);
         EXPECT_EQ(Shown()[0], U(c.message));
-        EXPECT_EQ(Work(kPassword), "old");
-        EXPECT_EQ(Work(kSenderName), "someone");
+        EXPECT_EQ(Work(kItemSmtpPassword), "old");
+        EXPECT_EQ(Work(kItemSenderName), "someone");
     }
 }
 
@@ -153,24 +148,24 @@ TEST_F(ForwardPage, EachAddressMustMatchItsSecondEntryExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.f1) + "|" + c.f2 + "|" + c.n);
         SetUp();
-        Baseline(kForward1, "old1@x.jp");
-        Baseline(kForward2, "old2@x.jp");
-        Baseline(kNotify, "oldn@x.jp");
-        Baseline(kForwardOn, "0");
+        Baseline(kItemForwardAddress1, "old1@x.jp");
+        Baseline(kItemForwardAddress2, "old2@x.jp");
+        Baseline(kItemNotifyAddress, "oldn@x.jp");
+        Baseline(kItemForwardOn, "0");
         UserScript user;
         user.Then([&](CDialog& d) {
-            EXPECT_EQ(Text(d, 1041), U("old1@x.jp"));
-            EXPECT_EQ(Text(d, 1042), U("old1@x.jp"));
-            EXPECT_EQ(Text(d, 1043), U("old2@x.jp"));
-            EXPECT_EQ(Text(d, 1046), U("old2@x.jp"));
-            EXPECT_EQ(Text(d, 1044), U("oldn@x.jp"));
-            EXPECT_EQ(Text(d, 1045), U("oldn@x.jp"));
-            Type(d, 1041, c.f1);
-            Type(d, 1042, c.f1Again);
-            Type(d, 1043, c.f2);
-            Type(d, 1046, c.f2Again);
-            Type(d, 1044, c.n);
-            Type(d, 1045, c.nAgain);
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD1), U("old1@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN), U("old1@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD2), U("old2@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_FORWARD2_AGAIN), U("old2@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_NOTIFY), U("oldn@x.jp"));
+            EXPECT_EQ(Text(d, CDialogTransMailSetup::IDC_NOTIFY_AGAIN), U("oldn@x.jp"));
+            Type(d, CDialogTransMailSetup::IDC_FORWARD1, c.f1);
+            Type(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN, c.f1Again);
+            Type(d, CDialogTransMailSetup::IDC_FORWARD2, c.f2);
+            Type(d, CDialogTransMailSetup::IDC_FORWARD2_AGAIN, c.f2Again);
+            Type(d, CDialogTransMailSetup::IDC_NOTIFY, c.n);
+            Type(d, CDialogTransMailSetup::IDC_NOTIFY_AGAIN, c.nAgain);
             Click(d, IDOK);
             if (c.message) Click(d, IDCANCEL);
         });
@@ -180,15 +175,15 @@ TEST_F(ForwardPage, EachAddressMustMatchItsSecondEntryExactly) {
             EXPECT_EQ(result, IDCANCEL);
             ASSERT_EQ(Shown().size(), 1u);
             EXPECT_EQ(Shown()[0], U(c.message));
-            EXPECT_EQ(Work(kForward1), "old1@x.jp");
-            EXPECT_EQ(Work(kForwardOn), "0");
+            EXPECT_EQ(Work(kItemForwardAddress1), "old1@x.jp");
+            EXPECT_EQ(Work(kItemForwardOn), "0");
         } else {
             EXPECT_EQ(result, IDOK);
             EXPECT_TRUE(Shown().empty());
-            EXPECT_EQ(Work(kForward1), c.f1);
-            EXPECT_EQ(Work(kForward2), c.f2);
-            EXPECT_EQ(Work(kNotify), c.n);
-            EXPECT_EQ(Work(kForwardOn), "1");
+            EXPECT_EQ(Work(kItemForwardAddress1), c.f1);
+            EXPECT_EQ(Work(kItemForwardAddress2), c.f2);
+            EXPECT_EQ(Work(kItemNotifyAddress), c.n);
+            EXPECT_EQ(Work(kItemForwardOn), "1");
         }
     }
 }
@@ -196,43 +191,43 @@ TEST_F(ForwardPage, EachAddressMustMatchItsSecondEntryExactly) {
 class ReportPage : public PagesTest {
 protected:
     void Schedule() {
-        Baseline(kReportAddress, "rep@x.jp");
-        Baseline(kHour, "9");
-        Baseline(kMinute, "0");
-        Baseline(kForward1, "fwd@x.jp");
-        Baseline(kReportOn, "0");
-        for (int i = 0; i < 7; ++i) Baseline(kMonday + i, i == 0 || i == 4 ? "1" : "0");
+        Baseline(kItemReportAddress, "rep@x.jp");
+        Baseline(kItemReportHour, "9");
+        Baseline(kItemReportMinute, "0");
+        Baseline(kItemForwardAddress1, "fwd@x.jp");
+        Baseline(kItemReportOn, "0");
+        for (int i = 0; i < 7; ++i) Baseline(kItemReportMonday + i, i == 0 || i == 4 ? "1" : "0");
     }
 };
 
 TEST_F(ReportPage, OpensFromTheWorkingValuesAndStoresTheSchedule) {
     Schedule();
-    Work(kForward1) = "changed@x.jp";  // stored on the forwarding page, not yet applied
+    Work(kItemForwardAddress1) = "changed@x.jp";  // stored on the forwarding page, not yet applied
     UserScript user;
     user.Then([](CDialog& d) {
-        EXPECT_EQ(Text(d, 1047), U("rep@x.jp"));
-        EXPECT_EQ(Text(d, 1048), U("rep@x.jp"));
-        EXPECT_EQ(Text(d, 1050), U("9"));
-        EXPECT_EQ(Text(d, 1051), U("0"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_ADDRESS), U("rep@x.jp"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_ADDRESS_AGAIN), U("rep@x.jp"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_HOUR), U("9"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_MINUTE), U("0"));
         const bool expected[7] = {true, false, false, false, true, false, false};
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(Checked(d, 1075 + i), expected[i]) << i;
-        Click(d, 1040);
-        EXPECT_EQ(Text(d, 1047), U("changed@x.jp"));
-        EXPECT_EQ(Text(d, 1048), U("changed@x.jp"));
-        Type(d, 1050, "7");
-        Type(d, 1051, "5");
-        Click(d, 1075);
-        Click(d, 1076);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(Checked(d, CDialogReportSetup::IDC_MONDAY + i), expected[i]) << i;
+        Click(d, CDialogReportSetup::IDC_COPY_FORWARD);
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_ADDRESS), U("changed@x.jp"));
+        EXPECT_EQ(Text(d, CDialogReportSetup::IDC_ADDRESS_AGAIN), U("changed@x.jp"));
+        Type(d, CDialogReportSetup::IDC_HOUR, "7");
+        Type(d, CDialogReportSetup::IDC_MINUTE, "5");
+        Click(d, CDialogReportSetup::IDC_MONDAY);
+        Click(d, CDialogReportSetup::IDC_MONDAY + 1);
         Click(d, IDOK);
     });
     CDialogReportSetup page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_EQ(Work(kReportAddress), "changed@x.jp");
-    EXPECT_EQ(Work(kHour), "7");
-    EXPECT_EQ(Work(kMinute), "5");
-    EXPECT_EQ(Work(kReportOn), "1");
+    EXPECT_EQ(Work(kItemReportAddress), "changed@x.jp");
+    EXPECT_EQ(Work(kItemReportHour), "7");
+    EXPECT_EQ(Work(kItemReportMinute), "5");
+    EXPECT_EQ(Work(kItemReportOn), "1");
     const char* days[7] = {"0", "1", "0", "0", "1", "0", "0"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Work(kMonday + i), days[i]) << i;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Work(kItemReportMonday + i), days[i]) << i;
 }
 
 TEST_F(ReportPage, AddressChecksComeBeforeAnyStore) {
@@ -245,12 +240,12 @@ TEST_F(ReportPage, AddressChecksComeBeforeAnyStore) {
         SCOPED_TRACE(c.message);
         SetUp();
         Schedule();
-        Work(kForward1) = J(c.forward1);
+        Work(kItemForwardAddress1) = J(c.forward1);
         UserScript user;
         user.Then([&](CDialog& d) {
-            Click(d, 1040);
-            if (c.again) Type(d, 1048, c.again);
-            Type(d, 1050, "25");  // the hour is not checked here
+            Click(d, CDialogReportSetup::IDC_COPY_FORWARD);
+            if (c.again) Type(d, CDialogReportSetup::IDC_ADDRESS_AGAIN, c.again);
+            Type(d, CDialogReportSetup::IDC_HOUR, "25");  // the hour is not checked here
             Click(d, IDOK);
             Click(d, IDCANCEL);
         });
@@ -258,8 +253,8 @@ TEST_F(ReportPage, AddressChecksComeBeforeAnyStore) {
         EXPECT_EQ(page.DoModal(), IDCANCEL);
         ASSERT_EQ(Shown().size(), 1u);
         EXPECT_EQ(Shown()[0], U(c.message));
-        EXPECT_EQ(Work(kReportAddress), "rep@x.jp");
-        EXPECT_EQ(Work(kHour), "9");
+        EXPECT_EQ(Work(kItemReportAddress), "rep@x.jp");
+        EXPECT_EQ(Work(kItemReportHour), "9");
     }
 }
 
@@ -267,12 +262,12 @@ TEST_F(ReportPage, NoWeekdayStoresTheRestAndKeepsThePageOpen) {
     Schedule();
     UserScript user;
     user.Then([](CDialog& d) {
-        Click(d, 1075);
-        Click(d, 1079);
-        Type(d, 1050, "25");
+        Click(d, CDialogReportSetup::IDC_MONDAY);
+        Click(d, CDialogReportSetup::IDC_MONDAY + 4);
+        Type(d, CDialogReportSetup::IDC_HOUR, "25");
         Click(d, IDOK);
         EXPECT_TRUE(d.isVisible());
-        Click(d, 1016);
+        Click(d, IDC_BACK);
     });
     CDialogReportSetup page(nullptr);
     page.m_bNavi = true;
@@ -280,9 +275,9 @@ TEST_F(ReportPage, NoWeekdayStoresTheRestAndKeepsThePageOpen) {
     EXPECT_TRUE(page.m_bBack);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], U("通信レポートの曜日設定は少なくとも１つ設定してください。"));
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Work(kMonday + i), "0") << i;
-    EXPECT_EQ(Work(kHour), "25");
-    EXPECT_EQ(Work(kReportOn), "1");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Work(kItemReportMonday + i), "0") << i;
+    EXPECT_EQ(Work(kItemReportHour), "25");
+    EXPECT_EQ(Work(kItemReportOn), "1");
 }
 
 } // namespace
@@ -291,23 +286,23 @@ namespace {
 
 // A character the device's code page lacks would reach the device as "?".
 TEST_F(ForwardPage, CharacterOutsideTheDeviceCodePageIsRefused) {
-    Baseline(kForward1, "old1@x.jp");
+    Baseline(kItemForwardAddress1, "old1@x.jp");
     UserScript user;
     user.Then([](CDialog& d) {
-        Type(d, 1041, "café@x.jp");
-        Type(d, 1042, "café@x.jp");
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1, "café@x.jp");
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN, "café@x.jp");
         Click(d, IDOK);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(Edit(d, 1041)->hasSelectedText());
-        Type(d, 1041, "cafe@x.jp");
-        Type(d, 1042, "cafe@x.jp");
+        EXPECT_TRUE(Edit(d, CDialogTransMailSetup::IDC_FORWARD1)->hasSelectedText());
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1, "cafe@x.jp");
+        Type(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN, "cafe@x.jp");
         Click(d, IDOK);
     });
     CDialogTransMailSetup page(nullptr);
     EXPECT_EQ(page.DoModal(), IDOK);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].startsWith(U("Ｏｖｒａでは使用できない文字が入力されています。")));
-    EXPECT_EQ(Work(kForward1), "cafe@x.jp");
+    EXPECT_EQ(Work(kItemForwardAddress1), "cafe@x.jp");
 }
 
 } // namespace

@@ -16,8 +16,6 @@ using namespace pagestest;
 
 namespace {
 
-enum { kFaxId = 36, kPassword = 23, kForward1 = 4, kMonday = 39, kSerial = 38 };
-
 class SimApply : public PagesTest {
 protected:
     void SetUp() override {
@@ -31,7 +29,7 @@ protected:
         ASSERT_TRUE(m_sim->Ready()) << m_sim->Error();
         // The device's own slots hold something worth keeping.
         auto table = m_sim->Device().Table();
-        table[kSerial] = "OV-2026-0815";
+        table[kItemSerialNumber] = "OV-2026-0815";
         m_sim->Device().SetTable(table);
         m_main = std::make_unique<COvraWinDlg>();
         ASSERT_TRUE(theApp.m_com.Connect());
@@ -61,22 +59,22 @@ protected:
 };
 
 TEST_F(SimApply, DeviceStoresTheEditsAndKeepsItsOwnSlots) {
-    Work(kFaxId) = "+81 3 1234 5678";
-    Work(48) = "1";
-    Work(kForward1) = "office@example.jp";
-    Work(kMonday + 1) = "1";  // Tuesday alone: not marked, still written
+    Work(kItemFaxId) = "+81 3 1234 5678";
+    Work(kItemFaxIdKind) = "1";
+    Work(kItemForwardAddress1) = "office@example.jp";
+    Work(kItemReportMonday + 1) = "1";  // Tuesday alone: not marked, still written
     const std::vector<QString> titles = ApplyFromTheList(true);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(titles[2], U("Ｏｖｒａ：設定ナビ  【設定完了】"));
     EXPECT_TRUE(Shown().empty());
 
     const auto table = m_sim->Device().Table();
-    EXPECT_EQ(table[kFaxId], "+81 3 1234 5678");
-    EXPECT_EQ(table[48], "1");
-    EXPECT_EQ(table[kForward1], "office@example.jp");
-    EXPECT_EQ(table[kMonday + 1], "1");
-    EXPECT_EQ(table[kSerial], "OV-2026-0815");
-    for (int k = 0; k < 64; ++k) {
+    EXPECT_EQ(table[kItemFaxId], "+81 3 1234 5678");
+    EXPECT_EQ(table[kItemFaxIdKind], "1");
+    EXPECT_EQ(table[kItemForwardAddress1], "office@example.jp");
+    EXPECT_EQ(table[kItemReportMonday + 1], "1");
+    EXPECT_EQ(table[kItemSerialNumber], "OV-2026-0815");
+    for (int k = 0; k < kItemCount; ++k) {
         EXPECT_EQ(theApp.m_store.m_items[k].GetValue(), table[k]) << k;
         EXPECT_FALSE(theApp.m_store.IsChanged(k)) << k;
     }
@@ -88,29 +86,29 @@ TEST_F(SimApply, DeviceStoresTheEditsAndKeepsItsOwnSlots) {
 TEST_F(SimApply, RefusedLineLeavesTheEditsMarkedForAnotherTry) {
     const auto before = m_sim->Device().Table();
     m_sim->Device().ChangeConfig([](SimConfig& c) { c.noYesFrom = 40; });
-    Work(kFaxId) = "03-9999-0000";
-    Work(kPassword) = "newpass";
+    Work(kItemFaxId) = "03-9999-0000";
+    Work(kItemSmtpPassword) = "newpass";
     const std::vector<QString> titles = ApplyFromTheList(false);
     EXPECT_EQ(titles.size(), 2u);  // the list and the wait window, no completion page
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].startsWith(U("設定内容をＯｖｒａに適用できませんでした。")));
-    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
-    EXPECT_TRUE(theApp.m_store.IsChanged(kPassword));
-    EXPECT_EQ(theApp.m_store.m_items[kFaxId].GetValue(), before[kFaxId]);
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemSmtpPassword));
+    EXPECT_EQ(theApp.m_store.m_items[kItemFaxId].GetValue(), before[kItemFaxId]);
 
     m_sim->Device().ChangeConfig([](SimConfig& c) { c.noYesFrom = -1; });
     frame::testing::ClearShown();
     ASSERT_EQ(ApplyFromTheList(true).size(), 3u);
-    EXPECT_EQ(m_sim->Device().Table()[kFaxId], "03-9999-0000");
-    EXPECT_EQ(m_sim->Device().Table()[kPassword], "newpass");
-    EXPECT_FALSE(theApp.m_store.IsChanged(kFaxId));
+    EXPECT_EQ(m_sim->Device().Table()[kItemFaxId], "03-9999-0000");
+    EXPECT_EQ(m_sim->Device().Table()[kItemSmtpPassword], "newpass");
+    EXPECT_FALSE(theApp.m_store.IsChanged(kItemFaxId));
 }
 
 TEST_F(SimApply, ApplyFirstBacksUpTheWholeTableTheDeviceHeld) {
     const auto before = m_sim->Device().Table();
-    Work(kFaxId) = "03-5555-0000";
+    Work(kItemFaxId) = "03-5555-0000";
     ASSERT_EQ(ApplyFromTheList(true).size(), 3u);
-    EXPECT_EQ(m_sim->Device().Table()[kFaxId], "03-5555-0000");
+    EXPECT_EQ(m_sim->Device().Table()[kItemFaxId], "03-5555-0000");
 
     const auto backups = settings::ListBackups("OV-2026-0815");
     ASSERT_EQ(backups.size(), 1u);
@@ -126,7 +124,7 @@ TEST_F(SimApply, WithoutABackupNothingIsApplied) {
     std::ofstream(blocked).put('x');
     const std::string stateHome = std::getenv("XDG_STATE_HOME");
     setenv("XDG_STATE_HOME", blocked.c_str(), 1);
-    Work(kFaxId) = "03-5555-0000";
+    Work(kItemFaxId) = "03-5555-0000";
     const std::vector<QString> titles = ApplyFromTheList(false);
     setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
 
@@ -136,7 +134,7 @@ TEST_F(SimApply, WithoutABackupNothingIsApplied) {
         << Shown()[0].toStdString();
     const auto got = m_sim->Received();
     EXPECT_EQ(std::find(got.begin(), got.end(), "wrsetup"), got.end());
-    EXPECT_TRUE(theApp.m_store.IsChanged(kFaxId));
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
 }
 
 } // namespace
