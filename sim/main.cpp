@@ -38,17 +38,27 @@ const char kUsage[] =
     "  --long-line N       pad one-line replies to N characters\n"
     "  --zero-bytes        a zero byte after the first character of every line\n"
     "  --terminal-escapes  \"?\" and \"T?\" answers end in terminal control sequences\n"
+    "  --idle-after-identity  the answer to \"?\" is followed by the idle line, which\n"
+    "                      stays queued for the next command to meet\n"
     "  --dump-bad-index K  rdsetup: line K carries the index K+1\n"
     "  --dump-no-ok        rdsetup: no closing OK\n"
     "  --no-yes-from K     wrsetup: answer NG from item K on\n"
     "  --drop-yes K        wrsetup: no answer to item K\n"
+    "  --ok-after-yes      wrsetup: the closing OK right behind the last YES\n"
+    "  --no-idle-line      after a restart: progress lines for ever, never the idle line\n"
     "  --no-flow-byte      firmware download: no byte after every 100 lines\n"
     "  --no-complete       firmware download: the flash write never completes\n"
+    "  --hold-after-prompt MS|forever\n"
+    "                      firmware download: after \"Please send S-Recode.\" take no\n"
+    "                      byte from the PC for MS ms (flow control), or never again\n"
+    "  --split-ok-line     format: the OK line starts in the piece that ends the line\n"
+    "                      before it; its rest follows 300 ms later\n"
     "  --mail-result N     testmail: the Result number (0 = sent)\n"
     "  --no-fax            no fax stored (fileread: file none; his: nothing)\n"
     "  --image-short N     fileread: send N bytes fewer than declared\n"
     "  --log-lines N       logread: number of log lines (30)\n"
     "  --log-long-line N   logread: one more line of N bytes\n"
+    "  --log-open-end      logread: the last line without CR LF, then silence\n"
     "  --unplug-after N    vanish after N bytes sent\n"
     "Signals: SIGINT/SIGTERM end it (links removed), SIGUSR1 switches the device off and on.\n";
 
@@ -140,6 +150,23 @@ int main(int argc, char** argv)
             config.zeroBytes = true;
         } else if (opt == "--terminal-escapes") {
             config.terminalEscapes = true;
+        } else if (opt == "--idle-after-identity") {
+            config.idleAfterIdentity = true;
+        } else if (opt == "--ok-after-yes") {
+            config.okRightAfterYes = true;
+        } else if (opt == "--no-idle-line") {
+            config.noIdleLine = true;
+        } else if (opt == "--hold-after-prompt") {
+            if (i + 1 < argc && std::string(argv[i + 1]) == "forever") {
+                config.holdAfterPromptMs = kSimForever;
+                ++i;
+            } else {
+                ok = number(config.holdAfterPromptMs);
+            }
+        } else if (opt == "--split-ok-line") {
+            config.splitOkLine = true;
+        } else if (opt == "--log-open-end") {
+            config.logOpenEnd = true;
         } else if (opt == "--dump-bad-index") {
             ok = number(config.dumpBadIndexAt);
         } else if (opt == "--dump-no-ok") {
