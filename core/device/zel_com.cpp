@@ -190,13 +190,13 @@ bool CZelCom::WriteAllSettings()
     return ExpectReply(J("一括書き込み終了"), "OK", kBulkEndUnits);
 }
 
-std::string CZelCom::ReadItem(int index)
+std::string CZelCom::ReadItem(int index, bool* failed)
 {
     const std::string tag = Tag(index);
     Ui().ShowStatus(J("アイテム") + tag + J("を読み出し中・・・"), false);
     const std::string reply = Transact(tag + "?", kItemUnits);
-    if (reply.empty()) return "ERROR";
     const std::size_t pos = reply.find(tag + "=");
+    if (failed) *failed = pos == std::string::npos;
     if (pos == std::string::npos) return "ERROR";
     return reply.substr(pos + tag.size() + 1);
 }

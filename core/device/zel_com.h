@@ -60,7 +60,9 @@ public:
     // that cannot be sent, nothing at all is sent and the result is false:
     // the caller checks FindUnsendableValue() itself to name the item to the user.
     bool WriteAllSettings();
-    std::string ReadItem(int index);
+    // The item's value, or "ERROR" when reading it failed; `failed` (when
+    // given) tells a failure from a device value that reads "ERROR".
+    std::string ReadItem(int index, bool* failed = nullptr);
     bool WriteItem(int index, const std::string& value);
     bool FinalizeWrite();
     // The connection, SMTP and POP passwords (slots 2, 23, 34): their item

@@ -4,9 +4,9 @@
 
 #include "core/platform/codepage.h"
 
-std::string ReadSerialNumber(CZelCom& com)
+std::string ReadSerialNumber(CZelCom& com, bool* failed)
 {
-    return com.ReadItem(kSerialNumberItem);
+    return com.ReadItem(kSerialNumberItem, failed);
 }
 
 bool WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text)

@@ -11,8 +11,10 @@
 constexpr int kSerialNumberItem = 38;
 constexpr std::size_t kMaxSerialNumberBytes = 92;
 
-// The window's opening read: the value, or "ERROR" when it failed.
-std::string ReadSerialNumber(CZelCom& com);
+// The window's opening read: the value, or "ERROR" when it failed (then
+// `failed` is set, when given). "ERROR" shown for a failed read is no number:
+// the window writes only a text the user has typed since.
+std::string ReadSerialNumber(CZelCom& com, bool* failed = nullptr);
 
 // Button "書き込み": writes `text` (CP932, unchanged) and commits it; the
 // completion message on success. A text over kMaxSerialNumberBytes is refused

@@ -175,11 +175,17 @@ TEST_F(MaintenancePortTest, ConsoleCommandIsSentWithItsCrOrRefusedWhole)
 TEST_F(MaintenancePortTest, SerialNumberReadShowsErrorWhenTheDeviceDoesNotAnswer)
 {
     OpenPort();
+    bool failed = false;
     line.Reply("");
-    EXPECT_EQ(ReadSerialNumber(com), "ERROR");
+    EXPECT_EQ(ReadSerialNumber(com, &failed), "ERROR");
+    EXPECT_TRUE(failed);
     line.Reply("[38]=A12345\r\n");
-    EXPECT_EQ(ReadSerialNumber(com), "A12345");
-    EXPECT_EQ(line.Writes(), (Lines{"[38]?\r", "[38]?\r"}));
+    EXPECT_EQ(ReadSerialNumber(com, &failed), "A12345");
+    EXPECT_FALSE(failed);
+    line.Reply("[38]=ERROR\r\n");  // a device may hold that text as its number
+    EXPECT_EQ(ReadSerialNumber(com, &failed), "ERROR");
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(line.Writes(), (Lines{"[38]?\r", "[38]?\r", "[38]?\r"}));
 }
 
 TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported)
