@@ -89,8 +89,9 @@ int CmdFormat(CliContext& ctx) {
 
 int CmdSerialGet(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
-    const std::string serial = ReadSerialNumber(ctx.com);
-    if (serial == "ERROR") {
+    bool failed = false;
+    const std::string serial = ReadSerialNumber(ctx.com, &failed);
+    if (failed) {
         ctx.ui.Note("ERROR");
         return kExitFailed;
     }
