@@ -15,9 +15,9 @@
 namespace {
 
 enum {
-    kSender = 3, kForward1 = 4, kReportAddress = 7, kSpeaker = 14, kRing = 15, kServer = 20, kAccount = 22,
-    kPassword = 23, kHour = 27, kMinute = 28, kNotify = 29, kPort = 30, kFaxId = 36, kMonday = 39, kForward2 = 46,
-    kFaxIdKind = 48,
+    kSender = 3, kForward1 = 4, kReportOn = 6, kReportAddress = 7, kSpeaker = 14, kRing = 15, kLineKind = 16,
+    kServer = 20, kAuth = 21, kAccount = 22, kPassword = 23, kSenderName = 24, kForwardOn = 25, kHour = 27,
+    kMinute = 28, kNotify = 29, kPort = 30, kFaxId = 36, kMonday = 39, kForward2 = 46, kFaxIdKind = 48,
 };
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -96,7 +96,9 @@ bool CDialogSetupList::OnInitDialog()
     const auto& work = frame::App().m_store.m_strWorkValue;
     m_nRow = 0;
     AddHeading("回線の基本設定");
-    AddValue("FAX-ID", work[kFaxId], {kFaxId});
+    // Each row compares every item its page writes, so that no change the
+    // apply sends goes unmarked (the kind of FAX-ID, the weekdays, ...).
+    AddValue("FAX-ID", work[kFaxId], {kFaxId, kFaxIdKind, kLineKind});
     AddHeading("呼出回数・他の設定");
     AddValue("ベル回数", work[kRing] + J("回"), {kRing});
     AddValue("スピーカーのＯＮ／ＯＦＦ", work[kSpeaker] == "0" ? J("ＯＦＦ") : J("ＯＮ"), {kSpeaker});
@@ -105,16 +107,16 @@ bool CDialogSetupList::OnInitDialog()
     AddValue("メールアカウント名", work[kAccount], {kAccount});
     AddValue("パスワード", "*", {kPassword});
     AddValue("送信メールサーバー (ＳＭＴＰサーバー)", work[kServer], {kServer});
-    AddValue("送信元のメールアドレス", work[kSender], {kSender});
-    AddValue("SMTPポート番号", work[kPort], {kPort});
+    AddValue("送信元のメールアドレス", work[kSender], {kSender, kSenderName});
+    AddValue("SMTPポート番号", work[kPort], {kPort, kAuth});
     AddHeading("転送先と通知先の指定");
-    AddValue("転送先メールアドレス(１)", work[kForward1], {kForward1});
+    AddValue("転送先メールアドレス(１)", work[kForward1], {kForward1, kForwardOn});
     AddValue("転送先メールアドレス(２)", work[kForward2], {kForward2});
     AddValue("通知先メールアドレス", work[kNotify], {kNotify});
     AddHeading("通信レポートの送信設定");
-    AddValue("通信レポート送信先メールアドレス", work[kReportAddress], {kReportAddress});
-    // The weekdays alone do not mark the row; the time does.
-    AddValue("通信レポートの送信頻度", ReportScheduleText(work), {kHour, kMinute});
+    AddValue("通信レポート送信先メールアドレス", work[kReportAddress], {kReportAddress, kReportOn});
+    AddValue("通信レポートの送信頻度", ReportScheduleText(work),
+             {kHour, kMinute, kMonday, kMonday + 1, kMonday + 2, kMonday + 3, kMonday + 4, kMonday + 5, kMonday + 6});
     FitList();
     StartPlacementTimer();
     return true;

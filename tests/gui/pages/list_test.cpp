@@ -13,9 +13,9 @@ using namespace pagestest;
 namespace {
 
 enum {
-    kSender = 3, kForward1 = 4, kReportAddress = 7, kSpeaker = 14, kRing = 15, kServer = 20, kAccount = 22,
-    kPassword = 23, kHour = 27, kMinute = 28, kNotify = 29, kPort = 30, kFaxId = 36, kMonday = 39, kForward2 = 46,
-    kFaxIdKind = 48,
+    kSender = 3, kForward1 = 4, kReportOn = 6, kReportAddress = 7, kSpeaker = 14, kRing = 15, kLineKind = 16,
+    kServer = 20, kAuth = 21, kAccount = 22, kPassword = 23, kSenderName = 24, kForwardOn = 25, kHour = 27,
+    kMinute = 28, kNotify = 29, kPort = 30, kFaxId = 36, kMonday = 39, kForward2 = 46, kFaxIdKind = 48,
 };
 
 class ListPage : public PagesTest {
@@ -128,9 +128,16 @@ TEST_F(ListPage, MarksRowsWhoseComparedItemsChanged) {
         {"speaker never read", [] { Work(kSpeaker) = ""; }, 4, "(更新) スピーカーのＯＮ／ＯＦＦ", "ＯＮ"},
         {"case only", [] { Work(kForward1) = "A@x.jp"; }, 13, "(更新) 転送先メールアドレス(１)", "A@x.jp"},
         {"minute", [] { Work(kMinute) = "30"; }, 18, "(更新) 通信レポートの送信頻度", "月金曜日 9時30分"},
-        {"tuesday only", [] { Work(kMonday + 1) = "1"; }, 18, "通信レポートの送信頻度", "月火金曜日 9時0分"},
-        {"FAX-ID kind only", [] { Work(kFaxIdKind) = "1"; }, 1, "FAX-ID", "03-1234-5678"},
-        {"weekday not exactly 1", [] { Work(kMonday) = "01"; }, 18, "通信レポートの送信頻度", "金曜日 9時0分"},
+        // Every row whose items the apply writes changed is marked.
+        {"tuesday only", [] { Work(kMonday + 1) = "1"; }, 18, "(更新) 通信レポートの送信頻度", "月火金曜日 9時0分"},
+        {"sunday only", [] { Work(kMonday + 6) = "1"; }, 18, "(更新) 通信レポートの送信頻度", "月金日曜日 9時0分"},
+        {"FAX-ID kind only", [] { Work(kFaxIdKind) = "1"; }, 1, "(更新) FAX-ID", "03-1234-5678"},
+        {"weekday not exactly 1", [] { Work(kMonday) = "01"; }, 18, "(更新) 通信レポートの送信頻度", "金曜日 9時0分"},
+        {"line kind only", [] { Work(kLineKind) = "0"; }, 1, "(更新) FAX-ID", "03-1234-5678"},
+        {"authentication only", [] { Work(kAuth) = "0"; }, 11, "(更新) SMTPポート番号", "587"},
+        {"sender name only", [] { Work(kSenderName) = "Ovra"; }, 10, "(更新) 送信元のメールアドレス", "fax@x.jp"},
+        {"forwarding switched on", [] { Work(kForwardOn) = "1"; }, 13, "(更新) 転送先メールアドレス(１)", "a@x.jp"},
+        {"report switched on", [] { Work(kReportOn) = "1"; }, 17, "(更新) 通信レポート送信先メールアドレス", "r@x.jp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

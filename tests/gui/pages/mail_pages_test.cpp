@@ -53,7 +53,7 @@ TEST_F(SmtpPage, PresetPasswordIsMaskedAndPutBackWithThePresetHost) {
     EXPECT_EQ(Work(kSender), "fax@isp.example.net");
 }
 
-TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) {
+TEST_F(SmtpPage, UntouchedMaskKeepsThePresetPasswordWhateverElseChanged) {
     Account(kPreset, "587");
     UserScript user;
     user.Then([](CDialog& d) {
@@ -76,8 +76,19 @@ TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) 
     });
     CDialogSmtpSetup otherServer(nullptr);
     EXPECT_EQ(otherServer.DoModal(), IDOK);
-    EXPECT_EQ(Work(kPassword), "********");
+    EXPECT_EQ(Work(kPassword), kPreset);  // never the mask itself
     EXPECT_EQ(Work(kServer), "smtp.other.example.org");
+
+    // A password typed over the mask is the user's.
+    Account(kPreset, "587");
+    user.Then([](CDialog& d) {
+        Type(d, 1040, "newsecret");
+        Type(d, 1041, "smtp.other.example.org");
+        Click(d, IDOK);
+    });
+    CDialogSmtpSetup typed(nullptr);
+    EXPECT_EQ(typed.DoModal(), IDOK);
+    EXPECT_EQ(Work(kPassword), "newsecret");
 }
 
 TEST_F(SmtpPage, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {
