@@ -25,6 +25,17 @@ struct Bench {
         return device.TakeOutput(now);
     }
 
+    // The output as it comes out piece by piece, looked at every millisecond
+    // for `ms` from now.
+    std::vector<std::string> Pieces(std::uint64_t ms)
+    {
+        std::vector<std::string> pieces;
+        for (std::uint64_t t = now; t < now + ms; ++t)
+            if (std::string out = device.TakeOutput(t); !out.empty())
+                pieces.push_back(out);
+        return pieces;
+    }
+
     SimDevice device;
     std::uint64_t now = 1000;
 };
@@ -258,10 +269,7 @@ TEST(SimDevice, LineFaultsSplitPadAndZeroBytes)
     config.replyDelayMs = 50;
     Bench b(config);
     b.device.Receive("?\r", b.now);
-    std::vector<std::string> pieces;
-    for (std::uint64_t t = b.now; t < b.now + 1000; ++t)
-        if (std::string out = b.device.TakeOutput(t); !out.empty())
-            pieces.push_back(out);
+    std::vector<std::string> pieces = b.Pieces(1000);
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[1].back(), '\r');
     EXPECT_EQ(pieces[2], "\n");
@@ -354,10 +362,7 @@ TEST(SimDevice, SplitOkLineStartsTheOkLineWithTheLineBefore)
     config.splitOkLine = true;
     Bench b(config);
     b.device.Receive("format\r", b.now);
-    std::vector<std::string> pieces;
-    for (std::uint64_t t = b.now; t < b.now + 5000; ++t)
-        if (std::string out = b.device.TakeOutput(t); !out.empty())
-            pieces.push_back(out);
+    std::vector<std::string> pieces = b.Pieces(5000);
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[1], "Erasing fax data...\r\nformat O");
     EXPECT_EQ(pieces[2], "K\r\n");
