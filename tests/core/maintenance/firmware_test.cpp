@@ -61,6 +61,21 @@ std::string Joined(const std::vector<std::string>& lines, const char* end = "\r\
     return text;
 }
 
+// A device object of its own on a fresh scripted COM1, for one case of a table.
+struct FreshDevice {
+    explicit FreshDevice(VirtualClock& clock) : line(clock)
+    {
+        ports.Add("COM1", line);
+        com.SetPortOpener(ports);
+        com.SetClock(clock);
+        com.SetUserInterface(ui);
+    }
+    ScriptedLine line;
+    ScriptedPorts ports;
+    CZelCom com;
+    PumpingUi ui;
+};
+
 class FirmwareTest : public MaintenanceTest {
 protected:
     std::string Mot(const std::vector<std::string>& lines, const char* end = "\r\n")
@@ -114,14 +129,10 @@ TEST_F(FirmwareTest, HandshakeAcceptsThreeBannerLinesAndFailsOnFour)
 {
     for (int banners : {3, 4}) {
         SCOPED_TRACE(banners);
-        ScriptedLine fresh(clock);
-        ScriptedPorts freshPorts;
-        freshPorts.Add("COM1", fresh);
-        CZelCom c;
-        RecordingUi u;
-        c.SetPortOpener(freshPorts);
-        c.SetClock(clock);
-        c.SetUserInterface(u);
+        FreshDevice f(clock);
+        ScriptedLine& fresh = f.line;
+        CZelCom& c = f.com;
+        RecordingUi& u = f.ui;
         ASSERT_TRUE(c.Open("COM1"));
         FirmwareDevice d;
         d.banners = banners;
@@ -295,14 +306,10 @@ TEST_F(FirmwareTest, FailedTransferSendsNothingMoreAndClaimsNoCompletion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedLine fresh(clock);
-        ScriptedPorts freshPorts;
-        freshPorts.Add("COM1", fresh);
-        CZelCom freshCom;
-        PumpingUi u;
-        freshCom.SetPortOpener(freshPorts);
-        freshCom.SetClock(clock);
-        freshCom.SetUserInterface(u);
+        FreshDevice f(clock);
+        ScriptedLine& fresh = f.line;
+        CZelCom& freshCom = f.com;
+        PumpingUi& u = f.ui;
         FirmwareDevice dev;
         dev.markBytes = c.markBytes;
         fresh.Reply("ZEL Ovra Version 1.20\r\n");
@@ -338,14 +345,10 @@ TEST_F(FirmwareTest, HeldLineIsWaitedForAndNeverSkipped)
     const auto lines = MotLines(248);
     for (std::uint64_t hold : {std::uint64_t{800}, std::uint64_t{4000}, ScriptedLine::kForever}) {
         SCOPED_TRACE(hold);
-        ScriptedLine fresh(clock);
-        ScriptedPorts freshPorts;
-        freshPorts.Add("COM1", fresh);
-        CZelCom freshCom;
-        RecordingUi u;
-        freshCom.SetPortOpener(freshPorts);
-        freshCom.SetClock(clock);
-        freshCom.SetUserInterface(u);
+        FreshDevice f(clock);
+        ScriptedLine& fresh = f.line;
+        CZelCom& freshCom = f.com;
+        RecordingUi& u = f.ui;
         ASSERT_TRUE(freshCom.Open("COM1"));
         FirmwareDevice dev;
         dev.Install(fresh);

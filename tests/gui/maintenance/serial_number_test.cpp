@@ -1,7 +1,6 @@
 // The product serial number window.
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "gui/maintenance/debug_dlg.h"
 #include "gui/maintenance/serial_no_edit_dlg.h"
@@ -79,8 +78,8 @@ TEST_F(SerialNumber, ErrorShownForAFailedReadIsNeverWritten) {
     line.ClearWritten();
     const QString opened = Run([&](CDialogSerialNoEdit& w) {
         w.m_btnWrite->click();
-        w.m_edit->selectAll();
-        QTest::keyClicks(w.m_edit, QStringLiteral("ERROR"));  // typed by the user: a value
+        w.m_edit->clear();
+        Type(w.m_edit, QStringLiteral("ERROR"));  // typed by the user: a value
         w.m_btnWrite->click();
     });
     EXPECT_EQ(opened, U("ERROR"));

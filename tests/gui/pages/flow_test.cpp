@@ -139,6 +139,9 @@ protected:
         const struct { int k; const char* v; } values[] = {
             {36, "03-1234-5678"}, {48, "0"}, {22, "user01"}, {23, "pass"}, {20, "smtp.isp.example.net"},
             {3, "fax@x.jp"}, {4, "a@x.jp"}, {46, ""}, {29, ""}, {7, "r@x.jp"}, {27, "9"}, {28, "0"}, {39, "1"},
+            // What the pages store besides what they show: line kind, SMTP
+            // authentication, sender name, forwarding and report switched on.
+            {16, "0"}, {21, "1"}, {24, "Ovra"}, {25, "1"}, {6, "1"},
         };
         for (const auto& v : values) Work(v.k) = v.v;
     }
@@ -282,8 +285,10 @@ TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
     });
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("設定内容の一覧表示と適用"));
+        // The page also stores the sender name "Ovra": its row is marked too.
         EXPECT_EQ(Marked(d), (std::vector<QString>{U("(更新) 送信メールサーバー (ＳＭＴＰサーバー)"),
-                                                   U("(更新) SMTPポート番号"), U("(更新) 通信レポートの送信頻度")}));
+                                                   U("(更新) 送信元のメールアドレス"), U("(更新) SMTPポート番号"),
+                                                   U("(更新) 通信レポートの送信頻度")}));
         Click(d, 1016);
     });
     user.Then([](CDialog& d) {
