@@ -99,6 +99,16 @@ bool SetPrintPath(SimOptions& options, const std::string&, const std::string&)
     return true;
 }
 
+// "forever" holds the line until the device is switched off.
+bool SetHoldAfterPrompt(SimOptions& options, const std::string& option, const std::string& value)
+{
+    if (value == "forever") {
+        options.config.holdAfterPromptMs = kSimForever;
+        return true;
+    }
+    return SetNumber<&SimConfig::holdAfterPromptMs>(options, option, value);
+}
+
 bool SetIdentity(SimOptions& options, const std::string&, const std::string& value)
 {
     options.config.identity = platform::Utf8ToCp932(value);
@@ -126,19 +136,34 @@ const OptionSpec kOptions[] = {
      SetSwitch<&SimConfig::zeroBytes>},
     {nullptr, "--terminal-escapes", nullptr, "\"?\" and \"T?\" answers end in terminal control sequences",
      SetSwitch<&SimConfig::terminalEscapes>},
+    {nullptr, "--idle-after-identity", nullptr,
+     "the answer to \"?\" is followed by the idle line, which\nstays queued for the next command to meet",
+     SetSwitch<&SimConfig::idleAfterIdentity>},
     {nullptr, "--dump-bad-index", "K", "rdsetup: line K carries the index K+1", SetNumber<&SimConfig::dumpBadIndexAt>},
     {nullptr, "--dump-no-ok", nullptr, "rdsetup: no closing OK", SetSwitch<&SimConfig::dumpNoOk>},
     {nullptr, "--no-yes-from", "K", "wrsetup: answer NG from item K on", SetNumber<&SimConfig::noYesFrom>},
     {nullptr, "--drop-yes", "K", "wrsetup: no answer to item K", SetNumber<&SimConfig::dropYesAt>},
+    {nullptr, "--ok-after-yes", nullptr, "wrsetup: the closing OK right behind the last YES",
+     SetSwitch<&SimConfig::okRightAfterYes>},
+    {nullptr, "--no-idle-line", nullptr, "after a restart: progress lines for ever, never the idle line",
+     SetSwitch<&SimConfig::noIdleLine>},
     {nullptr, "--no-flow-byte", nullptr, "firmware download: no byte after every 100 lines",
      SetSwitch<&SimConfig::noFlowByte>},
     {nullptr, "--no-complete", nullptr, "firmware download: the flash write never completes",
      SetSwitch<&SimConfig::noComplete>},
+    {nullptr, "--hold-after-prompt", "MS|forever",
+     "firmware download: after \"Please send S-Recode.\" take no\nbyte from the PC for MS ms (flow control), or never again",
+     SetHoldAfterPrompt},
+    {nullptr, "--split-ok-line", nullptr,
+     "format: the OK line starts in the piece that ends the line\nbefore it; its rest follows 300 ms later",
+     SetSwitch<&SimConfig::splitOkLine>},
     {nullptr, "--mail-result", "N", "testmail: the Result number (0 = sent)", SetNumber<&SimConfig::mailResult>},
     {nullptr, "--no-fax", nullptr, "no fax stored (fileread: file none; his: nothing)", SetSwitch<&SimConfig::noFax>},
     {nullptr, "--image-short", "N", "fileread: send N bytes fewer than declared", SetNumber<&SimConfig::imageShortBy>},
     {nullptr, "--log-lines", "N", "logread: number of log lines (30)", SetNumber<&SimConfig::logLines>},
     {nullptr, "--log-long-line", "N", "logread: one more line of N bytes", SetNumber<&SimConfig::logLongLine>},
+    {nullptr, "--log-open-end", nullptr, "logread: the last line without CR LF, then silence",
+     SetSwitch<&SimConfig::logOpenEnd>},
     {nullptr, "--unplug-after", "N", "vanish after N bytes sent", SetNumber<&SimConfig::unplugAfter>},
 };
 

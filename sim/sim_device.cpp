@@ -127,6 +127,10 @@ void SimDevice::Receive(const std::string& bytes, std::uint64_t now)
             m_downloadLines = 0;
             m_badRecordLine = 0;
             Reply(now, "Please send S-Recode.");
+            if (m_config.holdAfterPromptMs == kSimForever)
+                m_holdUntil = UINT64_MAX;
+            else if (m_config.holdAfterPromptMs >= 0)
+                m_holdUntil = m_cursor + static_cast<std::uint64_t>(m_config.holdAfterPromptMs);
             continue;
         }
         if (c == '\n')
@@ -168,6 +172,8 @@ void SimDevice::HandleCommand(const std::string& line, std::uint64_t now)
     const std::string escapes = m_config.terminalEscapes ? kSimTerminalEscapes : "";
     if (line == "?") {
         Reply(now, m_config.identity + escapes);
+        if (m_config.idleAfterIdentity)
+            Line(m_cursor, J(kIdle));
     } else if (line == "rdsetup") {
         CmdReadSetup(now);
     } else if (line == "wrsetup") {
@@ -270,7 +276,7 @@ void SimDevice::HandleBulkWriteLine(const std::string& line, std::uint64_t now)
     m_pending.clear();
     Store();
     // Writing the table to flash takes a moment, then the device restarts.
-    std::uint64_t at = Start(now, false) + 300;
+    std::uint64_t at = Start(now, false) + (m_config.okRightAfterYes ? 0 : 300);
     Line(at, "OK");
     Boot(at + m_config.restartMs);
 }
@@ -354,8 +360,15 @@ void SimDevice::CmdFormat(std::uint64_t now)
     std::uint64_t at = Start(now, true);
     const unsigned gap = m_config.lineGapMs * 2;
     Line(at, "Format start");
-    Line(at + gap, "Erasing fax data...");
-    Line(at + 2 * gap, "format OK");
+    if (m_config.splitOkLine) {
+        // The reader gets the start of the OK line with the end of the line
+        // before it, and the rest a read later.
+        Emit(at + gap, "Erasing fax data...\r\nformat O");
+        Emit(at + 2 * gap + 300, "K\r\n");
+    } else {
+        Line(at + gap, "Erasing fax data...");
+        Line(at + 2 * gap, "format OK");
+    }
     m_faxStored = false;
 }
 
@@ -398,8 +411,15 @@ void SimDevice::CmdUpdate(std::uint64_t now)
 void SimDevice::CmdLogRead(std::uint64_t now)
 {
     std::uint64_t at = Start(now, true);
-    for (const std::string& line : LogLines(m_config.logLines, m_config.logLongLine))
-        Line(at, line);
+    std::vector<std::string> lines = LogLines(m_config.logLines, m_config.logLongLine);
+    if (m_config.logOpenEnd)
+        lines.push_back(J("ログ出力終了"));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (m_config.logOpenEnd && i + 1 == lines.size())
+            Emit(at, lines[i]);  // no CR LF: the device simply falls silent
+        else
+            Line(at, lines[i]);
+    }
 }
 
 void SimDevice::CmdHistory(std::uint64_t now)
@@ -437,6 +457,12 @@ void SimDevice::Boot(std::uint64_t at)
     const unsigned gap = m_config.lineGapMs;
     Line(at, m_config.identity);
     Line(at + gap, "System start");
+    if (m_config.noIdleLine) {
+        // A restart that never ends: it talks on and never listens.
+        m_chatterAt = at + 2 * gap;
+        m_bootEnd = UINT64_MAX;
+        return;
+    }
     Line(at + 2 * gap, J(kIdle));
     m_bootEnd = std::max(m_cursor, at + 2 * gap);
 }
@@ -448,6 +474,8 @@ void SimDevice::PowerCycle(std::uint64_t now)
     m_cursor = now;
     m_lineBuffer.clear();
     m_pending.clear();
+    m_chatterAt = 0;
+    m_holdUntil = 0;
     Boot(now + m_config.restartMs);
 }
 
@@ -517,6 +545,10 @@ void SimDevice::Reply(std::uint64_t now, const std::string& textIn)
 std::string SimDevice::TakeOutput(std::uint64_t now)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    while (m_chatterAt != 0 && m_chatterAt <= now && !m_unplugged) {
+        Line(m_chatterAt, "System check " + std::to_string(++m_chatterCount));
+        m_chatterAt += std::max(1u, m_config.lineGapMs);
+    }
     std::string out;
     while (!m_out.empty() && m_out.front().due <= now && !m_unplugged) {
         out += m_out.front().bytes;
@@ -535,8 +567,16 @@ std::optional<std::uint64_t> SimDevice::NextDue() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_out.empty())
+        return m_chatterAt != 0 ? std::optional<std::uint64_t>(m_chatterAt) : std::nullopt;
+    return m_chatterAt != 0 ? std::min(m_out.front().due, m_chatterAt) : m_out.front().due;
+}
+
+std::optional<std::uint64_t> SimDevice::InputHeldUntil(std::uint64_t now) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_holdUntil <= now)
         return std::nullopt;
-    return m_out.front().due;
+    return m_holdUntil;
 }
 
 bool SimDevice::Unplugged() const

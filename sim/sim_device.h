@@ -18,6 +18,7 @@
 // mutex), so a test may look at the device while a server thread runs it.
 
 constexpr int kSimItemCount = 64;
+constexpr int kSimForever = -2;  // holdAfterPromptMs: the line is never let go
 
 // Behaviour and fault switches. Negative numbers mean "off".
 struct SimConfig {
@@ -31,6 +32,7 @@ struct SimConfig {
     int longLine = -1;             // pad every one-line reply to this many characters
     bool zeroBytes = false;        // a zero byte after the first character of every line
     bool terminalEscapes = false;  // "?" and "T?" answers carry ESC]0;...BEL and other control bytes
+    bool idleAfterIdentity = false; // the answer to "?" is followed by the idle line (left queued)
 
     // rdsetup
     int dumpBadIndexAt = -1;       // line k carries the index k + 1
@@ -39,10 +41,16 @@ struct SimConfig {
     // wrsetup
     int noYesFrom = -1;            // item lines from this index on are answered "NG"
     int dropYesAt = -1;            // the item line with this index gets no answer at all
+    bool okRightAfterYes = false;  // the closing "OK" comes right behind the last "YES"
 
     // Firmware download
     bool noFlowByte = false;       // no byte after every 100 lines
     bool noComplete = false;       // the flash write never reports "Complete"
+    int holdAfterPromptMs = -1;    // after "Please send S-Recode." the PC's output is held this
+                                   // long (flow control; kSimForever: never let go)
+
+    // format
+    bool splitOkLine = false;      // the "OK" line starts in the piece that ends the line before
 
     // testmail
     int mailResult = 0;            // the number in "Result:"
@@ -54,11 +62,13 @@ struct SimConfig {
     // logread
     int logLines = 30;             // ordinary log lines
     int logLongLine = -1;          // one more line of this many bytes (without CR LF) in the middle
+    bool logOpenEnd = false;       // the last line goes out without CR LF, then silence
 
     long unplugAfter = -1;         // the device is gone after this many bytes sent
 
     unsigned restartMs = 1000;     // restart after wrsetup / firmware: time until the banner
     unsigned lineGapMs = 250;      // pause between progress lines (testmail, format, flash)
+    bool noIdleLine = false;       // a restart prints progress lines for ever, never the idle line
 
     std::string statePath;         // the table is loaded from and saved to this file when set
     std::string recordPath;        // every received line is appended to this file when set
@@ -100,6 +110,9 @@ public:
     std::optional<std::uint64_t> NextDue() const;
     // True once the unplug fault has tripped: the transport must hang up.
     bool Unplugged() const;
+    // While the device holds the line (it takes no byte from the PC): until
+    // when (UINT64_MAX: for ever). Nothing when it takes bytes at `nowMs`.
+    std::optional<std::uint64_t> InputHeldUntil(std::uint64_t nowMs) const;
 
     // Power cycle: drops every mode and queued output, then boots (banner and
     // idle line after the restart delay).
@@ -162,6 +175,9 @@ private:
     int m_nextItem = 0;
     Mode m_mode = Mode::Command;
     std::uint64_t m_bootEnd = 0;      // input is ignored until the idle line is out
+    std::uint64_t m_chatterAt = 0;    // next endless restart line (noIdleLine); 0: none
+    long m_chatterCount = 0;
+    std::uint64_t m_holdUntil = 0;    // the PC's output is held until then
     std::string m_lineBuffer;
     std::deque<Chunk> m_out;
     std::uint64_t m_cursor = 0;       // time of the last scheduled output

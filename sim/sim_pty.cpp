@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -142,7 +143,16 @@ bool SimPty::Serve(SimDevice& device, std::string* error)
 {
     std::string pending;  // due output the pseudo-terminal has not taken yet
     std::vector<char> buffer(4096);
+    bool holding = false;
     for (;;) {
+        // The device holds the PC's output by stopping the terminal's output
+        // (what flow control does on a real line): the PC's writes are then
+        // not taken at all. Set before the reply that starts it goes out.
+        const std::optional<std::uint64_t> heldUntil = device.InputHeldUntil(NowMs());
+        if (heldUntil.has_value() != holding) {
+            holding = heldUntil.has_value();
+            ::tcflow(m_slave, holding ? TCOOFF : TCOON);
+        }
         pending += device.TakeOutput(NowMs());
         while (!pending.empty()) {
             ssize_t n = ::write(m_master, pending.data(), pending.size());
@@ -184,6 +194,11 @@ bool SimPty::Serve(SimDevice& device, std::string* error)
                          {m_wake[0], POLLIN, 0}};
         if (!pending.empty() && timeout < 0)
             timeout = 1000;
+        if (heldUntil && *heldUntil != UINT64_MAX) {
+            const std::uint64_t now = NowMs();
+            const int left = *heldUntil <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(*heldUntil - now, 60000));
+            timeout = timeout < 0 ? left : std::min(timeout, left);
+        }
         int r = ::poll(fds, 2, timeout);
         if (r < 0) {
             if (errno == EINTR)

@@ -31,6 +31,15 @@ std::string UpToZero(const char* bytes, long count)
     return std::string(bytes, n);
 }
 
+// The bytes without their zero bytes.
+std::string WithoutZeros(const char* bytes, long count)
+{
+    std::string text;
+    for (long i = 0; i < count; ++i)
+        if (bytes[i] != 0) text += bytes[i];
+    return text;
+}
+
 } // namespace
 
 CCom::CCom()
@@ -153,7 +162,7 @@ bool CCom::WriteString(const std::string& text)
 {
     m_byteCount = 0;
     if (!m_line || text.size() > kMaxWrite) return false;
-    const long n = m_line->Write(text.data(), text.size());
+    const long n = m_line->Write(text.data(), text.size(), kWriteWaitMs);
     if (n < 0) return false;
     m_byteCount = static_cast<unsigned long>(n);
     return static_cast<std::size_t>(n) == text.size();
@@ -161,11 +170,21 @@ bool CCom::WriteString(const std::string& text)
 
 bool CCom::ReadAvailable(std::string& out)
 {
+    return ReadChunk(out, UpToZero);
+}
+
+bool CCom::ReadQueued(std::string& out)
+{
+    return ReadChunk(out, WithoutZeros);
+}
+
+bool CCom::ReadChunk(std::string& out, std::string (*toText)(const char*, long))
+{
     if (QueueLength() <= 0) return false;
     char chunk[kAvailableChunk];
     const long n = ReadRaw(chunk, sizeof chunk);
     if (n < 0) return false;
-    out = UpToZero(chunk, n);
+    out = toText(chunk, n);
     return true;
 }
 
@@ -214,7 +233,9 @@ bool CCom::ReadLines()
             char buffer[kAvailableChunk];
             const long n = ReadRaw(buffer, sizeof buffer);
             if (n < 0) return false;
-            const std::string chunk = UpToZero(buffer, n);
+            // A zero byte is dropped alone, as the reply reader does: the rest
+            // of the chunk, line ends included, still counts.
+            const std::string chunk = WithoutZeros(buffer, n);
             std::size_t from = 0;
             std::size_t cr;
             while ((cr = chunk.find('\r', from)) != std::string::npos) {

@@ -17,6 +17,7 @@ public:
     static constexpr std::size_t kLineBufferSize = 258; // ReadLineCrLf: 257 bytes and a zero
     static constexpr std::size_t kBlockSize = 1024;     // ReadBlock
     static constexpr int kLineCount = 100;              // capacity of m_lines
+    static constexpr int kWriteWaitMs = 5000;           // WriteString: a held line, at most
 
     CCom();
     virtual ~CCom();
@@ -47,13 +48,19 @@ public:
     // finds the device gone (unplugged, far end closed) it closes the port,
     // so later operations see "not connected", and reports failure.
 
-    // Writes the text's bytes in one write. A text longer than kMaxWrite is
-    // refused whole (nothing is sent) and gives false; so does a closed port
-    // or a write that did not go out whole within its 200 ms.
+    // Writes the text's bytes in one write. A device that holds the line
+    // (busy, flow control) is waited for, up to kWriteWaitMs for the whole
+    // text; only then is the write given up, with false. A text longer than
+    // kMaxWrite is refused whole (nothing is sent) and gives false; so does a
+    // closed port. Callers stop their operation on false: a line that did not
+    // go out must not be followed by the next one.
     bool WriteString(const std::string& text);
     // What is queued, up to 255 bytes, as text up to the first zero byte.
     // False (out unchanged) when nothing is queued.
     bool ReadAvailable(std::string& out);
+    // As ReadAvailable, but a zero byte is dropped alone: the bytes after it
+    // are kept, line ends included.
+    bool ReadQueued(std::string& out);
     // One queued byte (empty text for a zero byte); false when none is queued.
     bool ReadChar(std::string& out);
     // Discards queued input with one read of up to 2047 bytes; true when
@@ -66,7 +73,7 @@ public:
     // (see LineCollector).
     bool ReadUntil(std::string& out, const std::string& terminator, std::size_t maxLength, int idleBudget);
     // Collects the settings dump: lines split at CR (the byte after each CR
-    // skipped) into m_lines until 65 lines have come. False on the 11th poll
+    // skipped, zero bytes dropped) into m_lines until 65 lines have come. False on the 11th poll
     // that found nothing in 200 ms (counted over the whole call).
     bool ReadLines();
     // One line ending in CR LF, raw bytes, each byte awaited at most 1000 ms.
@@ -120,6 +127,8 @@ protected:
 
 private:
     std::size_t Ahead() const { return m_ahead.size() - m_aheadPos; }
+    // Up to 255 queued bytes, made a text by `toText`; false when none are queued.
+    bool ReadChunk(std::string& out, std::string (*toText)(const char*, long));
     long ReadAheadFirst(char* buffer, std::size_t max);
     // Hands out `count` bytes fetched ahead (count <= Ahead()).
     void TakeAhead(char* out, std::size_t count);

@@ -15,6 +15,8 @@ struct FileDialogSpec {
     std::string defaultExtension;// without dot; added to a name typed without one
     StartFolder startFolder = StartFolder::Default;
     bool mustExist = false;      // open dialogs: the chosen file must exist
+    bool askBeforeReplacing = true; // save dialogs: ask before an existing file is
+                                    // replaced; off where the file is merged into
 };
 
 // A modeless message window without buttons (one or two centred lines),

@@ -1,5 +1,6 @@
 #include "core/device/zel_com.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,9 @@ constexpr int kFormatPollMs = 100;
 constexpr int kFormatPolls = 70;
 constexpr int kFormatPollsQuiet = 100;
 constexpr std::size_t kFormatMaxText = 99;
+// A device that keeps talking without ever saying the awaited line (a restart
+// that never ends) must not hold the caller for ever.
+constexpr std::uint64_t kLineWaitLimitMs = 60000;
 
 bool Contains(const std::string& text, const std::string& part)
 {
@@ -65,7 +69,7 @@ std::string CZelCom::Transact(const std::string& command, int timeoutUnits)
         // A command that cannot go out in one write gets no reply: no use waiting.
         if (line.size() > kMaxWrite) return {};
         Purge();
-        WriteString(line);
+        if (!WriteString(line)) return {};
     }
     std::string reply;
     if (!ReadReplyLine(reply, timeoutUnits)) return {};
@@ -74,9 +78,11 @@ std::string CZelCom::Transact(const std::string& command, int timeoutUnits)
 
 bool CZelCom::WaitForLine(const std::string& text, int timeoutUnits, bool echo)
 {
+    const std::uint64_t start = Clock().TickMs();
     std::string line;
     for (;;) {
         if (Contains(line, text)) return true;
+        if (Clock().TickMs() - start >= kLineWaitLimitMs) return false;
         if (!ReadReplyLine(line, timeoutUnits)) return false;
         Clock().SleepMs(100);
         if (echo) Ui().ShowStatus(line + J("を受信。"), false);
@@ -115,10 +121,10 @@ bool CZelCom::IsPasswordItem(int index)
 bool CZelCom::ReadAllSettings()
 {
     Purge();
-    WriteString("rdsetup\r");
+    const bool sent = WriteString("rdsetup\r");
     Ui().ShowStatus(J("rdsetupを送信。"), false);
 
-    if (!ReadLines()) {
+    if (!sent || !ReadLines()) {
         Ui().ShowStatus(J("一括読み出しにて応答がタイムアウト。"), false);
         return false;
     }
@@ -168,17 +174,19 @@ bool CZelCom::WriteAllSettings()
     if (FindUnsendableValue() >= 0) return false;
 
     Purge();
-    WriteString("wrsetup\r");
+    if (!WriteString("wrsetup\r")) return false;
     Ui().ShowStatus(J("wrsetupを送信。"), false);
 
     for (int k = 0; k < kItemCount; ++k) {
         Purge();
         const std::string line = Tag(k) + "=" + m_values[k];
         if (!IsPasswordItem(k)) Ui().ShowStatus(J("アイテム") + line + J("を書き込み"), false);
-        WriteString(line + "\r");
+        // The device would take the next line as this one's successor.
+        if (!WriteString(line + "\r")) return false;
         if (!ExpectReply(J("一括書き込み"), "YES", kItemLineUnits)) return false;
     }
-    Purge();
+    // No purge here: a device that stores quickly sends its "OK" right
+    // behind the last "YES", and it may already be waiting.
     return ExpectReply(J("一括書き込み終了"), "OK", kBulkEndUnits);
 }
 
@@ -252,28 +260,32 @@ CommandOutcome CZelCom::FormatFaxData(bool quiet)
         if (!CheckConnected()) return CommandOutcome::NotConnected;
     }
     Purge();
-    WriteString("format\r");
+    const bool sent = WriteString("format\r");
     Ui().ShowStatus(J("formatを送信。"), false);
 
     const int limit = quiet ? kFormatPollsQuiet : kFormatPolls;
+    // Lines are assembled across reads: a read may end one line and bring
+    // the start of the next, which must not be lost with the first.
     std::string text;
     int polls = 0;
     bool confirmed = false;
-    while (!confirmed) {
-        if (Contains(text, "\r\n")) {
-            if (Contains(text, "OK")) {
-                confirmed = true;
-                continue;
-            }
+    while (sent && !confirmed) {
+        std::size_t end;
+        while (!confirmed && (end = text.find("\r\n")) != std::string::npos) {
+            if (end + 2 > kFormatMaxText) return CommandOutcome::BadReply;
+            confirmed = Contains(text.substr(0, end), "OK");
             // A line without OK is dropped; the next one gets a fresh allowance.
-            text.clear();
+            text.erase(0, end + 2);
             polls = 0;
         }
+        if (confirmed) break;
         Clock().SleepMs(kFormatPollMs);
         std::string chunk;
-        if (ReadAvailable(chunk)) {
+        if (ReadQueued(chunk)) {
             text += chunk;
-            if (text.size() > kFormatMaxText) return CommandOutcome::BadReply;
+            const std::size_t lineEnd = text.find("\r\n");
+            const std::size_t firstLine = lineEnd == std::string::npos ? text.size() : lineEnd + 2;
+            if (firstLine > kFormatMaxText) return CommandOutcome::BadReply;
         }
         // A vanished device ends the wait at once, as a timeout.
         if (!IsOpen()) break;

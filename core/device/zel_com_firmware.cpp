@@ -147,8 +147,7 @@ bool CZelCom::StartDownload()
     if (!Contains(Transact("", 10), "time:")) return handshakeFailed("Ovraファーム更新スイッチの応答(2)がありません。");
     if (!Contains(Transact("", 10), "download")) return handshakeFailed("Ovraファーム更新スイッチの応答(3)がありません。");
     Purge();
-    WriteString("@");
-    if (!Contains(Transact("", 10), "Please send S-Recode."))
+    if (!WriteString("@") || !Contains(Transact("", 10), "Please send S-Recode."))
         return handshakeFailed("Ovraファーム更新スイッチの応答(4)がありません。");
     return true;
 }
@@ -175,7 +174,9 @@ bool CZelCom::SendFirmwareLines(const std::string& path)
         if (next == FirmwareFileReader::Result::Failed) return AbortFirmware(Failure("更新ファイルの読み込みが中断しました。"));
         const bool last = Contains(line, "S9");
         line += '\r';
-        WriteString(line);
+        // A line the device did not take (held beyond the write's wait, or
+        // gone) ends the transfer: the next line must never follow a gap.
+        if (!WriteString(line)) return AbortFirmware(Failure("更新ファイルの転送が中断しました。"));
         ++sent;
         if (last) break;
         if (sent % 100 == 0) {

@@ -49,14 +49,16 @@ FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
                        "続けますか？")))
         return cancelled();
 
-    const bool transferred = runTransferWindow(*path);
-    if (!transferred) {
+    if (!runTransferWindow(*path)) {
+        // The device may still be in its boot loader, where anything sent
+        // ("format" above all) would be taken for an S-record line. Its
+        // failure message has asked the user to restart it.
         ui.Message(J("アプリケーションを一旦終了します。"));
         if (closeApplication) closeApplication();
+        return FirmwareUpdateOutcome::TransferFailed;
     }
 
-    // The device restarts after a transfer (and is restarted by the user
-    // after a failed one); its idle line says it is back.
+    // The device restarts after the transfer; its idle line says it is back.
     {
         auto window = ui.ShowMessageWindow(J("Ｏｖｒａの再起動を待っています・・・"));
         com.WaitForLine(J("RING 待機中・・・"), 100, true);
@@ -68,5 +70,5 @@ FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
         com.FormatFaxData(true);
     }
     ui.Message(J("更新が完了しました。"));
-    return transferred ? FirmwareUpdateOutcome::Updated : FirmwareUpdateOutcome::TransferFailed;
+    return FirmwareUpdateOutcome::Updated;
 }

@@ -23,14 +23,15 @@ enum class FirmwareUpdateOutcome {
 
 // Command 32815, the whole flow: choose the file, check it, discovery, the
 // question, the transfer, the restart wait and the clearing of the receive
-// history.
+// history (only after a transfer that succeeded).
 //
 // `runTransferWindow(path)` shows the progress window modally: it points
 // com.m_firmupDlg at itself, runs com.UpdateFirmware(path) from its first
 // tick (100 ms), sets com.m_cancel from its stop button, and returns true
 // only when UpdateFirmware returned true.
 // `closeApplication()` asks the main window to close through its cancel path
-// once this function has returned; it is called after a failed transfer.
+// once this function has returned; it is called after a failed or stopped
+// transfer, which sends nothing more to the device and shows no completion.
 FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
                                         const std::function<bool(const std::string& path)>& runTransferWindow,
                                         const std::function<void()>& closeApplication);

@@ -28,6 +28,9 @@ bool ParseResult(const std::string& line, int& result)
 
 void MailTestSession::Start(CCom& com)
 {
+    // Output queued before the test (an idle line left from an earlier
+    // restart wait, say) would end it at the first poll.
+    com.Purge();
     com.WriteString("testmail\r");
 }
 

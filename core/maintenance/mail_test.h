@@ -21,7 +21,7 @@ struct MailTestPoll {
 
 class MailTestSession {
 public:
-    // Writes "testmail" + CR (no purge, no reply wait).
+    // Discards queued input, then writes "testmail" + CR (no reply wait).
     void Start(CCom& com);
     // One read of what is queued (at most 255 bytes), processed by Feed.
     // A closed port (the device went away) finishes the test without

@@ -130,10 +130,11 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
         if (!com.ReadLineCrLf(line, length)) break;
         writeLine(sizeof line);
     }
-    // One second of silence ends the log. A port closed under the loop means
-    // the device went away: keep what came, the unfinished line included.
+    // One second of silence ends the log; a port closed under the loop means
+    // the device went away. Either way keep what came: a last line without
+    // CR LF is still part of the log.
     const bool gone = !com.IsOpen();
-    if (gone && length > 0) writeLine(std::min(sizeof line, static_cast<std::size_t>(length)));
+    if (length > 0) writeLine(std::min(sizeof line, static_cast<std::size_t>(length)));
 
     if (!out.Commit()) {
         window.CloseAndTell(WithReason("システムログ出力が保存できません", out.Error()));

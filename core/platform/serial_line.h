@@ -27,10 +27,12 @@ public:
     // Returns the count (0 when nothing was there), -1 on error.
     virtual long Read(void* buffer, std::size_t max) = 0;
 
-    // Writes all bytes, giving up after 200 ms; returns the count written or -1.
-    // A finished write means the bytes have left the PC (or reached the
-    // driver's line buffer on a pseudo-terminal), as on the old platform.
-    virtual long Write(const void* data, std::size_t size) = 0;
+    // Writes all bytes, waiting up to `timeoutMs` for a device that holds the
+    // line (busy, flow control) to take them; returns the count it took (0:
+    // none within the limit) or -1 when the device is gone. A finished write
+    // means the bytes have left the PC (or reached the driver's line buffer
+    // on a pseudo-terminal), as on the old platform.
+    virtual long Write(const void* data, std::size_t size, int timeoutMs) = 0;
 
     // Waits up to `timeoutMs` for input (or hang-up) without burning CPU.
     // True when a byte is queued or the line has gone away; false on timeout.
@@ -53,7 +55,8 @@ struct OpenResult {
 // ("/dev/ttyACM0"); a bare name ("ttyUSB0") is looked for in /dev. A COM name
 // that resolves to nothing fails at once with Missing. The line is held
 // exclusively (flock) until it is destroyed, which also restores the line
-// settings found at open.
+// settings found at open. While open the terminal is also in exclusive mode
+// (TIOCEXCL), so that programs that ignore the lock cannot open it either.
 class PortOpener {
 public:
     virtual ~PortOpener() = default;

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -20,8 +21,6 @@
 
 namespace platform {
 namespace {
-
-constexpr int kWriteLimitMs = 200;
 
 using Steady = std::chrono::steady_clock;
 
@@ -67,6 +66,9 @@ public:
         // far end has not read yet.
         if (!m_pty) tcflush(m_fd, TCOFLUSH);
         tcsetattr(m_fd, TCSANOW, &m_saved);
+        // The mode belongs to the terminal, not to this descriptor: left set,
+        // it would keep the next opener out (our own next discovery too).
+        ioctl(m_fd, TIOCNXCL);
         flock(m_fd, LOCK_UN);
         close(m_fd);
     }
@@ -109,8 +111,8 @@ public:
         return HungUp() ? -1 : 0;
     }
 
-    long Write(const void* data, std::size_t size) override {
-        const auto deadline = Steady::now() + std::chrono::milliseconds(kWriteLimitMs);
+    long Write(const void* data, std::size_t size, int timeoutMs) override {
+        const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
         const char* p = static_cast<const char*>(data);
         std::size_t done = 0;
         while (done < size) {
@@ -130,7 +132,8 @@ public:
                 return done > 0 ? static_cast<long>(done) : -1;
             }
         }
-        if (!m_pty && done > 0) Drain(deadline);
+        // Bytes still in the driver when the limit ran out were not taken.
+        if (!m_pty && done > 0) done -= std::min(done, Drain(deadline));
         return static_cast<long>(done);
     }
 
@@ -152,13 +155,13 @@ private:
     // tcdrain with a limit: a finished write means the bytes have left the
     // PC, as the device's answers are sometimes looked for without a wait
     // (the firmware transfer). A line held up by flow control must not hold
-    // the caller beyond the write limit.
-    void Drain(Steady::time_point deadline) {
+    // the caller beyond the write limit. Returns the bytes still waiting.
+    std::size_t Drain(Steady::time_point deadline) {
         for (;;) {
             int queued = 0;
-            if (ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+            if (ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return 0;
             int left = MsLeft(deadline);
-            if (left == 0) return;
+            if (left == 0) return static_cast<std::size_t>(queued);
             // About 87 us per byte at 115200 baud 8N1; at least 1 ms per look.
             int wait = queued / 11 + 1;
             timespec ts{0, static_cast<long>(wait < left ? wait : left) * 1000000L};
@@ -292,18 +295,20 @@ public:
             result.error = OpenError::NotTerminal;
             return result;
         }
-        // Exclusive use, as the old platform's unshared open gave. Advisory,
-        // but every serial program worth the name honours it; TIOCEXCL would
-        // not stop root.
+        // Exclusive use, as the old platform's unshared open gave. The lock
+        // is advisory, but every serial program worth the name honours it;
+        // exclusive mode keeps out the others (though not root).
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             int err = errno;
             close(fd);
             result.error = (err == EWOULDBLOCK) ? OpenError::Busy : OpenError::Other;
             return result;
         }
+        ioctl(fd, TIOCEXCL);
         termios saved{};
         if (tcgetattr(fd, &saved) != 0) {
             int err = errno;
+            ioctl(fd, TIOCNXCL);
             flock(fd, LOCK_UN);
             close(fd);
             result.error = (err == EIO || err == ENXIO || err == ENODEV) ? OpenError::Missing : OpenError::Other;

@@ -67,6 +67,8 @@ FileDialogSpec SettingsFileDialog(FileDialogSpec::Kind kind) {
     spec.defaultExtension = "txt";
     spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
     spec.mustExist = kind == FileDialogSpec::Kind::Open;
+    // Saving merges the settings into an existing file: nothing is replaced.
+    spec.askBeforeReplacing = false;
     return spec;
 }
 

@@ -198,6 +198,8 @@ std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpe
     const bool save = spec.kind == FileDialogSpec::Kind::Save;
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(!save && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // A file that is merged into, not replaced, is no reason for a question.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, save && !spec.askBeforeReplacing);
     if (!spec.title.empty()) dialog->setWindowTitle(FromCp932(spec.title));
     else dialog->setWindowTitle(save ? QStringLiteral("名前を付けて保存") : QStringLiteral("ファイルを開く"));
     const QStringList filters = NameFilters(spec.filter);

@@ -142,19 +142,26 @@ void CDialogDebug::OnTimer(int id) {
 void CDialogDebug::PollTick() {
     StopPolling();
     CZelCom& com = frame::App().m_com;
-    // No port: polling rests until an operation has found the device again.
-    if (!com.IsOpen()) return;
     std::string chunk;
-    if (com.ReadAvailable(chunk)) {
-        const std::vector<std::string> lines = m_assembler.Feed(chunk);
-        if (!lines.empty()) {
-            const std::tm now = com.Clock().LocalTime();
-            char stamp[16];
-            std::strftime(stamp, sizeof stamp, "%H:%M:%S ", &now);
-            for (const std::string& line : lines) AddEntry(stamp + line);
-        }
+    if (com.IsOpen() && com.ReadAvailable(chunk)) {
+        for (const std::string& line : m_assembler.Feed(chunk)) AddEntry(Stamp() + line);
     }
+    // No port: polling rests until a command or an operation has found the
+    // device again. A device that went away under the polling is told once.
+    if (!com.IsOpen()) {
+        if (com.LineLost() && !m_bToldNotConnected) AddEntry(Stamp() + J("Ovraが接続されていません。"));
+        m_bToldNotConnected = m_bToldNotConnected || com.LineLost();
+        return;
+    }
+    m_bToldNotConnected = false;
     StartPolling();
+}
+
+std::string CDialogDebug::Stamp() const {
+    const std::tm now = frame::App().m_com.Clock().LocalTime();
+    char stamp[16];
+    std::strftime(stamp, sizeof stamp, "%H:%M:%S ", &now);
+    return stamp;
 }
 
 void CDialogDebug::AddEntry(const std::string& entry) {
@@ -179,6 +186,8 @@ void CDialogDebug::OnSend() {
     const ConsoleSendStatus status =
         SendConsoleCommand(frame::App().m_com, frame::App().m_com.Ui(), frame::ToCp932(m_edit->text()));
     if (status == ConsoleSendStatus::WriteFailed) StopPolling();
+    // Discovery has found the device again: its answer comes in through the polling.
+    if (status == ConsoleSendStatus::Sent && !IsPolling()) StartPolling();
     FocusCommand();
 }
 

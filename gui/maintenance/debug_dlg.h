@@ -43,6 +43,8 @@ public:
     // Adds an entry (CP932, stamp included) as the last line and scrolls it
     // to the top.
     void AddEntry(const std::string& entry);
+    // "%H:%M:%S " of the device clock's local time now, before each entry.
+    std::string Stamp() const;
     const std::vector<std::string>& Entries() const { return m_entries; }
     bool IsPolling() const;
 
@@ -77,6 +79,7 @@ private:
     ConsoleLineAssembler m_assembler;   // the pending text
     std::vector<std::string> m_entries;  // the list's lines as CP932
     bool m_polling = false;
+    bool m_bToldNotConnected = false;  // the list says the device went away
 };
 
 // Runs the console modally over `owner` (the about box opens it when the

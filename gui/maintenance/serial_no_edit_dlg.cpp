@@ -41,6 +41,7 @@ CDialogSerialNoEdit::CDialogSerialNoEdit(QWidget* owner) : CDialog(owner) {
     m_btnWrite->setMinimumWidth(90);
     SetControlId(m_btnWrite, IDC_WRITE);
     connect(m_btnWrite, &QPushButton::clicked, this, [this] { OnWrite(); });
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { m_bShowsReadError = false; });
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -54,11 +55,19 @@ CDialogSerialNoEdit::~CDialogSerialNoEdit() = default;
 
 bool CDialogSerialNoEdit::OnInitDialog() {
     // setText is not validated: whatever the device holds (or "ERROR") is shown.
-    m_edit->setText(frame::FromCp932(ReadSerialNumber(frame::App().m_com).value_or("ERROR")));
+    const auto serial = ReadSerialNumber(frame::App().m_com);
+    m_bShowsReadError = !serial;
+    m_edit->setText(frame::FromCp932(serial.value_or("ERROR")));
     m_edit->setFocus();
     return true;
 }
 
 void CDialogSerialNoEdit::OnWrite() {
-    WriteSerialNumber(frame::App().m_com, frame::App().m_com.Ui(), frame::ToCp932(m_edit->text()));
+    const std::string text = frame::ToCp932(m_edit->text());
+    // "ERROR" there tells of a failed read; it is never a number to write.
+    if (m_bShowsReadError && text == "ERROR") {
+        frame::MessageBox(this, J("製品連番が読み出せませんでした。\r\n書き込む製品連番を入力してください。"));
+        return;
+    }
+    WriteSerialNumber(frame::App().m_com, frame::App().m_com.Ui(), text);
 }

@@ -24,4 +24,7 @@ protected:
 
 private:
     void OnWrite();
+
+    // The read failed and the edit still shows its "ERROR", untyped.
+    bool m_bShowsReadError = false;
 };

@@ -155,6 +155,9 @@ bool ApplySettings()
 void RunMailTest(QWidget* owner)
 {
     if (!frame::AskYesNo(owner, J("メール送信の動作確認をします。\r\nよろしいですか？"))) return;
+    // As every device command: the port an earlier operation left open may
+    // be gone (or never was); discovery has told the user when it fails.
+    if (!frame::App().m_com.Connect()) return;
     CDialogTransMailTest window(owner);
     window.DoModal();
 }

@@ -90,7 +90,9 @@ bool CDialogSetupList::OnInitDialog()
     const auto& work = frame::App().m_store.m_strWorkValue;
     m_nRow = 0;
     AddHeading("回線の基本設定");
-    AddValue("FAX-ID", work[kItemFaxId], {kItemFaxId});
+    // Each row compares every item its page writes, so that no change the
+    // apply sends goes unmarked (the kind of FAX-ID, the weekdays, ...).
+    AddValue("FAX-ID", work[kItemFaxId], {kItemFaxId, kItemFaxIdKind, kItemLineKind});
     AddHeading("呼出回数・他の設定");
     AddValue("ベル回数", work[kItemRingCount] + J("回"), {kItemRingCount});
     AddValue("スピーカーのＯＮ／ＯＦＦ", work[kItemSpeaker] == "0" ? J("ＯＦＦ") : J("ＯＮ"), {kItemSpeaker});
@@ -99,16 +101,16 @@ bool CDialogSetupList::OnInitDialog()
     AddValue("メールアカウント名", work[kItemSmtpAccount], {kItemSmtpAccount});
     AddValue("パスワード", "*", {kItemSmtpPassword});
     AddValue("送信メールサーバー (ＳＭＴＰサーバー)", work[kItemSmtpServer], {kItemSmtpServer});
-    AddValue("送信元のメールアドレス", work[kItemSenderAddress], {kItemSenderAddress});
-    AddValue("SMTPポート番号", work[kItemSmtpPort], {kItemSmtpPort});
+    AddValue("送信元のメールアドレス", work[kItemSenderAddress], {kItemSenderAddress, kItemSenderName});
+    AddValue("SMTPポート番号", work[kItemSmtpPort], {kItemSmtpPort, kItemSmtpAuth});
     AddHeading("転送先と通知先の指定");
-    AddValue("転送先メールアドレス(１)", work[kItemForwardAddress1], {kItemForwardAddress1});
+    AddValue("転送先メールアドレス(１)", work[kItemForwardAddress1], {kItemForwardAddress1, kItemForwardOn});
     AddValue("転送先メールアドレス(２)", work[kItemForwardAddress2], {kItemForwardAddress2});
     AddValue("通知先メールアドレス", work[kItemNotifyAddress], {kItemNotifyAddress});
     AddHeading("通信レポートの送信設定");
-    AddValue("通信レポート送信先メールアドレス", work[kItemReportAddress], {kItemReportAddress});
-    // The weekdays alone do not mark the row; the time does.
-    AddValue("通信レポートの送信頻度", ReportScheduleText(work), {kItemReportHour, kItemReportMinute});
+    AddValue("通信レポート送信先メールアドレス", work[kItemReportAddress], {kItemReportAddress, kItemReportOn});
+    AddValue("通信レポートの送信頻度", ReportScheduleText(work),
+             {kItemReportHour, kItemReportMinute, kItemReportMonday, kItemReportMonday + 1, kItemReportMonday + 2, kItemReportMonday + 3, kItemReportMonday + 4, kItemReportMonday + 5, kItemReportMonday + 6});
     FitList();
     StartPlacementTimer();
     return true;

@@ -92,7 +92,8 @@ bool CDialogSmtpSetup::OnInitDialog()
     m_editAccount->setText(Work(kItemSmtpAccount));
     m_editServer->setText(Work(kItemSmtpServer));
     m_editSender->setText(Work(kItemSenderAddress));
-    if (work[kItemSmtpPassword] == m_strPresetPassword) {
+    m_bMaskShown = work[kItemSmtpPassword] == m_strPresetPassword;
+    if (m_bMaskShown) {
         m_editPassword->setText(QString::fromLatin1(kMaskedPreset));
         m_editServer->setText(frame::FromCp932(m_strPresetHost));
         m_radio587->setChecked(true);
@@ -130,6 +131,8 @@ void CDialogSmtpSetup::OnOK()
         work[kItemSmtpAuth] = "0";
         work[kItemSmtpPort] = "25";
     }
-    if (password == kMaskedPreset && server == m_strPresetHost) work[kItemSmtpPassword] = m_strPresetPassword;
+    // The mask is never a value: left as it is, it keeps the stored password,
+    // whatever else the user changed.
+    if (m_bMaskShown && password == kMaskedPreset) work[kItemSmtpPassword] = m_strPresetPassword;
     EndDialog(IDOK);
 }

@@ -32,4 +32,5 @@ private:
     QLineEdit* m_editSender;
     QRadioButton* m_radio587;
     QRadioButton* m_radio25;
+    bool m_bMaskShown = false;  // the preset password is shown as the mask
 };

@@ -29,9 +29,12 @@ CDialogTransMailTest::~CDialogTransMailTest() = default;
 
 bool CDialogTransMailTest::OnInitDialog() {
     if (!frame::App().m_com.IsOpen()) {
-        // No device operation left a port open: nothing to test. The run has
-        // not started yet, so it is ended from the event loop.
-        QMetaObject::invokeMethod(this, [this] { EndDialog(IDCANCEL); }, Qt::QueuedConnection);
+        // No port: nothing to test, and the user is told so. The run has not
+        // started yet, so it is ended from the event loop.
+        QMetaObject::invokeMethod(this, [this] {
+            frame::MessageBox(this, J("Ovraが接続されていません。"));
+            EndDialog(IDCANCEL);
+        }, Qt::QueuedConnection);
         return true;
     }
     m_session.m_strLine.clear();

@@ -202,6 +202,16 @@ TEST_F(CliTest, FormatWithYesErasesTheFaxData) {
     EXPECT_FALSE(Device().FaxStored());
 }
 
+// The start of the "OK" line comes in the read that ends the line before it.
+TEST_F(CliTest, FormatFindsAnOkLineSplitAcrossReads) {
+    SimConfig config = FastDevice();
+    config.splitOkLine = true;
+    StartDevice(config);
+    const CliResult r = Run({"--yes", "format"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "OvraのFaxデータを全消去しました。\n");
+}
+
 TEST_F(CliTest, SerialNumberSetAndGetInCp932) {
     StartDevice();
     const CliResult factory = Run({"serial", "get"});

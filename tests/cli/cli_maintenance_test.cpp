@@ -73,6 +73,57 @@ TEST_F(CliTest, FirmwareUpdateSendsEveryLineOfTheFile) {
     EXPECT_TRUE(DeviceReceived("format"));
 }
 
+// A device that holds the line for a while (busy, flow control) gets every
+// line in order; one that never lets go makes the update fail with a
+// message, and no line after the held one ever reaches it.
+TEST_F(CliTest, FirmwareWaitsForAHeldLineAndNeverLeavesAGap) {
+    if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
+    const std::string mot = MakeFirmware(m_work, 250 * 16);
+    ASSERT_FALSE(mot.empty());
+    const std::vector<std::string> fileLines = Lines(ReadFileBytes(mot));
+    for (int hold : {1000, kSimForever}) {
+        SCOPED_TRACE(hold);
+        SimConfig config = FastDevice();
+        config.holdAfterPromptMs = hold;
+        StartDevice(config);
+        const CliResult r = Run({"--yes", "firmware", mot});
+        const std::vector<std::string> sent = ReceivedFrom("@");
+        ASSERT_FALSE(sent.empty());
+        const std::vector<std::string> lines(sent.begin() + 1, sent.end());
+        if (hold != kSimForever) {
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.err, "更新が完了しました。\n");
+            ASSERT_GE(lines.size(), fileLines.size());
+            EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(fileLines.size())),
+                      fileLines);
+        } else {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, "更新ファイルの転送が中断しました。\nOvraファーム更新をキャンセルします。\n"
+                             "Ovraを再起動して下さい。\nアプリケーションを一旦終了します。\n");
+            EXPECT_TRUE(lines.empty()) << lines.size() << " lines got through";
+        }
+        m_sim.reset();
+    }
+}
+
+// After a transfer that broke off, the device sits in its boot loader:
+// nothing more is sent (no "format"), and no completion is claimed.
+TEST_F(CliTest, FailedFirmwareTransferSendsNothingMore) {
+    if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
+    SimConfig config = FastDevice();
+    config.noFlowByte = true;
+    StartDevice(config);
+    const std::string mot = MakeFirmware(m_work, 250 * 16);
+    ASSERT_FALSE(mot.empty());
+    const CliResult r = Run({"--yes", "firmware", mot});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "更新ファイルの転送が中断しました。\nOvraファーム更新をキャンセルします。\n"
+                     "Ovraを再起動して下さい。\nアプリケーションを一旦終了します。\n");
+    const std::vector<std::string> sent = ReceivedFrom("@");
+    ASSERT_EQ(sent.size(), 1u + 100u);  // the mark and the lines up to the missing byte
+    EXPECT_FALSE(DeviceReceived("format"));
+}
+
 TEST_F(CliTest, FirmwareShowsAProgressBarOnATerminal) {
     if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
     StartDevice();
@@ -125,6 +176,33 @@ TEST_F(CliTest, SystemLogThenDecodeGivesTheDeviceLines) {
     EXPECT_EQ(text.size(), logBytes);
     EXPECT_EQ(Lines(text).size(), 12u);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+// A device that ends its log without CR LF and falls silent: the last line
+// is part of the log all the same.
+TEST_F(CliTest, SystemLogKeepsALastLineWithoutLineEnd) {
+    SimConfig config = FastDevice();
+    config.logLines = 3;
+    config.logOpenEnd = true;
+    StartDevice(config);
+    const CliResult saved = Run({"syslog", "log.bin"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const CliResult decoded = Run({"decode", m_work.File("log.bin")});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    const std::string text = ReadFileBytes(m_work.File("log.txt"));
+    EXPECT_EQ(Lines(text).size(), 4u);
+    EXPECT_EQ(U(text.substr(text.rfind("\r\n") + 2)), "ログ出力終了");
+}
+
+// An idle line the device left queued before the test (after discovery
+// here) must not end the test at its first poll.
+TEST_F(CliTest, TestMailIgnoresAnIdleLineLeftBeforeIt) {
+    SimConfig config = FastDevice();
+    config.idleAfterIdentity = true;
+    StartDevice(config);
+    const CliResult r = Run({"--yes", "testmail", "--timeout", "20"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "正常にメール送信が完了しました。\n");
 }
 
 TEST_F(CliTest, DecodeRefusesAFileThatIsNotASystemLog) {

@@ -50,6 +50,18 @@ TEST_F(CliTest, SettingsDumpPrintsTheDeviceTable) {
     EXPECT_EQ(lines[38], "[38]=" + U(SimFactoryTable()[38]));
 }
 
+// A zero byte inside a chunk is dropped alone; the dump still reads whole.
+TEST_F(CliTest, SettingsDumpReadsThroughZeroBytes) {
+    SimConfig config = FastDevice();
+    config.zeroBytes = true;
+    StartDevice(config);
+    const CliResult r = Run({"settings", "dump"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 64u);
+    for (int k = 0; k < kItemCount; ++k) EXPECT_EQ(lines[k], Tag(k) + "=" + U(Device().Table()[k]));
+}
+
 TEST_F(CliTest, SettingsDumpOfABrokenTableFails) {
     SimConfig config = FastDevice();
     config.dumpBadIndexAt = 5;
@@ -150,6 +162,18 @@ TEST_F(CliTest, SettingsWriteSendsTheFileAndKeepsTheUnnamedSlots) {
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(Device().Table()[38], "SN-0042");
     EXPECT_EQ(Device().Table()[15], "3");
+}
+
+// A device that stores quickly sends its "OK" right behind the last "YES".
+TEST_F(CliTest, SettingsWriteTakesAnOkRightBehindTheLastYes) {
+    SimConfig config = FastDevice();
+    config.okRightAfterYes = true;
+    StartDevice(config);
+    const std::string path = m_work.File("ring.txt");
+    WriteFileBytes(path, J("[その他の設定]\r\n着信ベル回数=4\r\n"));
+    const CliResult r = Run({"settings", "write", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Device().Table()[15], "4");
 }
 
 TEST_F(CliTest, SettingsWriteRefusedByTheDeviceFails) {

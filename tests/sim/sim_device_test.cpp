@@ -25,6 +25,17 @@ struct Bench {
         return device.TakeOutput(now);
     }
 
+    // The output as it comes out piece by piece, looked at every millisecond
+    // for `ms` from now.
+    std::vector<std::string> Pieces(std::uint64_t ms)
+    {
+        std::vector<std::string> pieces;
+        for (std::uint64_t t = now; t < now + ms; ++t)
+            if (std::string out = device.TakeOutput(t); !out.empty())
+                pieces.push_back(out);
+        return pieces;
+    }
+
     SimDevice device;
     std::uint64_t now = 1000;
 };
@@ -258,10 +269,7 @@ TEST(SimDevice, LineFaultsSplitPadAndZeroBytes)
     config.replyDelayMs = 50;
     Bench b(config);
     b.device.Receive("?\r", b.now);
-    std::vector<std::string> pieces;
-    for (std::uint64_t t = b.now; t < b.now + 1000; ++t)
-        if (std::string out = b.device.TakeOutput(t); !out.empty())
-            pieces.push_back(out);
+    std::vector<std::string> pieces = b.Pieces(1000);
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[1].back(), '\r');
     EXPECT_EQ(pieces[2], "\n");
@@ -298,4 +306,85 @@ TEST(SimDevice, IgnoresInputWhileRestartingAndRecordsIt)
     EXPECT_EQ(boot.back(), J("RING 待機中・・・"));
     EXPECT_EQ(b.Send("?\r"), "ZEL Ovra Version 1.3.2 (sim)\r\n");
     EXPECT_EQ(b.device.Received(), (std::vector<std::string>{"?", "?"}));
+}
+
+// The habits of devices that differ from the plain simulator, one switch each.
+
+TEST(SimDevice, HoldAfterPromptStopsTakingBytesForAWhileOrForEver)
+{
+    for (int hold : {1000, kSimForever}) {
+        SCOPED_TRACE(hold);
+        SimConfig config;
+        config.holdAfterPromptMs = hold;
+        Bench b(config);
+        b.Send("update\r");
+        EXPECT_FALSE(b.device.InputHeldUntil(b.now));
+        b.device.Receive("@", b.now);
+        const auto until = b.device.InputHeldUntil(b.now);
+        ASSERT_TRUE(until.has_value());
+        EXPECT_EQ(b.device.TakeOutput(b.now), "Please send S-Recode.\r\n");
+        if (hold == kSimForever) {
+            EXPECT_EQ(*until, UINT64_MAX);
+            EXPECT_TRUE(b.device.InputHeldUntil(b.now + 1000000));
+        } else {
+            EXPECT_EQ(*until, b.now + 1000);
+            EXPECT_TRUE(b.device.InputHeldUntil(b.now + 999));
+            EXPECT_FALSE(b.device.InputHeldUntil(b.now + 1000));
+        }
+    }
+}
+
+TEST(SimDevice, OkRightAfterYesComesInTheSamePiece)
+{
+    SimConfig config;
+    config.okRightAfterYes = true;
+    Bench b(config);
+    b.Send("wrsetup\r");
+    for (int k = 0; k < 63; ++k) b.Send(Item(k, "v") + "\r", 10);
+    b.device.Receive(Item(63, "v") + "\r", b.now);
+    EXPECT_EQ(b.device.TakeOutput(b.now), "YES\r\nOK\r\n");
+}
+
+TEST(SimDevice, LogOpenEndSendsTheLastLineWithoutCrLf)
+{
+    SimConfig config;
+    config.logLines = 3;
+    config.logOpenEnd = true;
+    const std::string out = Bench(config).Send("logread\r");
+    const std::size_t lastEnd = out.rfind("\r\n");
+    ASSERT_NE(lastEnd, std::string::npos);
+    EXPECT_EQ(out.substr(lastEnd + 2), J("ログ出力終了"));
+}
+
+TEST(SimDevice, SplitOkLineStartsTheOkLineWithTheLineBefore)
+{
+    SimConfig config;
+    config.splitOkLine = true;
+    Bench b(config);
+    b.device.Receive("format\r", b.now);
+    std::vector<std::string> pieces = b.Pieces(5000);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[1], "Erasing fax data...\r\nformat O");
+    EXPECT_EQ(pieces[2], "K\r\n");
+}
+
+TEST(SimDevice, NoIdleLineKeepsTalkingAfterARestart)
+{
+    SimConfig config;
+    config.noIdleLine = true;
+    Bench b(config);
+    b.device.PowerCycle(b.now);
+    for (int minute = 0; minute < 3; ++minute) {
+        const std::vector<std::string> lines = Lines(b.Send("", 60000));
+        EXPECT_GE(lines.size(), 200u);
+        for (const std::string& line : lines) EXPECT_EQ(line.find(J("RING 待機中")), std::string::npos) << line;
+        EXPECT_TRUE(b.device.NextDue().has_value());
+    }
+}
+
+TEST(SimDevice, IdleAfterIdentityFollowsTheAnswerToTheQuestionMark)
+{
+    SimConfig config;
+    config.idleAfterIdentity = true;
+    EXPECT_EQ(Bench(config).Send("?\r"), "ZEL Ovra Version 1.3.2 (sim)\r\n" + J("RING 待機中・・・\r\n"));
 }

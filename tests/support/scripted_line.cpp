@@ -80,11 +80,25 @@ long ScriptedLine::Read(void* buffer, std::size_t max)
     return static_cast<long>(n);
 }
 
-long ScriptedLine::Write(const void* data, std::size_t size)
+long ScriptedLine::Write(const void* data, std::size_t size, int timeoutMs)
 {
     std::string bytes(static_cast<const char*>(data), size);
+    if (m_holdUntil > m_clock.Now() && !Unplugged()) {
+        const std::uint64_t limit = m_clock.Now() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
+        if (m_unplugAt < std::min(limit, m_holdUntil)) {
+            m_clock.AdvanceTo(m_unplugAt);
+        } else if (m_holdUntil > limit) {
+            m_clock.AdvanceTo(limit);
+            ++heldWrites;
+            return 0;
+        } else {
+            m_clock.AdvanceTo(m_holdUntil);
+        }
+    }
     m_writes.push_back(bytes);
     if (Unplugged() || failWrites) return -1;
+    if (m_writes.size() == m_holdAfterWrites)
+        m_holdUntil = m_holdMs == kForever ? kForever : m_clock.Now() + m_holdMs;
 
     if (m_nextReply < m_replies.size()) {
         const PendingReply& r = m_replies[m_nextReply++];
@@ -159,7 +173,10 @@ public:
     bool Configure() override { return m_line.Configure(); }
     long QueuedBytes() override { return m_line.QueuedBytes(); }
     long Read(void* buffer, std::size_t max) override { return m_line.Read(buffer, max); }
-    long Write(const void* data, std::size_t size) override { return m_line.Write(data, size); }
+    long Write(const void* data, std::size_t size, int timeoutMs) override
+    {
+        return m_line.Write(data, size, timeoutMs);
+    }
     bool WaitForInput(int timeoutMs) override { return m_line.WaitForInput(timeoutMs); }
     const ScriptedLine& Line() const { return m_line; }
 

@@ -65,6 +65,16 @@ public:
     void Unplug() { m_unplugAt = m_clock.Now(); }
     // Unplugs right after the n-th write from now (1: the next one).
     void UnplugAfterWrites(int n) { m_unplugAfterWrites = m_writes.size() + static_cast<std::size_t>(n); }
+    // Right after the n-th write from now the device holds the line (busy,
+    // flow control) for `ms` (kForever: never lets go). A write meanwhile
+    // waits, moving the clock, until the hold ends or its limit runs out; a
+    // write the line did not take is not recorded, only counted (heldWrites).
+    static constexpr std::uint64_t kForever = UINT64_MAX;
+    void HoldAfterWrites(int n, std::uint64_t ms)
+    {
+        m_holdAfterWrites = m_writes.size() + static_cast<std::size_t>(n);
+        m_holdMs = ms;
+    }
     // What Configure reports (false: the driver refused the timeouts).
     bool configureResult = true;
     // Writes fail (-1) while this is set; they are still recorded as attempts.
@@ -85,6 +95,7 @@ public:
     long readCalls = 0;
     long queueQueries = 0;
     long waitCalls = 0;
+    int heldWrites = 0;
 
     // --- held by a port opener (ScriptedPorts) ---
     bool IsOpen() const { return m_open; }
@@ -94,7 +105,7 @@ public:
     bool Configure() override;
     long QueuedBytes() override;
     long Read(void* buffer, std::size_t max) override;
-    long Write(const void* data, std::size_t size) override;
+    long Write(const void* data, std::size_t size, int timeoutMs) override;
     bool WaitForInput(int timeoutMs) override;
 
     VirtualClock& Clock() const { return m_clock; }
@@ -116,6 +127,9 @@ private:
     std::string m_partialLine;
     std::uint64_t m_unplugAt = UINT64_MAX;
     std::size_t m_unplugAfterWrites = SIZE_MAX;
+    std::size_t m_holdAfterWrites = SIZE_MAX;
+    std::uint64_t m_holdMs = 0;
+    std::uint64_t m_holdUntil = 0;
     bool m_open = false;
     int m_openCount = 0;
 };

@@ -43,6 +43,39 @@ TEST_F(ComTest, WriteStringSendsAtMost300BytesAndNeverCuts)
     EXPECT_EQ(line.Writes()[0], Repeat('a', 300));
 }
 
+// A device that holds the line (busy, flow control) is waited for, up to a
+// few seconds for the whole text; a text it never takes is not sent at all.
+TEST_F(ComTest, WriteStringWaitsForAHeldLineAndSendsWholeOrNothing)
+{
+    struct Case { std::uint64_t hold; bool sent; std::uint64_t waited; };
+    const Case cases[] = {
+        {800, true, 800},
+        {4900, true, 4900},
+        {5100, false, CCom::kWriteWaitMs},
+        {ScriptedLine::kForever, false, CCom::kWriteWaitMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold);
+        line.ClearWritten();
+        line.HoldAfterWrites(1, c.hold);
+        ASSERT_TRUE(com.WriteString("first\r"));
+        const std::uint64_t start = clock.Now();
+        EXPECT_EQ(com.WriteString("S1130000285F245F\r"), c.sent);
+        EXPECT_EQ(Since(start), c.waited);
+        EXPECT_EQ(line.Written(), c.sent ? "first\rS1130000285F245F\r" : "first\r");
+        clock.Advance(10000);  // let go of the line for the next case
+    }
+}
+
+TEST_F(ComTest, ReadQueuedDropsAZeroByteAlone)
+{
+    line.At(0, std::string("AB\0CD\r\n", 7));
+    std::string out;
+    EXPECT_TRUE(com.ReadQueued(out));
+    EXPECT_EQ(out, "ABCD\r\n");
+    EXPECT_FALSE(com.ReadQueued(out));
+}
+
 TEST_F(ComTest, ReadAvailableAndReadCharStopAtAZeroByte)
 {
     std::string out = "before";
@@ -188,6 +221,20 @@ TEST_F(ComTest, ReadLinesKeepsALateLineFeedAtTheStartOfTheNextLine)
     ASSERT_EQ(com.m_lineCount, 2);
     EXPECT_EQ(com.m_lines[0], "[01]=a");
     EXPECT_EQ(com.m_lines[1], "\n[02]=b");
+}
+
+// A zero byte inside a chunk is dropped alone: the rest of the chunk, line
+// ends included, still makes lines.
+TEST_F(ComTest, ReadLinesDropsZeroBytesAlone)
+{
+    std::string dump;
+    for (int k = 0; k < 64; ++k) dump += std::string("[\0", 2) + "00]=v\r\n";
+    line.At(0, dump + std::string("O\0K\r\n", 5));
+    EXPECT_TRUE(com.ReadLines());
+    EXPECT_EQ(com.m_lineCount, 65);
+    EXPECT_EQ(com.m_lines[0], "[00]=v");
+    EXPECT_EQ(com.m_lines[63], "[00]=v");
+    EXPECT_EQ(com.m_lines[64], "OK");
 }
 
 TEST_F(ComTest, ReadLinesNeverStoresPastItsCapacity)

@@ -95,6 +95,33 @@ TEST_F(ControlCommandsTest, FormatDropsLinesWithoutOkAndConfirms)
     EXPECT_TRUE(com.IsOpen());
 }
 
+// Lines are assembled across reads: the start of the "OK" line that comes in
+// the read ending the line before it is kept, and a zero byte is dropped
+// alone.
+TEST_F(ControlCommandsTest, FormatFindsOkInWholeLinesAcrossReads)
+{
+    struct Case { const char* name; std::string first; std::string second; };
+    const Case cases[] = {
+        {"OK line starts in the read before", "Erasing fax data...\r\nformat O", "K\r\n"},
+        {"zero byte in the line before", std::string("Eras\0ing\r\nfor", 15), "mat OK\r\n"},
+        {"zero byte in the OK line", "Erasing\r\n", std::string("format \0OK\r\n", 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!com.IsOpen()) {
+            ASSERT_TRUE(com.Open("COM1"));
+        }
+        ui.events.clear();
+        const auto start = clock.Now();
+        line.Reply(c.first, 500);
+        line.At(start + 1000, c.second);
+        EXPECT_EQ(com.FormatFaxData(true), CommandOutcome::Done);
+        EXPECT_TRUE(com.IsOpen());
+        EXPECT_TRUE(ui.Boxes().empty());
+        EXPECT_LE(Since(start), 1100u);
+    }
+}
+
 TEST_F(ControlCommandsTest, FormatAllowsSeventyOrOneHundredPollsPerLine)
 {
     struct Case { bool quiet; std::uint64_t arrival; bool ok; } cases[] = {

@@ -115,19 +115,30 @@ TEST_F(SettingsTransferTest, UnplugDuringTheBulkReadEndsItAtOnce)
     EXPECT_EQ(ui.ProgressTexts().back(), J("一括読み出しにて応答がタイムアウト。"));
 }
 
-// A device that takes the bulk write: "YES" for every item line, "OK" at the end.
-void AcceptBulkWrite(ScriptedLine& line, int refuseItem = -1)
+// A device that takes the bulk write: "YES" for every item line, "OK" at the
+// end, once it has stored the table (`storeMs` after the last "YES"; 0: in
+// the same piece right behind it).
+void AcceptBulkWrite(ScriptedLine& line, int refuseItem = -1, unsigned storeMs = 2000)
 {
-    line.Device([&line, refuseItem](const std::string& written) -> std::string {
+    line.Device([&line, refuseItem, storeMs](const std::string& written) -> std::string {
         if (written == "wrsetup") return {};
         int k = -1;
         if (std::sscanf(written.c_str(), "[%d]=", &k) != 1) return "ERROR\r\n";
         if (k == refuseItem) return "NO\r\n";
-        // The end comes once the device has stored the table, well after
-        // the last "YES" (what is queued before the wait is discarded).
-        if (k == kItemCount - 1) line.After(2000, "OK\r\n");
+        if (k == kItemCount - 1 && storeMs == 0) return "YES\r\nOK\r\n";
+        if (k == kItemCount - 1) line.After(storeMs, "OK\r\n");
         return "YES\r\n";
     }, 5);
+}
+
+// The closing "OK" may already be queued when the last "YES" has been read:
+// nothing between the two may discard it.
+TEST_F(SettingsTransferTest, BulkWriteKeepsAnOkRightBehindTheLastYes)
+{
+    for (auto& v : com.m_values) v = "1";
+    AcceptBulkWrite(line, -1, 0);
+    EXPECT_TRUE(com.WriteAllSettings());
+    EXPECT_EQ(line.Writes().size(), 65u);
 }
 
 TEST_F(SettingsTransferTest, BulkWriteSendsEveryItemLineAndWaitsForOk)

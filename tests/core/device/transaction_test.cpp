@@ -74,6 +74,30 @@ TEST_F(TransactionTest, WaitForLineFailsWhenNoLineCompletesInTime)
     EXPECT_TRUE(ui.events.empty());
 }
 
+// A device that keeps talking without ever sending the awaited line (a
+// restart that never ends) holds the wait for 60 s in all, not for ever.
+TEST_F(TransactionTest, WaitForLineEndsAfterSixtySecondsOfOtherLines)
+{
+    for (int k = 1; k <= 1000; ++k) line.At(250u * k, "System check " + std::to_string(k) + "\r\n");
+    EXPECT_FALSE(com.WaitForLine(J("RING 待機中・・・"), 100, true));
+    EXPECT_GE(clock.Now(), 60000u);
+    EXPECT_LT(clock.Now(), 60500u);
+    line.At(clock.Now(), J("RING 待機中・・・\r\n"));  // a late idle line still ends a new wait at once
+    EXPECT_TRUE(com.WaitForLine(J("RING 待機中・・・"), 100, false));
+}
+
+// A command the device never takes is given up after the write's wait: no
+// reply is waited for on top of it.
+TEST_F(TransactionTest, ACommandTheDeviceDoesNotTakeIsNotAwaited)
+{
+    line.HoldAfterWrites(1, ScriptedLine::kForever);
+    EXPECT_EQ(com.Transact("?", 1), "");  // the first goes out, its reply never comes
+    const auto start = clock.Now();
+    EXPECT_EQ(com.Transact("T?", 50), "");
+    EXPECT_EQ(Since(start), static_cast<std::uint64_t>(CCom::kWriteWaitMs));
+    EXPECT_EQ(line.Written(), "?\r");
+}
+
 TEST_F(TransactionTest, ExpectReplyMatchesByContainment)
 {
     const std::string ctx = J("一括書き込み");

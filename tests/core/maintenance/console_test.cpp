@@ -67,6 +67,25 @@ TEST_F(MaintenancePortTest, MailTestSendsItsCommandAndPollsWithoutWaiting)
     EXPECT_TRUE(session.Poll(com).finished);
 }
 
+// An idle line already queued (left by an apply whose restart wait ran
+// out, say) belongs to no test: it must not end this one at its first poll.
+TEST_F(MaintenancePortTest, MailTestDiscardsInputQueuedBeforeItsCommand)
+{
+    OpenPort();
+    line.At(0, J("RING 待機中・・・\r\n"));
+    MailTestSession session;
+    session.Start(com);
+    EXPECT_EQ(line.Written(), "testmail\r");
+    const MailTestPoll first = session.Poll(com);
+    EXPECT_FALSE(first.finished);
+    EXPECT_TRUE(first.lines.empty());
+    line.At(clock.Now() + 200, "Result:0\r\n" + J("RING 待機中・・・\r\n"));
+    clock.Advance(200);
+    const MailTestPoll last = session.Poll(com);
+    EXPECT_TRUE(last.finished);
+    EXPECT_TRUE(last.success);
+}
+
 // --- console ---
 
 TEST(ConsoleLineAssembler, SplitsChunksIntoTrimmedEntries)

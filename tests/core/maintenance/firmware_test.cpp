@@ -62,6 +62,21 @@ std::string Joined(const std::vector<std::string>& lines, const char* end = "\r\
     return text;
 }
 
+// A device object of its own on a fresh scripted COM1, for one case of a table.
+struct FreshDevice {
+    explicit FreshDevice(VirtualClock& clock) : line(clock)
+    {
+        ports.Add("COM1", line);
+        com.SetPortOpener(ports);
+        com.SetClock(clock);
+        com.SetUserInterface(ui);
+    }
+    ScriptedLine line;
+    ScriptedPorts ports;
+    CZelCom com;
+    RecordingUi ui;
+};
+
 class FirmwareTest : public MaintenanceTest {
 protected:
     std::string Mot(const std::vector<std::string>& lines, const char* end = "\r\n")
@@ -115,14 +130,10 @@ TEST_F(FirmwareTest, HandshakeAcceptsThreeBannerLinesAndFailsOnFour)
 {
     for (int banners : {3, 4}) {
         SCOPED_TRACE(banners);
-        ScriptedLine fresh(clock);
-        ScriptedPorts freshPorts;
-        freshPorts.Add("COM1", fresh);
-        CZelCom c;
-        RecordingUi u;
-        c.SetPortOpener(freshPorts);
-        c.SetClock(clock);
-        c.SetUserInterface(u);
+        FreshDevice f(clock);
+        ScriptedLine& fresh = f.line;
+        CZelCom& c = f.com;
+        RecordingUi& u = f.ui;
         ASSERT_TRUE(c.Open("COM1"));
         FirmwareDevice d;
         d.banners = banners;
@@ -306,17 +317,83 @@ TEST_F(FirmwareTest, MenuProcedureRunsTransferRestartWaitAndHistoryFormat)
     EXPECT_EQ(ui.openWindows, 0);
 }
 
-TEST_F(FirmwareTest, FailedTransferClosesTheApplicationAfterTheRestOfTheProcedure)
+// After a failed, stopped or unplugged transfer the device may sit in its
+// boot loader, which would take "format" for an S-record line: nothing more
+// goes out, and no completion is claimed.
+TEST_F(FirmwareTest, FailedTransferSendsNothingMoreAndClaimsNoCompletion)
 {
-    ui.files.push_back(Mot(MotLines(10)));
-    AnswerProbe();
-    line.Device([](const std::string& l) { return l == "format" ? "OK\r\n" : ""; });
-    line.After(3000, J("RING 待機中・・・\r\n"));  // the user restarted the device
-    bool closed = false;
-    const auto outcome = RunFirmwareUpdate(com, ui, [](const std::string&) { return false; }, [&] { closed = true; });
-    EXPECT_EQ(outcome, FirmwareUpdateOutcome::TransferFailed);
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{J("アプリケーションを一旦終了します。"), J("更新が完了しました。")}));
+    struct Case { const char* name; bool markBytes; bool stop; bool unplug; const char* message; };
+    const Case cases[] = {
+        {"no byte at a mark", false, false, false, "更新ファイルの転送が中断しました。"},
+        {"stopped", true, true, false, nullptr},
+        {"unplugged", true, false, true, "更新ファイルの転送が中断しました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshDevice f(clock);
+        ScriptedLine& fresh = f.line;
+        CZelCom& freshCom = f.com;
+        RecordingUi& u = f.ui;
+        FirmwareDevice dev;
+        dev.markBytes = c.markBytes;
+        fresh.Reply("ZEL Ovra Version 1.20\r\n");
+        dev.Install(fresh);
+        fresh.After(60000, J("RING 待機中・・・\r\n"));  // the user restarted the device
+        if (c.stop) u.onPump = [&] { if (dev.received.size() == 5) freshCom.m_cancel = true; };
+        if (c.unplug) fresh.UnplugAfterWrites(2 + 2 + 50);  // "?", "update", "@", 50 lines
+        u.files.push_back(Mot(MotLines(300)));
+        bool closed = false;
+        const auto outcome = RunFirmwareUpdate(freshCom, u, [&](const std::string& p) {
+            freshCom.m_firmupDlg = &view;
+            return freshCom.UpdateFirmware(p);
+        }, [&] { closed = true; });
+        EXPECT_EQ(outcome, FirmwareUpdateOutcome::TransferFailed);
+        EXPECT_TRUE(closed);
+        std::vector<std::string> boxes;
+        if (c.message) boxes.push_back(J(c.message) + kTail);
+        boxes.push_back(J("アプリケーションを一旦終了します。"));
+        EXPECT_EQ(u.Boxes(), boxes);
+        EXPECT_EQ(fresh.Written().find("format"), std::string::npos);
+        EXPECT_EQ(u.openWindows, 0);
+        // Nothing after the last S-record line that went out.
+        ASSERT_FALSE(fresh.Writes().empty());
+        EXPECT_EQ(fresh.Writes().back().rfind("S1", 0), 0u) << fresh.Writes().back();
+    }
+}
+
+// A device that holds the line for a moment (busy, flow control) gets every
+// line, in order, once it lets go; one that never lets go ends the transfer
+// with its message, and no line after the held one ever goes out.
+TEST_F(FirmwareTest, HeldLineIsWaitedForAndNeverSkipped)
+{
+    const auto lines = MotLines(248);
+    for (std::uint64_t hold : {std::uint64_t{800}, std::uint64_t{4000}, ScriptedLine::kForever}) {
+        SCOPED_TRACE(hold);
+        FreshDevice f(clock);
+        ScriptedLine& fresh = f.line;
+        CZelCom& freshCom = f.com;
+        RecordingUi& u = f.ui;
+        ASSERT_TRUE(freshCom.Open("COM1"));
+        FirmwareDevice dev;
+        dev.Install(fresh);
+        fresh.HoldAfterWrites(2, hold);  // "update", "@": then the line is held
+        freshCom.m_firmupDlg = &view;
+        const std::uint64_t start = clock.Now();
+        const bool ok = freshCom.UpdateFirmware(Mot(lines));
+        if (hold != ScriptedLine::kForever) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(dev.received, lines);
+            EXPECT_TRUE(u.Boxes().empty());
+            EXPECT_GE(clock.Now() - start, hold);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(dev.received.empty());
+            EXPECT_EQ(fresh.heldWrites, 1);
+            EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("更新ファイルの転送が中断しました。") + kTail});
+            EXPECT_GE(clock.Now() - start, static_cast<std::uint64_t>(CCom::kWriteWaitMs));
+            EXPECT_LT(clock.Now() - start, static_cast<std::uint64_t>(CCom::kWriteWaitMs) + 1000);
+        }
+    }
 }
 
 TEST_F(FirmwareTest, CancelAtTheDialogOrTheQuestionSendsNoUpdate)

@@ -60,7 +60,8 @@ TEST_F(SystemLogTest, OutputKeepsWhatTheLineReaderDelivers)
         // 600 bytes without a line end go out as 257 + 257 + the rest with its CR LF.
         {"long line", std::string(600, 'x') + "\r\n", std::string(600, 'x') + "\r\n"},
         {"zero byte", std::string("AB\0CD\r\nEF\r\n", 11), "ABEF\r\n"},
-        {"no line end at the end", "A\r\nBC", "A\r\n"},
+        // The device simply falls silent after its last line: kept all the same.
+        {"no line end at the end", "A\r\nBC", "A\r\nBC"},
         {"silence", "", ""},
     };
     for (const auto& c : cases) {

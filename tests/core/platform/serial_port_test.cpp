@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -204,7 +205,7 @@ TEST_F(SerialPortTest, EveryByteValuePassesUnchangedBothWays) {
     pty.Send(all);
     EXPECT_EQ(ReadAll(*line, all.size()), all);
 
-    EXPECT_EQ(line->Write(all.data(), all.size()), 256);
+    EXPECT_EQ(line->Write(all.data(), all.size(), 200), 256);
     EXPECT_EQ(pty.Receive(all.size()), all);
 }
 
@@ -313,23 +314,23 @@ TEST_F(SerialPortTest, FarEndGoneIsReportedAtOnce) {
     EXPECT_TRUE(line->WaitForInput(5000));
     char buf[8];
     EXPECT_EQ(line->Read(buf, sizeof buf), -1);
-    EXPECT_EQ(line->Write("?\r", 2), -1);
+    EXPECT_EQ(line->Write("?\r", 2, 200), -1);
     EXPECT_LT(MsSince(start), 100);
 }
 
-TEST_F(SerialPortTest, WriteToAFarEndThatNeverReadsGivesUpAfter200Ms) {
+TEST_F(SerialPortTest, WriteToAFarEndThatNeverReadsGivesUpAfterItsLimit) {
     auto line = OpenConfigured(pty.Slave());
     ASSERT_TRUE(line);
 
     auto start = Steady::now();
-    EXPECT_EQ(line->Write("?\r", 2), 2);
+    EXPECT_EQ(line->Write("?\r", 2, 200), 2);
     EXPECT_LT(MsSince(start), 50);
     EXPECT_EQ(pty.Receive(2), "?\r");
 
     // The far end never reads: fill its buffer.
     std::vector<char> big(4 << 20, 'x');
     start = Steady::now();
-    long written = line->Write(big.data(), big.size());
+    long written = line->Write(big.data(), big.size(), 200);
     long waited = MsSince(start);
     EXPECT_GT(written, 0);
     EXPECT_LT(written, static_cast<long>(big.size()));
@@ -339,10 +340,63 @@ TEST_F(SerialPortTest, WriteToAFarEndThatNeverReadsGivesUpAfter200Ms) {
     // The kernel may still take a few hundred bytes into partly used
     // buffers; a block beyond that slack meets the full buffer again.
     start = Steady::now();
-    EXPECT_LT(line->Write(big.data(), 4096), 4096);
+    EXPECT_LT(line->Write(big.data(), 4096, 200), 4096);
     waited = MsSince(start);
     EXPECT_GE(waited, 190);
     EXPECT_LT(waited, 600);
+}
+
+// A device that holds the line (flow control) takes nothing meanwhile: the
+// write waits for it and then goes out whole, or, held beyond the limit, not
+// at all.
+TEST_F(SerialPortTest, WriteWaitsForAHeldLineAndSendsTheWholeLineOrNothing) {
+    auto line = OpenConfigured(pty.Slave());
+    ASSERT_TRUE(line);
+    int device = open(pty.Slave().c_str(), O_RDWR | O_NOCTTY);  // the far end's own hold on the line
+    ASSERT_GE(device, 0);
+    const std::string record = "S1130000285F245F2212226A000424290008237C2A\r";
+
+    ASSERT_EQ(tcflow(device, TCOOFF), 0);
+    std::thread release([device] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tcflow(device, TCOON);
+    });
+    auto start = Steady::now();
+    EXPECT_EQ(line->Write(record.data(), record.size(), 2000), static_cast<long>(record.size()));
+    long waited = MsSince(start);
+    release.join();
+    EXPECT_GE(waited, 250);
+    EXPECT_LT(waited, 1500);
+    EXPECT_EQ(pty.Receive(record.size()), record);
+
+    ASSERT_EQ(tcflow(device, TCOOFF), 0);
+    start = Steady::now();
+    EXPECT_EQ(line->Write(record.data(), record.size(), 300), 0);
+    waited = MsSince(start);
+    EXPECT_GE(waited, 290);
+    EXPECT_LT(waited, 1000);
+    tcflow(device, TCOON);
+    EXPECT_EQ(pty.Receive(1), "");
+    close(device);
+}
+
+// Programs that ignore the lock are kept out by the terminal's exclusive
+// mode while the port is open, and let in again once it is closed. (Root
+// passes exclusive mode, so the mode itself is what is checked.)
+TEST_F(SerialPortTest, TerminalIsExclusiveWhileOpen) {
+    int watcher = open(pty.Slave().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(watcher, 0);
+    int exclusive = -1;
+    ASSERT_EQ(ioctl(watcher, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    auto line = OpenConfigured(pty.Slave());
+    ASSERT_TRUE(line);
+    ASSERT_EQ(ioctl(watcher, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    line.reset();
+    ASSERT_EQ(ioctl(watcher, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    close(watcher);
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 #include "gui/frame/frame.h"
 #include "gui/app/ovra_win_app.h"
 #include "gui/frame/qt_user_interface.h"
+#include "core/maintenance/console.h"
+#include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
+#include "core/settings/settings_file_ops.h"
 #include "tests/gui/gui_env.h"
 
 namespace {
@@ -104,6 +107,22 @@ TEST(AppFrame, ProgramFolderDialogsStartInTheDocumentsThenTheLastFolder) {
     theApp.m_strLastFileFolder.clear();
     qputenv("HOME", oldHome);
     if (!oldConfig.isEmpty()) qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// Saving the device's settings merges them into the chosen file: the
+// dialog must not ask whether to replace it. Other save dialogs still ask.
+TEST(AppFrame, SaveDialogAsksAboutReplacingOnlyWhereTheFileIsReplaced) {
+    EnsureGuiApp();
+    struct Case { const char* name; FileDialogSpec spec; bool asks; };
+    const Case cases[] = {
+        {"settings file (merged)", settings::SettingsFileDialog(FileDialogSpec::Kind::Save), false},
+        {"console log (replaced)", ConsoleLogSaveDialog(), true},
+        {"system log (replaced)", SystemLogSaveDialog("Ovra_syslog.bin"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(frame::BuildFileDialog(nullptr, c.spec)->testOption(QFileDialog::DontConfirmOverwrite), !c.asks);
+    }
 }
 
 // The old dialogs added the default extension to a name typed without one,

@@ -109,6 +109,31 @@ TEST_F(Console, PollingStopsWithoutADeviceAndResumesAfterAnOperation) {
     for (const std::string& w : line.Writes()) EXPECT_NE(w, "his\r") << "nothing sent without the device";
 }
 
+// A device that vanishes while the console polls is told once in the list;
+// when it is back, a typed command finds it and its answer shows again.
+TEST_F(Console, DeviceGoneIsToldOnceAndACommandBringsThePollingBack) {
+    OpenPort();
+    Run([&](CDialogDebug& console) {
+        Arrive(console, "first\r\n");
+        line.Unplug();
+        EXPECT_TRUE(WaitUntil([&] { return !console.IsPolling(); }));
+        Spin(500);
+        EXPECT_EQ(console.Entries().size(), 2u) << "told once";
+
+        line.UnplugAt(UINT64_MAX);  // plugged in again
+        Answer([](const std::string& cmd) { return cmd == "T?" ? std::string("26/12/12 09:05:03\r\n") : std::string(); });
+        Type(console.m_edit, QStringLiteral("T?"));
+        console.m_btnSend->click();
+        EXPECT_TRUE(console.IsPolling());
+        EXPECT_TRUE(WaitUntil([&] { return console.Entries().size() == 3; })) << "the answer is shown";
+    });
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0], "09:05:03 first");
+    EXPECT_EQ(entries[1], "09:05:03 " + J("Ovraが接続されていません。"));
+    EXPECT_EQ(entries[2], "09:05:03 26/12/12 09:05:03");
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(Console, ClockSetIsReportedOnlyWhenTheDeviceTookIt) {
     struct Case {
         const char* name;

@@ -148,9 +148,10 @@ TEST_F(FirmwareWindow, EnterDoesNothingEscapeBeforeTheStartSendsNothing) {
     EXPECT_TRUE(line.Written().empty());
 }
 
-// A transfer that breaks off: the procedure still waits for the restart and
-// clears the history, then the main window closes through its cancel path.
-TEST_F(FirmwareWindow, FailedUpdateClosesTheMainWindowAfterTheProcedure) {
+// A transfer that breaks off leaves the device in its boot loader: nothing
+// more is sent (no "format"), no completion is claimed, and the main window
+// closes through its cancel path.
+TEST_F(FirmwareWindow, FailedUpdateSendsNothingMoreAndClosesTheMainWindow) {
     const std::string path = Mot();
     COvraWinDlg main;
     theApp.m_pMainWnd = &main;
@@ -167,13 +168,12 @@ TEST_F(FirmwareWindow, FailedUpdateClosesTheMainWindowAfterTheProcedure) {
     theApp.m_pMainWnd = nullptr;
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(records.size(), 100u);
-    EXPECT_NE(line.Written().find("format\r"), std::string::npos) << "the receive history is cleared";
+    EXPECT_EQ(line.Written().find("format\r"), std::string::npos) << "nothing after the broken transfer";
     const std::vector<QString> shown = Shown();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_TRUE(shown[0].startsWith(U("Ovra本体のファームを書き換えます。")));
     EXPECT_EQ(shown[1], U("更新ファイルの転送が中断しました。\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。"));
     EXPECT_EQ(shown[2], U("アプリケーションを一旦終了します。"));
-    EXPECT_EQ(shown[3], U("更新が完了しました。"));
 }
 
 TEST_F(FirmwareWindow, VersionCommandConnectsAndShowsTheVersion) {

@@ -46,7 +46,8 @@ TEST_F(SerialNumber, OpensWithTheStoredNumberOrErrorAndWritesTheEditUnchanged) {
     };
     const Case cases[] = {
         {"stored number", "A12345", {}, U("A12345"), "[38]=A12345\r"},
-        {"read fails: ERROR is written as it stands", "", {}, U("ERROR"), "[38]=ERROR\r"},
+        {"read fails, a number typed", "", U("B777"), U("ERROR"), "[38]=B777\r"},
+        {"device holds the text ERROR", "ERROR", {}, U("ERROR"), "[38]=ERROR\r"},
         {"empty", "A12345", U(""), U("A12345"), "[38]=\r"},
         {"blanks kept", "A12345", U(" 製品 7 "), U("A12345"), "[38]=" + J(" 製品 7 ") + "\r"},
     };
@@ -67,6 +68,24 @@ TEST_F(SerialNumber, OpensWithTheStoredNumberOrErrorAndWritesTheEditUnchanged) {
         const QString text = c.typed.isNull() ? c.opened : c.typed;
         EXPECT_EQ(Shown(), std::vector<QString>{U("製品連番[") + text + U("]を書き込みました。")});
     }
+}
+
+// After a failed read the edit shows "ERROR": that is no number, and the
+// button sends nothing until the user has typed one.
+TEST_F(SerialNumber, ErrorShownForAFailedReadIsNeverWritten) {
+    Device("");
+    OpenPort();
+    line.ClearWritten();
+    const QString opened = Run([&](CDialogSerialNoEdit& w) {
+        w.m_btnWrite->click();
+        w.m_edit->clear();
+        Type(w.m_edit, QStringLiteral("ERROR"));  // typed by the user: a value
+        w.m_btnWrite->click();
+    });
+    EXPECT_EQ(opened, U("ERROR"));
+    EXPECT_EQ(line.Writes(), (std::vector<std::string>{"[38]?\r", "[38]=ERROR\r", "write\r"}));
+    EXPECT_EQ(Shown(), (std::vector<QString>{U("製品連番が読み出せませんでした。\r\n書き込む製品連番を入力してください。"),
+                                             U("製品連番[ERROR]を書き込みました。")}));
 }
 
 TEST_F(SerialNumber, TypingStopsAtWhatTheDeviceCanGiveBack) {

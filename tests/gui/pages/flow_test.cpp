@@ -135,10 +135,11 @@ protected:
     // A valid set for the list checks, entered as a user would have stored it.
     static void ValidWork() {
         const struct { int k; const char* v; } values[] = {
-            {kItemFaxId, "03-1234-5678"}, {kItemFaxIdKind, "0"}, {kItemSmtpAccount, "user01"},
-            {kItemSmtpPassword, "pass"}, {kItemSmtpServer, "smtp.isp.example.net"}, {kItemSenderAddress, "fax@x.jp"},
-            {kItemForwardAddress1, "a@x.jp"}, {kItemForwardAddress2, ""}, {kItemNotifyAddress, ""},
-            {kItemReportAddress, "r@x.jp"}, {kItemReportHour, "9"}, {kItemReportMinute, "0"}, {kItemReportMonday, "1"},
+            {kItemFaxId, "03-1234-5678"}, {kItemFaxIdKind, "0"}, {kItemSmtpAccount, "user01"}, {kItemSmtpPassword, "pass"}, {kItemSmtpServer, "smtp.isp.example.net"},
+            {kItemSenderAddress, "fax@x.jp"}, {kItemForwardAddress1, "a@x.jp"}, {kItemForwardAddress2, ""}, {kItemNotifyAddress, ""}, {kItemReportAddress, "r@x.jp"}, {kItemReportHour, "9"}, {kItemReportMinute, "0"}, {kItemReportMonday, "1"},
+            // What the pages store besides what they show: line kind, SMTP
+            // authentication, sender name, forwarding and report switched on.
+            {kItemLineKind, "0"}, {kItemSmtpAuth, "1"}, {kItemSenderName, "Ovra"}, {kItemForwardOn, "1"}, {kItemReportOn, "1"},
         };
         for (const auto& v : values) Work(v.k) = v.v;
     }
@@ -282,8 +283,10 @@ TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
     });
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("設定内容の一覧表示と適用"));
+        // The page also stores the sender name "Ovra": its row is marked too.
         EXPECT_EQ(Marked(d), (std::vector<QString>{U("(更新) 送信メールサーバー (ＳＭＴＰサーバー)"),
-                                                   U("(更新) SMTPポート番号"), U("(更新) 通信レポートの送信頻度")}));
+                                                   U("(更新) 送信元のメールアドレス"), U("(更新) SMTPポート番号"),
+                                                   U("(更新) 通信レポートの送信頻度")}));
         Click(d, IDC_BACK);
     });
     user.Then([](CDialog& d) {

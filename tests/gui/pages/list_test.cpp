@@ -122,9 +122,16 @@ TEST_F(ListPage, MarksRowsWhoseComparedItemsChanged) {
         {"speaker never read", [] { Work(kItemSpeaker) = ""; }, 4, "(更新) スピーカーのＯＮ／ＯＦＦ", "ＯＮ"},
         {"case only", [] { Work(kItemForwardAddress1) = "A@x.jp"; }, 13, "(更新) 転送先メールアドレス(１)", "A@x.jp"},
         {"minute", [] { Work(kItemReportMinute) = "30"; }, 18, "(更新) 通信レポートの送信頻度", "月金曜日 9時30分"},
-        {"tuesday only", [] { Work(kItemReportMonday + 1) = "1"; }, 18, "通信レポートの送信頻度", "月火金曜日 9時0分"},
-        {"FAX-ID kind only", [] { Work(kItemFaxIdKind) = "1"; }, 1, "FAX-ID", "03-1234-5678"},
-        {"weekday not exactly 1", [] { Work(kItemReportMonday) = "01"; }, 18, "通信レポートの送信頻度", "金曜日 9時0分"},
+        // Every row whose items the apply writes changed is marked.
+        {"tuesday only", [] { Work(kItemReportMonday + 1) = "1"; }, 18, "(更新) 通信レポートの送信頻度", "月火金曜日 9時0分"},
+        {"sunday only", [] { Work(kItemReportMonday + 6) = "1"; }, 18, "(更新) 通信レポートの送信頻度", "月金日曜日 9時0分"},
+        {"FAX-ID kind only", [] { Work(kItemFaxIdKind) = "1"; }, 1, "(更新) FAX-ID", "03-1234-5678"},
+        {"weekday not exactly 1", [] { Work(kItemReportMonday) = "01"; }, 18, "(更新) 通信レポートの送信頻度", "金曜日 9時0分"},
+        {"line kind only", [] { Work(kItemLineKind) = "0"; }, 1, "(更新) FAX-ID", "03-1234-5678"},
+        {"authentication only", [] { Work(kItemSmtpAuth) = "0"; }, 11, "(更新) SMTPポート番号", "587"},
+        {"sender name only", [] { Work(kItemSenderName) = "Ovra"; }, 10, "(更新) 送信元のメールアドレス", "fax@x.jp"},
+        {"forwarding switched on", [] { Work(kItemForwardOn) = "1"; }, 13, "(更新) 転送先メールアドレス(１)", "a@x.jp"},
+        {"report switched on", [] { Work(kItemReportOn) = "1"; }, 17, "(更新) 通信レポート送信先メールアドレス", "r@x.jp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,7 +48,7 @@ TEST_F(SmtpPage, PresetPasswordIsMaskedAndPutBackWithThePresetHost) {
     EXPECT_EQ(Work(kItemSenderAddress), "fax@isp.example.net");
 }
 
-TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) {
+TEST_F(SmtpPage, UntouchedMaskKeepsThePresetPasswordWhateverElseChanged) {
     Account(kPreset, "587");
     UserScript user;
     user.Then([](CDialog& d) {
@@ -71,8 +71,19 @@ TEST_F(SmtpPage, PresetWithPort25KeepsThePasswordButAnotherServerStoresTheMask) 
     });
     CDialogSmtpSetup otherServer(nullptr);
     EXPECT_EQ(otherServer.DoModal(), IDOK);
-    EXPECT_EQ(Work(kItemSmtpPassword), "********");
+    EXPECT_EQ(Work(kItemSmtpPassword), kPreset);  // never the mask itself
     EXPECT_EQ(Work(kItemSmtpServer), "smtp.other.example.org");
+
+    // A password typed over the mask is the user's.
+    Account(kPreset, "587");
+    user.Then([](CDialog& d) {
+        Type(d, 1040, "newsecret");
+        Type(d, 1041, "smtp.other.example.org");
+        Click(d, IDOK);
+    });
+    CDialogSmtpSetup typed(nullptr);
+    EXPECT_EQ(typed.DoModal(), IDOK);
+    EXPECT_EQ(Work(kItemSmtpPassword), "newsecret");
 }
 
 TEST_F(SmtpPage, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {

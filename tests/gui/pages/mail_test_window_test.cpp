@@ -105,12 +105,34 @@ TEST_F(MailTestWindow, EscapeAsksNoGoesOnYesLeavesLaterOutputQueued) {
     EXPECT_EQ(line.Queued(), J("RING 待機中・・・\r\n").size());
 }
 
-TEST_F(MailTestWindow, WithoutAnOpenPortTheWindowClosesAtOnce) {
+TEST_F(MailTestWindow, WithoutAnOpenPortTheWindowSaysSoAndCloses) {
     CDialogTransMailTest window;
     EXPECT_EQ(window.DoModal(), IDCANCEL);
     Spin(300);
     EXPECT_TRUE(line.Written().empty());
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Shown(), std::vector<QString>{U("Ovraが接続されていません。")});
+}
+
+// No port open (a start without a device, or an operation that closed it):
+// the command finds the device first, as every device command does, and
+// says so when there is none instead of doing nothing.
+TEST_F(MailTestWindow, MenuCommandRunsDiscoveryFirst) {
+    const QString question = U("メール送信の動作確認をします。\r\nよろしいですか？");
+    COvraWinDlg main;
+    frame::testing::SetNextAnswer(true);
+    main.OnMailTest();  // no device answers
+    EXPECT_EQ(line.Written(), "?\r");
+    EXPECT_EQ(Shown(), (std::vector<QString>{question, U("Ovraに接続できません。")}));
+
+    frame::testing::ClearShown();
+    line.ClearWritten();
+    Answer([](const std::string& cmd) {
+        return cmd == "testmail" ? "Result:0\r\n" + J("RING 待機中・・・\r\n") : std::string();
+    });
+    frame::testing::SetNextAnswer(true);
+    main.OnMailTest();
+    EXPECT_EQ(line.Written(), "?\rtestmail\r");
+    EXPECT_EQ(Shown(), (std::vector<QString>{question, U("正常にメール送信が完了しました。")}));
 }
 
 TEST_F(MailTestWindow, MenuCommandAsksFirst) {
@@ -124,7 +146,7 @@ TEST_F(MailTestWindow, MenuCommandAsksFirst) {
     EXPECT_TRUE(line.Written().empty()) << "No: nothing sent";
     frame::testing::SetNextAnswer(true);
     main.OnMailTest();
-    EXPECT_EQ(line.Written(), "testmail\r");
+    EXPECT_EQ(line.Written(), "?\rtestmail\r");
     EXPECT_EQ(Shown(), (std::vector<QString>{U("メール送信の動作確認をします。\r\nよろしいですか？"),
                                               U("メール送信の動作確認をします。\r\nよろしいですか？"),
                                               U("正常にメール送信が完了しました。")}));
