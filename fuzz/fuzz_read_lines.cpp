@@ -1,7 +1,7 @@
 // CCom::ReadLines, the settings dump split into lines: whatever the device
 // sends and however its bytes are spread over the reads, the lines are the
 // text between CRs (the byte after a CR dropped when it came in the same
-// read, everything after a zero byte of a read dropped), and the wait never
+// read, a zero byte dropped alone), and the wait never
 // runs past eleven empty 200 ms polls.
 #include "fuzz/fuzz_device.h"
 
@@ -15,9 +15,9 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& reads)
     std::vector<std::string> lines;
     std::string pending;
     for (const std::string& read : reads) {
-        const std::string chunk = read.substr(0, read.find('\0'));
         bool skip = false;
-        for (char c : chunk) {
+        for (char c : read) {
+            if (c == '\0') continue;
             if (skip) {
                 skip = false;
             } else if (c == '\r') {
@@ -40,9 +40,9 @@ std::size_t EndOfLine(const std::vector<std::string>& reads, std::size_t n)
     std::size_t offset = 0;
     std::size_t lines = 0;
     for (const std::string& read : reads) {
-        const std::size_t valid = std::min(read.size(), read.find('\0'));
         bool skip = false;
-        for (std::size_t i = 0; i < valid; ++i) {
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (read[i] == '\0') continue;
             if (skip) {
                 skip = false;
             } else if (read[i] == '\r') {

@@ -20,8 +20,8 @@ const std::string& Header()
 }
 
 // What the saved log holds for the bytes read: ReadLineCrLf's lines, each up
-// to its first zero byte.
-std::string LogOf(const std::string& read, bool gone)
+// to its first zero byte, and a last line without CR LF as it came.
+std::string LogOf(const std::string& read)
 {
     std::string log;
     std::size_t pos = 0;
@@ -39,7 +39,6 @@ std::string LogOf(const std::string& read, bool gone)
                 break;
             }
         }
-        if (!complete && !gone) break;
         const std::string line = read.substr(pos, end - pos);
         log += line.substr(0, line.find('\0'));
         pos = end;
@@ -86,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(r.outcome == SystemLogResult::Outcome::Saved || r.outcome == SystemLogResult::Outcome::Incomplete);
     const bool gone = r.outcome == SystemLogResult::Outcome::Incomplete;
     FUZZ_CHECK(gone == !dev.com.IsOpen());
-    const std::string log = LogOf(dev.line.AllRead(), gone);
+    const std::string log = LogOf(dev.line.AllRead());
     FUZZ_CHECK(r.logBytes == log.size());
     FUZZ_CHECK(ReadWholeFile(logPath) == Header() + Scrambled(log));
 
