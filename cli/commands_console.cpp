@@ -75,8 +75,10 @@ private:
         if (::poll(&fd, 1, timeoutMs) <= 0) return;
         char buffer[4096];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n > 0) m_input.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR) m_eof = true;
+        if (n > 0)
+            m_input.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            m_eof = true;
     }
 
     bool HasInputLine() const { return m_input.find('\n') != std::string::npos || (m_eof && !m_input.empty()); }
@@ -96,7 +98,7 @@ private:
     // False when the device can no longer be written to.
     bool Send(const std::string& utf8) {
         std::string command;
-        if (!ArgumentToCp932(m_ctx, utf8, command)) return true;  // told; the next line goes on
+        if (!ArgumentToCp932(m_ctx, utf8, command)) return true; // told; the next line goes on
         if (command.size() > kMaxConsoleCommandBytes) {
             char text[160];
             std::snprintf(text, sizeof text, "コマンドが長すぎます。(%zuバイトまで)\r\nコマンドは送信しませんでした。",

@@ -49,9 +49,7 @@ int PrintQueryResult(CliContext& ctx, std::optional<std::string> (CZelCom::*quer
 
 } // namespace
 
-int CmdVersion(CliContext& ctx) {
-    return PrintQueryResult(ctx, &CZelCom::ReadVersion);
-}
+int CmdVersion(CliContext& ctx) { return PrintQueryResult(ctx, &CZelCom::ReadVersion); }
 
 int CmdClockSet(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
@@ -62,9 +60,7 @@ int CmdClockSet(CliContext& ctx) {
     return kExitDone;
 }
 
-int CmdClockGet(CliContext& ctx) {
-    return PrintQueryResult(ctx, &CZelCom::ReadClockText);
-}
+int CmdClockGet(CliContext& ctx) { return PrintQueryResult(ctx, &CZelCom::ReadClockText); }
 
 int CmdErase(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
@@ -74,18 +70,14 @@ int CmdErase(CliContext& ctx) {
 int CmdFormat(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
     switch (ctx.com.FormatFaxData(false)) {
-    case CommandOutcome::Done:
-        return kExitDone;
+    case CommandOutcome::Done: return kExitDone;
     case CommandOutcome::NoReply:
         // The interactive form gives its timeout only as a progress text.
         ctx.ui.Message(CZelCom::FormatNoReplyText());
         break;
     case CommandOutcome::BadReply:
-    case CommandOutcome::NotConnected:
-        ctx.ui.Note("ovractl: the device did not confirm the format");
-        break;
-    default:
-        break;  // declined: nothing to add
+    case CommandOutcome::NotConnected: ctx.ui.Note("ovractl: the device did not confirm the format"); break;
+    default: break; // declined: nothing to add
     }
     return kExitFailed;
 }

@@ -73,7 +73,9 @@ int CmdFirmware(CliContext& ctx) {
         ctx.ui.OnInterrupt([&] {
             ctx.com.m_cancel = true;
             progress.SetStatus(J("Ovraファーム更新を中止。"));
-            ctx.ui.Message(J("更新ファイルの転送を中断しました。\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。"));
+            ctx.ui.Message(
+                J("更新ファイルの転送を中断しました。\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい"
+                  "。"));
         });
         const bool updated = ctx.com.UpdateFirmware(path);
         ctx.ui.OnInterrupt(nullptr);

@@ -63,7 +63,7 @@ int CmdSettingsWrite(CliContext& ctx) {
     // A mistyped name is told before the device is probed.
     if (!RequireReadableFile(ctx, ctx.args[0])) return kExitFailed;
     if (!Discover(ctx)) return kExitFailed;
-    if (!settings::WriteFileSettingsToDevice(ctx.com, ctx.ui, ctx.args[0])) return kExitFailed;  // told why
+    if (!settings::WriteFileSettingsToDevice(ctx.com, ctx.ui, ctx.args[0])) return kExitFailed; // told why
     WaitForRestart(ctx);
     return kExitDone;
 }
@@ -95,7 +95,7 @@ int CmdSettingsRestore(CliContext& ctx) {
         if (!RequireReadableFile(ctx, path)) return kExitFailed;
     }
     if (!Discover(ctx)) return kExitFailed;
-    if (!settings::RestoreBackup(ctx.com, ctx.ui, path)) return kExitFailed;  // told why
+    if (!settings::RestoreBackup(ctx.com, ctx.ui, path)) return kExitFailed; // told why
     WaitForRestart(ctx);
     return kExitDone;
 }

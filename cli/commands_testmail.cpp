@@ -16,11 +16,13 @@ constexpr unsigned kDefaultTimeoutSeconds = 300;
 bool ParseTimeout(const std::vector<std::string>& args, unsigned& seconds) {
     std::string value;
     if (args.empty()) return true;
-    if (args.size() == 2 && args[0] == "--timeout") value = args[1];
-    else if (args.size() == 1 && args[0].rfind("--timeout=", 0) == 0) value = args[0].substr(10);
-    else return false;
-    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 7)
+    if (args.size() == 2 && args[0] == "--timeout")
+        value = args[1];
+    else if (args.size() == 1 && args[0].rfind("--timeout=", 0) == 0)
+        value = args[0].substr(10);
+    else
         return false;
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 7) return false;
     seconds = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
     return true;
 }

@@ -21,8 +21,8 @@
 namespace {
 
 struct CommandSpec {
-    const char* name;       // one or two words: "clock set"
-    const char* arguments;  // for the usage line
+    const char* name;      // one or two words: "clock set"
+    const char* arguments; // for the usage line
     int minArgs;
     int maxArgs;
     int (*run)(CliContext&);
@@ -30,13 +30,11 @@ struct CommandSpec {
 };
 
 const CommandSpec kCommands[] = {
-    {"ports", "", 0, 0, CmdPorts,
-     "List the COM numbers that resolve: \"COMn<TAB>path\" per line."},
+    {"ports", "", 0, 0, CmdPorts, "List the COM numbers that resolve: \"COMn<TAB>path\" per line."},
     {"find", "[--all]", 0, 1, CmdFind,
      "Find the device and print the name of its port. With --all: every port\n"
      "with a device, one a line, in port order (several devices on a bench)."},
-    {"version", "", 0, 0, CmdVersion,
-     "Print the device's firmware version text (from \"Version\" on)."},
+    {"version", "", 0, 0, CmdVersion, "Print the device's firmware version text (from \"Version\" on)."},
     {"settings dump", "", 0, 0, CmdSettingsDump,
      "Read the device's settings table; print the 64 values as \"[NN]=value\"."},
     {"settings read", "FILE", 1, 1, CmdSettingsRead,
@@ -59,18 +57,12 @@ const CommandSpec kCommands[] = {
      "confirmation). A backup of another device (another serial number)\n"
      "restores its named items only and keeps this device's unnamed slots.\n"
      "The table it replaces is backed up first, so a restore can be undone."},
-    {"clock set", "", 0, 0, CmdClockSet,
-     "Set the device clock from this PC's local time."},
-    {"clock get", "", 0, 0, CmdClockGet,
-     "Print the device clock as the device gives it."},
-    {"erase", "", 0, 0, CmdErase,
-     "Erase the device's settings (asks for confirmation)."},
-    {"format", "", 0, 0, CmdFormat,
-     "Erase all fax data on the device (asks for confirmation)."},
-    {"serial get", "", 0, 0, CmdSerialGet,
-     "Print the product serial number (item 38)."},
-    {"serial set", "TEXT", 1, 1, CmdSerialSet,
-     "Write TEXT as the product serial number and commit it."},
+    {"clock set", "", 0, 0, CmdClockSet, "Set the device clock from this PC's local time."},
+    {"clock get", "", 0, 0, CmdClockGet, "Print the device clock as the device gives it."},
+    {"erase", "", 0, 0, CmdErase, "Erase the device's settings (asks for confirmation)."},
+    {"format", "", 0, 0, CmdFormat, "Erase all fax data on the device (asks for confirmation)."},
+    {"serial get", "", 0, 0, CmdSerialGet, "Print the product serial number (item 38)."},
+    {"serial set", "TEXT", 1, 1, CmdSerialSet, "Write TEXT as the product serial number and commit it."},
     {"testmail", "[--timeout SECONDS]", 0, 2, CmdTestMail,
      "Have the device send a test mail (asks for confirmation); print its\n"
      "lines as they come. Exit 0 only when the result number is 0. Gives up\n"
@@ -172,9 +164,7 @@ int Usage(const char* problem) {
 
 } // namespace
 
-void PrintResult(CliContext& ctx, const std::string& cp932) {
-    PrintLine(ctx, platform::Cp932ToUtf8(cp932));
-}
+void PrintResult(CliContext& ctx, const std::string& cp932) { PrintLine(ctx, platform::Cp932ToUtf8(cp932)); }
 
 void PrintLine(CliContext& ctx, const std::string& utf8) {
     std::fprintf(ctx.out, "%s\n", TerminalUi::VisibleControls(utf8, false).c_str());
@@ -238,8 +228,10 @@ bool ParseOptions(const std::vector<std::string>& words, Options& options, std::
         } else if (w == "--force" || w == "-f") {
             options.force = true;
         } else if (w == "--port" || w.rfind("--port=", 0) == 0) {
-            if (w == "--port") options.port = next + 1 < words.size() ? words[++next] : std::string();
-            else options.port = w.substr(7);
+            if (w == "--port")
+                options.port = next + 1 < words.size() ? words[++next] : std::string();
+            else
+                options.port = w.substr(7);
             if (options.port.empty()) {
                 Usage("--port needs a port name");
                 return false;
@@ -286,8 +278,7 @@ const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_
 int UnknownCommand(const std::string& word) {
     for (const auto& c : kCommands) {
         const auto [first, second] = NameWords(c);
-        if (!second.empty() && word == first)
-            return Usage(("'" + word + "' needs one of its subcommands").c_str());
+        if (!second.empty() && word == first) return Usage(("'" + word + "' needs one of its subcommands").c_str());
     }
     return Usage(("unknown command '" + word + "'").c_str());
 }
@@ -310,8 +301,8 @@ int main(int argc, char** argv) {
     if (!command) return UnknownCommand(words[at]);
     std::vector<std::string> args(words.begin() + static_cast<long>(at + used), words.end());
     if (static_cast<int>(args.size()) < command->minArgs || static_cast<int>(args.size()) > command->maxArgs) {
-        std::fprintf(stderr, "Usage: ovractl [OPTIONS] %s%s%s\n", command->name,
-                     *command->arguments ? " " : "", command->arguments);
+        std::fprintf(stderr, "Usage: ovractl [OPTIONS] %s%s%s\n", command->name, *command->arguments ? " " : "",
+                     command->arguments);
         return kExitUsage;
     }
 
@@ -319,7 +310,7 @@ int main(int argc, char** argv) {
     ui.AllowReplace(options.force);
     CZelCom com;
     com.SetPortOpener(platform::SystemPorts());
-    static_cast<CCom&>(com).SetClock(platform::SystemClock());  // CZelCom::SetClock is the device clock
+    static_cast<CCom&>(com).SetClock(platform::SystemClock()); // CZelCom::SetClock is the device clock
     com.SetUserInterface(ui);
     if (!options.port.empty()) com.SetOnlyPort(options.port);
 

@@ -48,14 +48,13 @@ void InstallInterruptHandler() {
     struct sigaction sa {};
     sa.sa_handler = OnSigint;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: a blocking wait returns and sees the flag
+    sa.sa_flags = 0; // no SA_RESTART: a blocking wait returns and sees the flag
     sigaction(SIGINT, &sa, nullptr);
 }
 
 bool Interrupted() { return g_interrupted != 0; }
 
-TerminalUi::TerminalUi(bool yes, bool verbose, std::FILE* err)
-    : m_yes(yes), m_verbose(verbose), m_err(err) {}
+TerminalUi::TerminalUi(bool yes, bool verbose, std::FILE* err) : m_yes(yes), m_verbose(verbose), m_err(err) {}
 
 std::string TerminalUi::VisibleControls(const std::string& utf8, bool lineBreaks) {
     std::string out;
@@ -74,7 +73,7 @@ std::string TerminalUi::VisibleControls(const std::string& utf8, bool lineBreaks
             escape(c);
         } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            escape(static_cast<unsigned char>(utf8[++i]));  // U+0080..U+009F
+            escape(static_cast<unsigned char>(utf8[++i])); // U+0080..U+009F
         } else {
             out.push_back(static_cast<char>(c));
         }
@@ -167,8 +166,7 @@ bool TerminalUi::RefuseExisting(const std::string& path) {
     return true;
 }
 
-std::unique_ptr<MessageWindow> TerminalUi::ShowMessageWindow(const std::string& line1,
-                                                             const std::string& line2) {
+std::unique_ptr<MessageWindow> TerminalUi::ShowMessageWindow(const std::string& line1, const std::string& line2) {
     Verbose(line2.empty() ? line1 : line1 + "\r\n" + line2);
     return std::make_unique<NoWindow>();
 }

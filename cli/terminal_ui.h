@@ -19,8 +19,7 @@ public:
     void ShowStatus(const std::string& text, bool showBox) override;
     void PumpMessages() override;
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
-    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1,
-                                                     const std::string& line2) override;
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override;
 
     // The file every dialog of this run answers with (native path). Without
     // one a save dialog takes its proposed name in the current folder and an

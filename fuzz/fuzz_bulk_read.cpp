@@ -8,8 +8,7 @@
 
 namespace {
 
-std::string Dump(const std::vector<std::string>& values, const std::string& closing)
-{
+std::string Dump(const std::vector<std::string>& values, const std::string& closing) {
     std::string dump;
     for (std::size_t k = 0; k < values.size(); ++k) {
         char tag[8];
@@ -21,8 +20,7 @@ std::string Dump(const std::vector<std::string>& values, const std::string& clos
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const FuzzPacing pacing = ConsumePacing(in);
     const bool wellFormed = in.ConsumeBool();

@@ -16,8 +16,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string kTerminators[] = {"\r\n", "\r", "OK", ">"};
     FuzzedDataProvider in(data, size);
     const FuzzPacing pacing = ConsumePacing(in);
@@ -37,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const auto lineBuffer = std::make_unique<char[]>(CCom::kLineBufferSize);
     const auto block = std::make_unique<char[]>(CCom::kBlockSize);
-    std::size_t pos = 0;  // bytes of the stream handed out or discarded so far
+    std::size_t pos = 0; // bytes of the stream handed out or discarded so far
     for (unsigned char op : ops) {
         FUZZ_CHECK(pos <= stream.size());
         const std::string rest = stream.substr(pos);
@@ -93,11 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         default: {
             const std::string& terminator = kTerminators[op / 6 % 4];
             std::string out;
-            if (!com.ReadUntil(out, terminator, 99, 300)) return 0;  // how much it took is not told
+            if (!com.ReadUntil(out, terminator, 99, 300)) return 0; // how much it took is not told
             std::string text;
             std::size_t used = 0;
-            while (used < rest.size() && (text.size() < terminator.size() ||
-                                          text.compare(text.size() - terminator.size(), terminator.size(), terminator) != 0)) {
+            while (used < rest.size() &&
+                   (text.size() < terminator.size() ||
+                    text.compare(text.size() - terminator.size(), terminator.size(), terminator) != 0)) {
                 if (rest[used] != '\0') text += rest[used];
                 ++used;
             }

@@ -1,12 +1,11 @@
 // The maintenance console's line assembly: chunks as the polling reads them
 // become trimmed, non-empty lines. A byte-by-byte reading of the same chunks
 // must give the same lines and the same unfinished rest.
-#include "fuzz/fuzz_device.h"
 #include "core/maintenance/console.h"
 #include "core/maintenance/line_text.h"
+#include "fuzz/fuzz_device.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     ConsoleLineAssembler assembler;
     std::vector<std::string> lines;
@@ -26,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const std::string text = TrimSpace(pending);
                 if (!text.empty()) expected.push_back(text);
                 pending.clear();
-                skip = true;  // the LF of the same chunk
+                skip = true; // the LF of the same chunk
             } else {
                 pending += c;
             }

@@ -4,13 +4,12 @@
 // that came after the length line, and the outcome matches the count.
 #include <cstdlib>
 
-#include "fuzz/fuzz_device.h"
 #include "core/maintenance/fax_rescue.h"
+#include "fuzz/fuzz_device.h"
 
 namespace {
 
-void CheckName(const std::string& name)
-{
+void CheckName(const std::string& name) {
     FUZZ_CHECK(name.compare(0, 5, "ovra_") == 0);
     FUZZ_CHECK(name.size() >= 10 && name.compare(name.size() - 5, 5, ".tiff") == 0);
     for (char c : name) {
@@ -21,8 +20,7 @@ void CheckName(const std::string& name)
 
 // Where ReadLineCrLf ends the first line of `bytes`: after its CR LF, or
 // after 257 bytes; npos when neither comes.
-std::size_t FirstLineEnd(const std::string& bytes)
-{
+std::size_t FirstLineEnd(const std::string& bytes) {
     const std::size_t crlf = bytes.find("\r\n");
     if (crlf != std::string::npos && crlf + 2 <= CCom::kLineBufferSize - 1) return crlf + 2;
     return bytes.size() >= CCom::kLineBufferSize - 1 ? CCom::kLineBufferSize - 1 : std::string::npos;
@@ -30,8 +28,7 @@ std::size_t FirstLineEnd(const std::string& bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const int mode = in.ConsumeIntegralInRange(0, 2);
     if (mode == 0) {
@@ -73,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // With the history read to its end and nothing left over, what was read
     // is the reply: the length line, then the image.
-    const bool hisDrained = !hisPacing.unplug && hisPacing.delayMs < 1000 &&
-                            (hisPacing.pace.chunk == 0 || hisPacing.pace.gapMs < 1000);
+    const bool hisDrained =
+        !hisPacing.unplug && hisPacing.delayMs < 1000 && (hisPacing.pace.chunk == 0 || hisPacing.pace.gapMs < 1000);
     if (hisDrained) {
         const std::size_t end = FirstLineEnd(file);
         FUZZ_CHECK(end != std::string::npos);

@@ -4,13 +4,12 @@
 // the first must hold "S0", none longer than kMaxFirmwareLine), and a
 // transfer to a device that answers as it should sends every line of the
 // range whole, in order, each with its CR, and nothing else.
-#include "fuzz/fuzz_device.h"
 #include "core/device/firmware_file.h"
+#include "fuzz/fuzz_device.h"
 
 namespace {
 
-std::vector<std::string> FileLines(const std::string& bytes)
-{
+std::vector<std::string> FileLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -26,8 +25,7 @@ std::vector<std::string> FileLines(const std::string& bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const bool transfer = in.ConsumeBool();
     const std::string bytes = in.ConsumeRemainingBytesAsString();
@@ -57,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dev.line.Reply("ZEL program mode\r\ntime: 5\r\ndownload mode\r\n");
     dev.line.Reply("Please send S-Recode.\r\n");
     for (std::size_t i = 1; i <= range; ++i) {
-        if (i == range) dev.line.Reply("Complete\r\nreset\r\n", 50);
-        else dev.line.Reply(i % 100 == 0 ? "." : "");
+        if (i == range)
+            dev.line.Reply("Complete\r\nreset\r\n", 50);
+        else
+            dev.line.Reply(i % 100 == 0 ? "." : "");
     }
     FUZZ_CHECK(dev.com.UpdateFirmware(path));
     const std::vector<std::string>& writes = dev.line.Writes();

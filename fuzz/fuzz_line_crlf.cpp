@@ -9,8 +9,7 @@
 namespace {
 
 // Checks one ReadLineCrLf result and returns the bytes it delivered.
-std::string CheckLine(bool ok, const char* buffer, int length)
-{
+std::string CheckLine(bool ok, const char* buffer, int length) {
     FUZZ_CHECK(length >= 0 && length <= static_cast<int>(CCom::kLineBufferSize) - 2);
     const std::size_t n = static_cast<std::size_t>(length);
     if (!ok) {
@@ -20,7 +19,7 @@ std::string CheckLine(bool ok, const char* buffer, int length)
     if (n >= 1 && buffer[n - 1] == '\r' && buffer[n] == '\n') {
         FUZZ_CHECK(buffer[n + 1] == '\0');
         const std::string line(buffer, n + 1);
-        FUZZ_CHECK(line.find("\r\n") == n - 1);  // the first CR LF ends the line
+        FUZZ_CHECK(line.find("\r\n") == n - 1); // the first CR LF ends the line
         return line;
     }
     // 257 bytes without a CR LF.
@@ -33,8 +32,7 @@ std::string CheckLine(bool ok, const char* buffer, int length)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const FuzzPacing pacing = ConsumePacing(in);
     // 0: lines until one fails; 1: blocks until none comes; 2: one line,

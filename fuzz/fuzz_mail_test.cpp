@@ -4,17 +4,16 @@
 #include <cctype>
 #include <climits>
 
-#include "fuzz/fuzz_device.h"
 #include "core/maintenance/line_text.h"
 #include "core/maintenance/mail_test.h"
 #include "core/platform/codepage.h"
+#include "fuzz/fuzz_device.h"
 
 namespace {
 
 // "Result:" at the start of the line, white space, a sign and digits; the
 // number is held within int.
-bool ResultOf(const std::string& line, int& result)
-{
+bool ResultOf(const std::string& line, int& result) {
     const std::string tag = "Result:";
     if (line.compare(0, tag.size(), tag) != 0) return false;
     std::size_t i = tag.size();
@@ -32,8 +31,7 @@ bool ResultOf(const std::string& line, int& result)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string kIdle = J("RING 待機中");
     FuzzedDataProvider in(data, size);
     MailTestSession session;

@@ -2,17 +2,16 @@
 // bytes back unchanged; reads never fail; a write changes only the key's own
 // line (or adds lines), and what was written reads back, also after the
 // bytes are parsed again.
-#include "fuzz/fuzz_device.h"
 #include "core/platform/codepage.h"
 #include "core/settings/private_profile.h"
+#include "fuzz/fuzz_device.h"
 
 using settings::PrivateProfileFile;
 
 namespace {
 
 // The lines of the file, its UTF-8 byte order mark left out.
-std::vector<std::string> Lines(const std::string& bytes)
-{
+std::vector<std::string> Lines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (pos < bytes.size()) {
@@ -27,26 +26,22 @@ std::vector<std::string> Lines(const std::string& bytes)
     return lines;
 }
 
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n' || c == '\x1A';
 }
 
-bool IsLead(char c)
-{
+bool IsLead(char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC);
 }
 
-bool IsTrail(char c)
-{
+bool IsTrail(char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u >= 0x40 && u <= 0x7E) || (u >= 0x80 && u <= 0xFC);
 }
 
 // The name as the profile compares it: without blanks around it.
-std::string Trim(const std::string& name)
-{
+std::string Trim(const std::string& name) {
     std::size_t b = 0, e = name.size();
     while (b < e && IsBlank(name[b])) ++b;
     while (e > b && IsBlank(name[e - 1])) --e;
@@ -56,8 +51,7 @@ std::string Trim(const std::string& name)
 // A (trimmed) name that stands for itself on its line: a key that does not
 // start a section line and holds no '=', and every lead byte followed by a
 // trail byte.
-bool PlainName(const std::string& name, bool section)
-{
+bool PlainName(const std::string& name, bool section) {
     if (name.empty()) return false;
     if (!section && name.front() == '[') return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -74,8 +68,7 @@ bool PlainName(const std::string& name, bool section)
 
 // A value the reader gives back as written: no edge blanks, no enclosing
 // pair of quotes, within the length the reader returns.
-bool PlainValue(const std::string& value)
-{
+bool PlainValue(const std::string& value) {
     if (value.size() > PrivateProfileFile::kMaxValue) return false;
     if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
     if (value.empty()) return true;
@@ -84,18 +77,18 @@ bool PlainValue(const std::string& value)
 }
 
 // The text survives the file's encoding.
-bool Representable(const PrivateProfileFile& file, const std::string& text)
-{
+bool Representable(const PrivateProfileFile& file, const std::string& text) {
     return file.GetEncoding() == PrivateProfileFile::Encoding::Cp932 ||
            platform::Utf8ToCp932(platform::Cp932ToUtf8(text)) == text;
 }
 
 } // namespace
 
-const std::string kAbsent = "\x01" "absent";
+const std::string kAbsent =
+    "\x01"
+    "absent";
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const std::string section = in.ConsumeRandomLengthString(24);
     const std::string key = in.ConsumeRandomLengthString(24);

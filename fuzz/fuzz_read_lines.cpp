@@ -10,8 +10,7 @@ namespace {
 constexpr std::size_t kWanted = 65;
 
 // The lines a byte-by-byte reading of the same reads gives.
-std::vector<std::string> LinesOf(const std::vector<std::string>& reads)
-{
+std::vector<std::string> LinesOf(const std::vector<std::string>& reads) {
     std::vector<std::string> lines;
     std::string pending;
     for (const std::string& read : reads) {
@@ -35,8 +34,7 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& reads)
 
 // Where in the bytes read the CR that completes line `n` (1-based) lies;
 // npos when fewer lines came.
-std::size_t EndOfLine(const std::vector<std::string>& reads, std::size_t n)
-{
+std::size_t EndOfLine(const std::vector<std::string>& reads, std::size_t n) {
     std::size_t offset = 0;
     std::size_t lines = 0;
     for (const std::string& read : reads) {
@@ -56,8 +54,7 @@ std::size_t EndOfLine(const std::vector<std::string>& reads, std::size_t n)
 }
 
 // The empty 200 ms polls before the byte at `index` is there.
-std::uint64_t EmptyPolls(const FuzzPacing& p, std::size_t index)
-{
+std::uint64_t EmptyPolls(const FuzzPacing& p, std::size_t index) {
     auto cost = [](std::uint64_t silence) { return silence > 0 ? (silence - 1) / 200 : 0; };
     const std::uint64_t arrivals = p.pace.chunk ? index / p.pace.chunk : 0;
     return cost(p.delayMs) + arrivals * cost(p.pace.chunk ? p.pace.gapMs : 0);
@@ -65,8 +62,7 @@ std::uint64_t EmptyPolls(const FuzzPacing& p, std::size_t index)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const FuzzPacing pacing = ConsumePacing(in);
     const std::string bytes = in.ConsumeRemainingBytesAsString();

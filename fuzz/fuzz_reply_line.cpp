@@ -6,8 +6,7 @@
 
 namespace {
 
-std::string WithoutZeros(const std::string& bytes)
-{
+std::string WithoutZeros(const std::string& bytes) {
     std::string out;
     for (char c : bytes)
         if (c != '\0') out += c;
@@ -17,8 +16,7 @@ std::string WithoutZeros(const std::string& bytes)
 // What ReadUntil must give for `stream` when all of it is there: the text
 // before the first terminator when it fits within maxLength with the
 // terminator; nothing otherwise.
-bool Expected(const std::string& stream, const std::string& terminator, std::size_t maxLength, std::string& text)
-{
+bool Expected(const std::string& stream, const std::string& terminator, std::size_t maxLength, std::string& text) {
     const std::string s = WithoutZeros(stream);
     const std::size_t at = s.find(terminator);
     if (at == std::string::npos || at + terminator.size() > maxLength) return false;
@@ -28,8 +26,7 @@ bool Expected(const std::string& stream, const std::string& terminator, std::siz
 
 // Where the LF of the first CR LF lies in the raw bytes (zero bytes between
 // them do not count).
-std::size_t FirstCrLfEnd(const std::string& bytes)
-{
+std::size_t FirstCrLfEnd(const std::string& bytes) {
     char last = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\0') continue;
@@ -41,8 +38,7 @@ std::size_t FirstCrLfEnd(const std::string& bytes)
 
 // The empty 1 ms polls a reply costs until the byte at `index` is there:
 // the silence before each arrival less the poll that finds it.
-std::uint64_t SilentPolls(const FuzzPacing& p, std::size_t index)
-{
+std::uint64_t SilentPolls(const FuzzPacing& p, std::size_t index) {
     auto cost = [](std::uint64_t silence) { return silence > 0 ? silence - 1 : 0; };
     const std::uint64_t arrivals = p.pace.chunk ? index / p.pace.chunk : 0;
     return cost(p.delayMs) + arrivals * cost(p.pace.chunk ? p.pace.gapMs : 0);
@@ -50,8 +46,7 @@ std::uint64_t SilentPolls(const FuzzPacing& p, std::size_t index)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static constexpr int kUnits[] = {1, 2, 5, 10, 20};
     FuzzedDataProvider in(data, size);
     const FuzzPacing pacing = ConsumePacing(in);

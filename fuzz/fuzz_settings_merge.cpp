@@ -4,16 +4,15 @@
 // be stored leaves the file untouched and tells the user.
 #include <sys/stat.h>
 
-#include "fuzz/fuzz_device.h"
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
 #include "core/settings/private_profile.h"
 #include "core/settings/settings_file_ops.h"
+#include "fuzz/fuzz_device.h"
 
 using settings::PrivateProfileFile;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     std::string values[kItemCount];
     bool storable = true;
@@ -25,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string original = in.ConsumeRemainingBytesAsString();
     const std::string path = FuzzScratchPath("ZelData.txt");
     WriteWholeFile(path, original);
-    ::chmod(path.c_str(), 0600);  // the user's own file: no warning about other readers
+    ::chmod(path.c_str(), 0600); // the user's own file: no warning about other readers
     // A file over the reader's limits is refused, not merged.
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i <= original.size(); ++i) {
@@ -59,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         const bool representable = after.GetEncoding() == PrivateProfileFile::Encoding::Cp932 ||
                                    platform::Utf8ToCp932(platform::Cp932ToUtf8(values[k])) == values[k];
-        if (representable && after.GetEncoding() == before.GetEncoding())
-            FUZZ_CHECK(loaded[k] == values[k]);
+        if (representable && after.GetEncoding() == before.GetEncoding()) FUZZ_CHECK(loaded[k] == values[k]);
     }
     return 0;
 }

@@ -2,27 +2,24 @@
 // unscrambled, nothing added or lost), and the output from the device saved
 // as the lines came (each line up to its first zero byte; the unfinished
 // line kept only when the device went away).
-#include "fuzz/fuzz_device.h"
 #include "core/maintenance/system_log.h"
+#include "fuzz/fuzz_device.h"
 
 namespace {
 
-std::string Scrambled(std::string bytes)
-{
+std::string Scrambled(std::string bytes) {
     for (char& c : bytes) c = static_cast<char>(c ^ kSystemLogKey);
     return bytes;
 }
 
-const std::string& Header()
-{
+const std::string& Header() {
     static const std::string header = Scrambled(std::string(kSystemLogHeader, 13));
     return header;
 }
 
 // What the saved log holds for the bytes read: ReadLineCrLf's lines, each up
 // to its first zero byte, and a last line without CR LF as it came.
-std::string LogOf(const std::string& read)
-{
+std::string LogOf(const std::string& read) {
     std::string log;
     std::size_t pos = 0;
     for (;;) {
@@ -49,8 +46,7 @@ std::string LogOf(const std::string& read)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const int mode = in.ConsumeIntegralInRange(0, 1);
     const std::string logPath = FuzzScratchPath("syslog.bin");

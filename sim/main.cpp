@@ -28,56 +28,48 @@ struct SimOptions {
 using Apply = bool (*)(SimOptions& options, const std::string& option, const std::string& value);
 
 struct OptionSpec {
-    const char* section;  // starts a group of the usage text, or nullptr
+    const char* section; // starts a group of the usage text, or nullptr
     const char* name;
-    const char* value;    // the value's name in the usage text; nullptr for a switch
-    const char* help;     // a "\n" goes on in the help column of the next line
+    const char* value; // the value's name in the usage text; nullptr for a switch
+    const char* help;  // a "\n" goes on in the help column of the next line
     Apply apply;
 };
 
-bool ParseNumber(const char* text, long& value)
-{
+bool ParseNumber(const char* text, long& value) {
     char* end = nullptr;
     errno = 0;
     value = std::strtol(text, &end, 10);
     return errno == 0 && end != text && *end == '\0' && value >= 0;
 }
 
-bool Number(const std::string& option, const std::string& text, long& value)
-{
-    if (ParseNumber(text.c_str(), value))
-        return true;
+bool Number(const std::string& option, const std::string& text, long& value) {
+    if (ParseNumber(text.c_str(), value)) return true;
     std::cerr << "ovra-sim: " << option << ": not a number: " << text << "\n";
     return false;
 }
 
 template <auto Field>
-bool SetNumber(SimOptions& options, const std::string& option, const std::string& value)
-{
+bool SetNumber(SimOptions& options, const std::string& option, const std::string& value) {
     long n = 0;
-    if (!Number(option, value, n))
-        return false;
+    if (!Number(option, value, n)) return false;
     auto& field = options.config.*Field;
     field = static_cast<std::remove_reference_t<decltype(field)>>(n);
     return true;
 }
 
 template <auto Field>
-bool SetText(SimOptions& options, const std::string&, const std::string& value)
-{
+bool SetText(SimOptions& options, const std::string&, const std::string& value) {
     options.config.*Field = value;
     return true;
 }
 
 template <auto Field>
-bool SetSwitch(SimOptions& options, const std::string&, const std::string&)
-{
+bool SetSwitch(SimOptions& options, const std::string&, const std::string&) {
     options.config.*Field = true;
     return true;
 }
 
-bool SetCom(SimOptions& options, const std::string& option, const std::string& value)
-{
+bool SetCom(SimOptions& options, const std::string& option, const std::string& value) {
     long n = 0;
     if (Number(option, value, n) && n >= 1 && n <= 99) {
         options.com = static_cast<int>(n);
@@ -87,21 +79,18 @@ bool SetCom(SimOptions& options, const std::string& option, const std::string& v
     return false;
 }
 
-bool AddLink(SimOptions& options, const std::string&, const std::string& value)
-{
+bool AddLink(SimOptions& options, const std::string&, const std::string& value) {
     options.links.push_back(value);
     return true;
 }
 
-bool SetPrintPath(SimOptions& options, const std::string&, const std::string&)
-{
+bool SetPrintPath(SimOptions& options, const std::string&, const std::string&) {
     options.printPath = true;
     return true;
 }
 
 // "forever" holds the line until the device is switched off.
-bool SetHoldAfterPrompt(SimOptions& options, const std::string& option, const std::string& value)
-{
+bool SetHoldAfterPrompt(SimOptions& options, const std::string& option, const std::string& value) {
     if (value == "forever") {
         options.config.holdAfterPromptMs = kSimForever;
         return true;
@@ -109,8 +98,7 @@ bool SetHoldAfterPrompt(SimOptions& options, const std::string& option, const st
     return SetNumber<&SimConfig::holdAfterPromptMs>(options, option, value);
 }
 
-bool SetIdentity(SimOptions& options, const std::string&, const std::string& value)
-{
+bool SetIdentity(SimOptions& options, const std::string&, const std::string& value) {
     options.config.identity = platform::Utf8ToCp932(value);
     return true;
 }
@@ -119,11 +107,13 @@ const OptionSpec kOptions[] = {
     {"Where the PC finds it:", "--com", "N", "link COMN in the port folder ($XDG_CONFIG_HOME/ZEL/ports/)", SetCom},
     {nullptr, "--link", "PATH", "link PATH to the pseudo-terminal (may be repeated)", AddLink},
     {nullptr, "--print-path", nullptr, "print the pseudo-terminal's path on stdout when ready", SetPrintPath},
-    {"Device:", "--state", "FILE", "load the settings table from FILE and save it there", SetText<&SimConfig::statePath>},
+    {"Device:", "--state", "FILE", "load the settings table from FILE and save it there",
+     SetText<&SimConfig::statePath>},
     {nullptr, "--record", "FILE",
      "append every line the device receives to FILE\n(the line without its CR, then LF; the download mark as @)",
      SetText<&SimConfig::recordPath>},
-    {nullptr, "--fax", "FILE", "the image \"fileread\" sends (default: the bundled fax.tiff)", SetText<&SimConfig::faxPath>},
+    {nullptr, "--fax", "FILE", "the image \"fileread\" sends (default: the bundled fax.tiff)",
+     SetText<&SimConfig::faxPath>},
     {nullptr, "--identity", "TEXT", "the answer to \"?\"", SetIdentity},
     {nullptr, "--restart-ms", "MS", "restart time after a settings write or firmware update (1000)",
      SetNumber<&SimConfig::restartMs>},
@@ -152,7 +142,8 @@ const OptionSpec kOptions[] = {
     {nullptr, "--no-complete", nullptr, "firmware download: the flash write never completes",
      SetSwitch<&SimConfig::noComplete>},
     {nullptr, "--hold-after-prompt", "MS|forever",
-     "firmware download: after \"Please send S-Recode.\" take no\nbyte from the PC for MS ms (flow control), or never again",
+     "firmware download: after \"Please send S-Recode.\" take no\nbyte from the PC for MS ms (flow control), or never "
+     "again",
      SetHoldAfterPrompt},
     {nullptr, "--split-ok-line", nullptr,
      "format: the OK line starts in the piece that ends the line\nbefore it; its rest follows 300 ms later",
@@ -167,18 +158,16 @@ const OptionSpec kOptions[] = {
     {nullptr, "--unplug-after", "N", "vanish after N bytes sent", SetNumber<&SimConfig::unplugAfter>},
 };
 
-std::string Usage()
-{
-    constexpr std::size_t kColumn = 20;  // where the help texts start, after the two-blank indent
-    std::string text = "Usage: ovra-sim [options]\n"
-                       "A simulated Ovra device on a pseudo-terminal.\n"
-                       "\n";
+std::string Usage() {
+    constexpr std::size_t kColumn = 20; // where the help texts start, after the two-blank indent
+    std::string text =
+        "Usage: ovra-sim [options]\n"
+        "A simulated Ovra device on a pseudo-terminal.\n"
+        "\n";
     for (const auto& o : kOptions) {
-        if (o.section)
-            text += std::string(o.section) + "\n";
+        if (o.section) text += std::string(o.section) + "\n";
         std::string left = o.name;
-        if (o.value)
-            left += std::string(" ") + o.value;
+        if (o.value) left += std::string(" ") + o.value;
         left.resize(std::max(left.size() + 2, kColumn), ' ');
         std::string help = o.help;
         for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
@@ -188,20 +177,16 @@ std::string Usage()
     return text + "Signals: SIGINT/SIGTERM end it (links removed), SIGUSR1 switches the device off and on.\n";
 }
 
-const OptionSpec* FindOption(const std::string& name)
-{
+const OptionSpec* FindOption(const std::string& name) {
     for (const auto& o : kOptions)
-        if (name == o.name)
-            return &o;
+        if (name == o.name) return &o;
     return nullptr;
 }
 
 SimPty* g_pty = nullptr;
 
-void OnSignal(int signal)
-{
-    if (!g_pty)
-        return;
+void OnSignal(int signal) {
+    if (!g_pty) return;
     if (signal == SIGUSR1)
         g_pty->PowerCycle();
     else
@@ -210,8 +195,7 @@ void OnSignal(int signal)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     SimOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
@@ -232,8 +216,7 @@ int main(int argc, char** argv)
             }
             value = argv[++i];
         }
-        if (!spec->apply(options, opt, value))
-            return 2;
+        if (!spec->apply(options, opt, value)) return 2;
     }
     SimDevice device(options.config);
     SimPty pty;
@@ -243,8 +226,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<std::unique_ptr<SimPortLink>> made;
-    if (options.com)
-        options.links.insert(options.links.begin(), SimComLinkPath(options.com));
+    if (options.com) options.links.insert(options.links.begin(), SimComLinkPath(options.com));
     for (const std::string& path : options.links) {
         made.push_back(std::make_unique<SimPortLink>());
         if (!made.back()->Create(path, pty.SlavePath(), &error)) {
@@ -263,11 +245,9 @@ int main(int argc, char** argv)
     sigaction(SIGUSR1, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (options.printPath)
-        std::cout << pty.SlavePath() << std::endl;
+    if (options.printPath) std::cout << pty.SlavePath() << std::endl;
     std::cerr << "ovra-sim: serving on " << pty.SlavePath();
-    for (const auto& link : made)
-        std::cerr << " (" << link->Path() << ")";
+    for (const auto& link : made) std::cerr << " (" << link->Path() << ")";
     std::cerr << std::endl;
 
     const bool served = pty.Serve(device, &error);
@@ -276,7 +256,6 @@ int main(int argc, char** argv)
         std::cerr << "ovra-sim: " << error << "\n";
         return 1;
     }
-    if (device.Unplugged())
-        std::cerr << "ovra-sim: unplugged\n";
+    if (device.Unplugged()) std::cerr << "ovra-sim: unplugged\n";
     return 0;
 }

@@ -15,56 +15,43 @@ const char kSimTerminalEscapes[] = " \x1b]0;ovra-sim\x07\x1b[2J\x7f";
 namespace {
 
 const char* const kIdle = "RING 待機中・・・";
-constexpr std::size_t kMaxLine = 4096;  // the device's receive buffer
+constexpr std::size_t kMaxLine = 4096; // the device's receive buffer
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool StartsWith(const std::string& s, const char* prefix)
-{
-    return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
+bool StartsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
 // Naive (time-zone free) seconds of a local calendar time.
-std::time_t NaiveSeconds(std::tm tm)
-{
+std::time_t NaiveSeconds(std::tm tm) {
     tm.tm_isdst = 0;
     return timegm(&tm);
 }
 
-std::string FormatClock(std::time_t naive)
-{
+std::string FormatClock(std::time_t naive) {
     std::tm tm{};
     gmtime_r(&naive, &tm);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes)
-{
+bool ReadFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
 // The system log: what a device that has been receiving faxes for a while
 // has to say.
-std::vector<std::string> LogLines(int count, int longLine)
-{
+std::vector<std::string> LogLines(int count, int longLine) {
     static const char* const kEvents[] = {
-        "起動 Version 1.3.2",
-        "回線接続確認 OK",
-        "着信 RING 2回",
-        "FAX受信開始 相手局 0312345678",
-        "FAX受信完了 3枚",
-        "メール送信開始 smtp.example.jp:587",
-        "メール送信完了 Result:0",
-        "定期報告メール送信 OK",
-        "着信 RING 2回 応答なし",
-        "FAX受信エラー 回線切断 (E-12)",
+        "起動 Version 1.3.2",      "回線接続確認 OK",
+        "着信 RING 2回",           "FAX受信開始 相手局 0312345678",
+        "FAX受信完了 3枚",         "メール送信開始 smtp.example.jp:587",
+        "メール送信完了 Result:0", "定期報告メール送信 OK",
+        "着信 RING 2回 応答なし",  "FAX受信エラー 回線切断 (E-12)",
     };
     constexpr int kEventCount = sizeof kEvents / sizeof kEvents[0];
     std::vector<std::string> lines;
@@ -79,22 +66,19 @@ std::vector<std::string> LogLines(int count, int longLine)
         lines.push_back(FormatClock(t) + " " + J(kEvents[i % kEventCount]));
         if (longLine >= 0 && i == count / 2) {
             std::string line = FormatClock(t) + " " + J("デバッグ出力 ");
-            while (static_cast<int>(line.size()) < longLine)
-                line += static_cast<char>('A' + line.size() % 26);
+            while (static_cast<int>(line.size()) < longLine) line += static_cast<char>('A' + line.size() % 26);
             line.resize(longLine);
             lines.push_back(line);
         }
     }
-    if (longLine >= 0 && count == 0)
-        lines.push_back(std::string(longLine, 'X'));
+    if (longLine >= 0 && count == 0) lines.push_back(std::string(longLine, 'X'));
     return lines;
 }
 
 } // namespace
 
 SimDevice::SimDevice(SimConfig config)
-    : m_config(std::move(config)), m_table(SimFactoryTable()), m_wallClock([] { return std::time(nullptr); })
-{
+    : m_config(std::move(config)), m_table(SimFactoryTable()), m_wallClock([] { return std::time(nullptr); }) {
     if (!m_config.statePath.empty()) {
         std::string error;
         std::ifstream probe(m_config.statePath);
@@ -105,20 +89,15 @@ SimDevice::SimDevice(SimConfig config)
     }
 }
 
-SimDevice::~SimDevice()
-{
-    if (m_record)
-        std::fclose(m_record);
+SimDevice::~SimDevice() {
+    if (m_record) std::fclose(m_record);
 }
 
-void SimDevice::Receive(const std::string& bytes, std::uint64_t now)
-{
+void SimDevice::Receive(const std::string& bytes, std::uint64_t now) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_unplugged)
-        return;
+    if (m_unplugged) return;
     for (char c : bytes) {
-        if (m_mode == Mode::Booting && now >= m_bootEnd)
-            m_mode = Mode::Command;
+        if (m_mode == Mode::Booting && now >= m_bootEnd) m_mode = Mode::Command;
         if (m_mode == Mode::DownloadWait && c == '@') {
             // The boot loader reacts to the mark itself; no line end follows.
             m_lineBuffer.clear();
@@ -133,11 +112,9 @@ void SimDevice::Receive(const std::string& bytes, std::uint64_t now)
                 m_holdUntil = m_cursor + static_cast<std::uint64_t>(m_config.holdAfterPromptMs);
             continue;
         }
-        if (c == '\n')
-            continue;
+        if (c == '\n') continue;
         if (c != '\r') {
-            if (m_lineBuffer.size() < kMaxLine)
-                m_lineBuffer += c;
+            if (m_lineBuffer.size() < kMaxLine) m_lineBuffer += c;
             continue;
         }
         std::string line;
@@ -147,33 +124,22 @@ void SimDevice::Receive(const std::string& bytes, std::uint64_t now)
     }
 }
 
-void SimDevice::HandleLine(const std::string& line, std::uint64_t now)
-{
+void SimDevice::HandleLine(const std::string& line, std::uint64_t now) {
     switch (m_mode) {
     case Mode::Booting:
-    case Mode::DownloadWait:
-        return;  // nobody listens yet / the boot loader waits for its mark only
-    case Mode::BulkWrite:
-        HandleBulkWriteLine(line, now);
-        return;
-    case Mode::Download:
-        HandleDownloadLine(line, now);
-        return;
-    case Mode::Command:
-        HandleCommand(line, now);
-        return;
+    case Mode::DownloadWait: return; // nobody listens yet / the boot loader waits for its mark only
+    case Mode::BulkWrite: HandleBulkWriteLine(line, now); return;
+    case Mode::Download: HandleDownloadLine(line, now); return;
+    case Mode::Command: HandleCommand(line, now); return;
     }
 }
 
-void SimDevice::HandleCommand(const std::string& line, std::uint64_t now)
-{
-    if (line.empty())
-        return;  // a bare CR is not a command
+void SimDevice::HandleCommand(const std::string& line, std::uint64_t now) {
+    if (line.empty()) return; // a bare CR is not a command
     const std::string escapes = m_config.terminalEscapes ? kSimTerminalEscapes : "";
     if (line == "?") {
         Reply(now, m_config.identity + escapes);
-        if (m_config.idleAfterIdentity)
-            Line(m_cursor, J(kIdle));
+        if (m_config.idleAfterIdentity) Line(m_cursor, J(kIdle));
     } else if (line == "rdsetup") {
         CmdReadSetup(now);
     } else if (line == "wrsetup") {
@@ -183,8 +149,7 @@ void SimDevice::HandleCommand(const std::string& line, std::uint64_t now)
     } else if (SimTagIndex(line) >= 0) {
         CmdItem(line, now);
     } else if (line == "write") {
-        for (auto& p : m_pending)
-            m_table[p.first] = p.second;
+        for (auto& p : m_pending) m_table[p.first] = p.second;
         m_pending.clear();
         Store();
         Reply(now, "OK");
@@ -214,22 +179,19 @@ void SimDevice::HandleCommand(const std::string& line, std::uint64_t now)
     }
 }
 
-void SimDevice::CmdReadSetup(std::uint64_t now)
-{
+void SimDevice::CmdReadSetup(std::uint64_t now) {
     std::uint64_t at = Start(now, true);
     for (int k = 0; k < kSimItemCount; ++k) {
         int shown = k == m_config.dumpBadIndexAt ? k + 1 : k;
         Line(at, SimTag(shown) + "=" + m_table[k]);
     }
-    if (!m_config.dumpNoOk)
-        Line(at, "OK");
+    if (!m_config.dumpNoOk) Line(at, "OK");
 }
 
-void SimDevice::CmdItem(const std::string& line, std::uint64_t now)
-{
+void SimDevice::CmdItem(const std::string& line, std::uint64_t now) {
     const int index = SimTagIndex(line);
-    if (index >= kSimItemCount || line.size() < 5 || (line[4] != '?' && line[4] != '=')
-        || (line[4] == '?' && line.size() != 5)) {
+    if (index >= kSimItemCount || line.size() < 5 || (line[4] != '?' && line[4] != '=') ||
+        (line[4] == '?' && line.size() != 5)) {
         Reply(now, "NG");
         return;
     }
@@ -247,8 +209,7 @@ void SimDevice::CmdItem(const std::string& line, std::uint64_t now)
     Reply(now, "OK");
 }
 
-void SimDevice::HandleBulkWriteLine(const std::string& line, std::uint64_t now)
-{
+void SimDevice::HandleBulkWriteLine(const std::string& line, std::uint64_t now) {
     const int index = SimTagIndex(line);
     if (index < 0 || line.size() < 5 || line[4] != '=') {
         // Not an item line: the PC has given up on the bulk write.
@@ -270,8 +231,7 @@ void SimDevice::HandleBulkWriteLine(const std::string& line, std::uint64_t now)
     } else {
         Reply(now, "YES");
     }
-    if (m_nextItem < kSimItemCount)
-        return;
+    if (m_nextItem < kSimItemCount) return;
     m_table = m_newTable;
     m_pending.clear();
     Store();
@@ -281,16 +241,13 @@ void SimDevice::HandleBulkWriteLine(const std::string& line, std::uint64_t now)
     Boot(at + m_config.restartMs);
 }
 
-void SimDevice::HandleDownloadLine(const std::string& line, std::uint64_t now)
-{
+void SimDevice::HandleDownloadLine(const std::string& line, std::uint64_t now) {
     ++m_downloadLines;
-    if (!line.empty() && line[0] != 'S' && m_badRecordLine == 0)
-        m_badRecordLine = m_downloadLines;
+    if (!line.empty() && line[0] != 'S' && m_badRecordLine == 0) m_badRecordLine = m_downloadLines;
     const bool end = StartsWith(line, "S9") || StartsWith(line, "S8") || StartsWith(line, "S7");
     if (!end) {
         // Flow control: one byte once the 100th line is in, and only then.
-        if (m_downloadLines % 100 == 0 && !m_config.noFlowByte)
-            Emit(now, ".");
+        if (m_downloadLines % 100 == 0 && !m_config.noFlowByte) Emit(now, ".");
         return;
     }
     std::uint64_t at = Start(now, false);
@@ -301,8 +258,7 @@ void SimDevice::HandleDownloadLine(const std::string& line, std::uint64_t now)
         Boot(at + gap + m_config.restartMs);
         return;
     }
-    for (int i = 0; i < 4; ++i)
-        Line(at + i * gap, "Writing flash...");
+    for (int i = 0; i < 4; ++i) Line(at + i * gap, "Writing flash...");
     if (m_config.noComplete) {
         Line(at + 4 * gap, "Flash write error");
         m_mode = Mode::Command;
@@ -314,8 +270,7 @@ void SimDevice::HandleDownloadLine(const std::string& line, std::uint64_t now)
     Boot(at + 4 * gap + 20 + m_config.restartMs);
 }
 
-void SimDevice::CmdSetClock(const std::string& line, std::uint64_t now)
-{
+void SimDevice::CmdSetClock(const std::string& line, std::uint64_t now) {
     // T=yy,mm,dd,hh,mm,ss, each field one or two digits.
     int f[6];
     std::size_t pos = 2;
@@ -323,8 +278,7 @@ void SimDevice::CmdSetClock(const std::string& line, std::uint64_t now)
     for (int i = 0; i < 6 && ok; ++i) {
         std::size_t start = pos;
         int value = 0;
-        while (pos < line.size() && IsDigit(line[pos]) && pos - start < 2)
-            value = value * 10 + (line[pos++] - '0');
+        while (pos < line.size() && IsDigit(line[pos]) && pos - start < 2) value = value * 10 + (line[pos++] - '0');
         ok = pos > start && (i == 5 ? pos == line.size() : pos < line.size() && line[pos] == ',');
         ++pos;
         f[i] = value;
@@ -341,8 +295,8 @@ void SimDevice::CmdSetClock(const std::string& line, std::uint64_t now)
         std::time_t naive = NaiveSeconds(check);
         std::tm back{};
         gmtime_r(&naive, &back);
-        ok = f[1] >= 1 && f[1] <= 12 && f[3] <= 23 && f[4] <= 59 && f[5] <= 59 && back.tm_mday == f[2]
-             && back.tm_mon == f[1] - 1;
+        ok = f[1] >= 1 && f[1] <= 12 && f[3] <= 23 && f[4] <= 59 && f[5] <= 59 && back.tm_mday == f[2] &&
+             back.tm_mon == f[1] - 1;
     }
     if (!ok) {
         Reply(now, "NG");
@@ -355,8 +309,7 @@ void SimDevice::CmdSetClock(const std::string& line, std::uint64_t now)
     Reply(now, "OK");
 }
 
-void SimDevice::CmdFormat(std::uint64_t now)
-{
+void SimDevice::CmdFormat(std::uint64_t now) {
     std::uint64_t at = Start(now, true);
     const unsigned gap = m_config.lineGapMs * 2;
     Line(at, "Format start");
@@ -372,8 +325,7 @@ void SimDevice::CmdFormat(std::uint64_t now)
     m_faxStored = false;
 }
 
-void SimDevice::CmdTestMail(std::uint64_t now)
-{
+void SimDevice::CmdTestMail(std::uint64_t now) {
     std::uint64_t at = Start(now, true);
     const unsigned gap = m_config.lineGapMs;
     const int result = m_config.mailResult;
@@ -392,13 +344,11 @@ void SimDevice::CmdTestMail(std::uint64_t now)
         lines.push_back("QUIT");
     }
     lines.push_back("Result:" + std::to_string(result));
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        Line(at + i * gap, lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) Line(at + i * gap, lines[i]);
     Line(at + lines.size() * gap, J(kIdle));
 }
 
-void SimDevice::CmdUpdate(std::uint64_t now)
-{
+void SimDevice::CmdUpdate(std::uint64_t now) {
     std::uint64_t at = Start(now, true);
     const unsigned gap = m_config.lineGapMs / 2;
     Line(at, "ZEL Ovra Boot Loader 1.02");
@@ -408,24 +358,20 @@ void SimDevice::CmdUpdate(std::uint64_t now)
     m_mode = Mode::DownloadWait;
 }
 
-void SimDevice::CmdLogRead(std::uint64_t now)
-{
+void SimDevice::CmdLogRead(std::uint64_t now) {
     std::uint64_t at = Start(now, true);
     std::vector<std::string> lines = LogLines(m_config.logLines, m_config.logLongLine);
-    if (m_config.logOpenEnd)
-        lines.push_back(J("ログ出力終了"));
+    if (m_config.logOpenEnd) lines.push_back(J("ログ出力終了"));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (m_config.logOpenEnd && i + 1 == lines.size())
-            Emit(at, lines[i]);  // no CR LF: the device simply falls silent
+            Emit(at, lines[i]); // no CR LF: the device simply falls silent
         else
             Line(at, lines[i]);
     }
 }
 
-void SimDevice::CmdHistory(std::uint64_t now)
-{
-    if (!m_faxStored || m_config.noFax)
-        return;  // an empty history prints nothing
+void SimDevice::CmdHistory(std::uint64_t now) {
+    if (!m_faxStored || m_config.noFax) return; // an empty history prints nothing
     std::uint64_t at = Start(now, true);
     Line(at, "001,2024/01/31,23:59:59,OK,3,0312345678,(240131235959.tif)");
     Line(at, "002,2024/01/30,14:02:11,OK,1,0451112222,(240130140211.tif)");
@@ -433,13 +379,11 @@ void SimDevice::CmdHistory(std::uint64_t now)
     Line(at, "004,2024/01/26,17:20:05,OK,2,0312345678,(240126172005.tif)");
 }
 
-void SimDevice::CmdFileRead(std::uint64_t now)
-{
+void SimDevice::CmdFileRead(std::uint64_t now) {
     std::string image;
     if (m_faxStored && !m_config.noFax) {
         const std::string path = m_config.faxPath.empty() ? SimDefaultFaxPath() : m_config.faxPath;
-        if (!ReadFile(path, image))
-            m_errors += path + ": cannot read the fax image\n";
+        if (!ReadFile(path, image)) m_errors += path + ": cannot read the fax image\n";
     }
     if (image.empty()) {
         Reply(now, "file none");
@@ -451,8 +395,7 @@ void SimDevice::CmdFileRead(std::uint64_t now)
     Emit(at, image.substr(0, image.size() - shortBy));
 }
 
-void SimDevice::Boot(std::uint64_t at)
-{
+void SimDevice::Boot(std::uint64_t at) {
     m_mode = Mode::Booting;
     const unsigned gap = m_config.lineGapMs;
     Line(at, m_config.identity);
@@ -467,8 +410,7 @@ void SimDevice::Boot(std::uint64_t at)
     m_bootEnd = std::max(m_cursor, at + 2 * gap);
 }
 
-void SimDevice::PowerCycle(std::uint64_t now)
-{
+void SimDevice::PowerCycle(std::uint64_t now) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_out.clear();
     m_cursor = now;
@@ -479,20 +421,15 @@ void SimDevice::PowerCycle(std::uint64_t now)
     Boot(now + m_config.restartMs);
 }
 
-void SimDevice::Store()
-{
-    if (m_config.statePath.empty())
-        return;
+void SimDevice::Store() {
+    if (m_config.statePath.empty()) return;
     std::string error;
-    if (!SimSaveTable(m_config.statePath, m_table, &error))
-        m_errors += error + "\n";
+    if (!SimSaveTable(m_config.statePath, m_table, &error)) m_errors += error + "\n";
 }
 
-void SimDevice::Record(const std::string& line)
-{
+void SimDevice::Record(const std::string& line) {
     m_received.push_back(line);
-    if (m_config.recordPath.empty())
-        return;
+    if (m_config.recordPath.empty()) return;
     if (!m_record) {
         m_record = std::fopen(m_config.recordPath.c_str(), "ab");
         if (!m_record) {
@@ -506,24 +443,19 @@ void SimDevice::Record(const std::string& line)
     std::fflush(m_record);
 }
 
-std::uint64_t SimDevice::Start(std::uint64_t now, bool withDelay)
-{
+std::uint64_t SimDevice::Start(std::uint64_t now, bool withDelay) {
     return std::max(now, m_cursor) + (withDelay ? m_config.replyDelayMs : 0);
 }
 
-void SimDevice::Emit(std::uint64_t at, const std::string& bytes)
-{
-    if (m_config.silent || bytes.empty())
-        return;
+void SimDevice::Emit(std::uint64_t at, const std::string& bytes) {
+    if (m_config.silent || bytes.empty()) return;
     m_cursor = std::max(at, m_cursor);
     m_out.push_back({m_cursor, bytes});
 }
 
-void SimDevice::Line(std::uint64_t at, const std::string& textIn)
-{
+void SimDevice::Line(std::uint64_t at, const std::string& textIn) {
     std::string text = textIn;
-    if (m_config.zeroBytes && !text.empty())
-        text.insert(1, 1, '\0');
+    if (m_config.zeroBytes && !text.empty()) text.insert(1, 1, '\0');
     if (!m_config.splitReplies) {
         Emit(at, text + "\r\n");
         return;
@@ -534,16 +466,14 @@ void SimDevice::Line(std::uint64_t at, const std::string& textIn)
     Emit(m_cursor + m_config.splitPauseMs, "\n");
 }
 
-void SimDevice::Reply(std::uint64_t now, const std::string& textIn)
-{
+void SimDevice::Reply(std::uint64_t now, const std::string& textIn) {
     std::string text = textIn;
     if (m_config.longLine >= 0 && static_cast<int>(text.size()) < m_config.longLine)
         text.append(m_config.longLine - text.size(), '-');
     Line(Start(now, true), text);
 }
 
-std::string SimDevice::TakeOutput(std::uint64_t now)
-{
+std::string SimDevice::TakeOutput(std::uint64_t now) {
     std::lock_guard<std::mutex> lock(m_mutex);
     while (m_chatterAt != 0 && m_chatterAt <= now && !m_unplugged) {
         Line(m_chatterAt, "System check " + std::to_string(++m_chatterCount));
@@ -563,87 +493,72 @@ std::string SimDevice::TakeOutput(std::uint64_t now)
     return out;
 }
 
-std::optional<std::uint64_t> SimDevice::NextDue() const
-{
+std::optional<std::uint64_t> SimDevice::NextDue() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_out.empty())
-        return m_chatterAt != 0 ? std::optional<std::uint64_t>(m_chatterAt) : std::nullopt;
+    if (m_out.empty()) return m_chatterAt != 0 ? std::optional<std::uint64_t>(m_chatterAt) : std::nullopt;
     return m_chatterAt != 0 ? std::min(m_out.front().due, m_chatterAt) : m_out.front().due;
 }
 
-std::optional<std::uint64_t> SimDevice::InputHeldUntil(std::uint64_t now) const
-{
+std::optional<std::uint64_t> SimDevice::InputHeldUntil(std::uint64_t now) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_holdUntil <= now)
-        return std::nullopt;
+    if (m_holdUntil <= now) return std::nullopt;
     return m_holdUntil;
 }
 
-bool SimDevice::Unplugged() const
-{
+bool SimDevice::Unplugged() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_unplugged;
 }
 
-std::vector<std::string> SimDevice::Received() const
-{
+std::vector<std::string> SimDevice::Received() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
 }
 
-void SimDevice::ClearReceived()
-{
+void SimDevice::ClearReceived() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_received.clear();
 }
 
-std::vector<std::string> SimDevice::Table() const
-{
+std::vector<std::string> SimDevice::Table() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_table;
 }
 
-void SimDevice::SetTable(const std::vector<std::string>& table)
-{
+void SimDevice::SetTable(const std::vector<std::string>& table) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_table = table;
     m_table.resize(kSimItemCount);
 }
 
-bool SimDevice::FaxStored() const
-{
+bool SimDevice::FaxStored() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_faxStored && !m_config.noFax;
 }
 
-SimConfig SimDevice::Config() const
-{
+SimConfig SimDevice::Config() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_config;
 }
 
-void SimDevice::ChangeConfig(const std::function<void(SimConfig&)>& change)
-{
+void SimDevice::ChangeConfig(const std::function<void(SimConfig&)>& change) {
     std::lock_guard<std::mutex> lock(m_mutex);
     change(m_config);
 }
 
-void SimDevice::SetWallClock(std::function<std::time_t()> now)
-{
+void SimDevice::SetWallClock(std::function<std::time_t()> now) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_wallClock = std::move(now);
 }
 
-std::string SimDevice::DeviceClock() const
-{
+std::string SimDevice::DeviceClock() const {
     std::time_t wall = m_wallClock();
     std::tm local{};
     localtime_r(&wall, &local);
     return FormatClock(NaiveSeconds(local) + m_clockOffset);
 }
 
-std::string SimDevice::TakeErrors()
-{
+std::string SimDevice::TakeErrors() {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::string errors;
     errors.swap(m_errors);

@@ -18,61 +18,61 @@
 // mutex), so a test may look at the device while a server thread runs it.
 
 constexpr int kSimItemCount = 64;
-constexpr int kSimForever = -2;  // holdAfterPromptMs: the line is never let go
+constexpr int kSimForever = -2; // holdAfterPromptMs: the line is never let go
 
 // Behaviour and fault switches. Negative numbers mean "off".
 struct SimConfig {
     // The answer to "?" (CP932).
     std::string identity = "ZEL Ovra Version 1.3.2 (sim)";
 
-    unsigned replyDelayMs = 0;     // silence before each reply to a command
-    bool splitReplies = false;     // every line goes out in three pieces (the CR LF split too)
-    unsigned splitPauseMs = 20;    // pause between those pieces
-    bool silent = false;           // answer nothing at all
-    int longLine = -1;             // pad every one-line reply to this many characters
-    bool zeroBytes = false;        // a zero byte after the first character of every line
-    bool terminalEscapes = false;  // "?" and "T?" answers carry ESC]0;...BEL and other control bytes
+    unsigned replyDelayMs = 0;      // silence before each reply to a command
+    bool splitReplies = false;      // every line goes out in three pieces (the CR LF split too)
+    unsigned splitPauseMs = 20;     // pause between those pieces
+    bool silent = false;            // answer nothing at all
+    int longLine = -1;              // pad every one-line reply to this many characters
+    bool zeroBytes = false;         // a zero byte after the first character of every line
+    bool terminalEscapes = false;   // "?" and "T?" answers carry ESC]0;...BEL and other control bytes
     bool idleAfterIdentity = false; // the answer to "?" is followed by the idle line (left queued)
 
     // rdsetup
-    int dumpBadIndexAt = -1;       // line k carries the index k + 1
-    bool dumpNoOk = false;         // the closing "OK" line is not sent
+    int dumpBadIndexAt = -1; // line k carries the index k + 1
+    bool dumpNoOk = false;   // the closing "OK" line is not sent
 
     // wrsetup
-    int noYesFrom = -1;            // item lines from this index on are answered "NG"
-    int dropYesAt = -1;            // the item line with this index gets no answer at all
-    bool okRightAfterYes = false;  // the closing "OK" comes right behind the last "YES"
+    int noYesFrom = -1;           // item lines from this index on are answered "NG"
+    int dropYesAt = -1;           // the item line with this index gets no answer at all
+    bool okRightAfterYes = false; // the closing "OK" comes right behind the last "YES"
 
     // Firmware download
-    bool noFlowByte = false;       // no byte after every 100 lines
-    bool noComplete = false;       // the flash write never reports "Complete"
-    int holdAfterPromptMs = -1;    // after "Please send S-Recode." the PC's output is held this
-                                   // long (flow control; kSimForever: never let go)
+    bool noFlowByte = false;    // no byte after every 100 lines
+    bool noComplete = false;    // the flash write never reports "Complete"
+    int holdAfterPromptMs = -1; // after "Please send S-Recode." the PC's output is held this
+                                // long (flow control; kSimForever: never let go)
 
     // format
-    bool splitOkLine = false;      // the "OK" line starts in the piece that ends the line before
+    bool splitOkLine = false; // the "OK" line starts in the piece that ends the line before
 
     // testmail
-    int mailResult = 0;            // the number in "Result:"
+    int mailResult = 0; // the number in "Result:"
 
     // Fax rescue
-    bool noFax = false;            // "fileread" answers "file none", "his" nothing
-    int imageShortBy = 0;          // declare the full length, send this many bytes fewer
+    bool noFax = false;   // "fileread" answers "file none", "his" nothing
+    int imageShortBy = 0; // declare the full length, send this many bytes fewer
 
     // logread
-    int logLines = 30;             // ordinary log lines
-    int logLongLine = -1;          // one more line of this many bytes (without CR LF) in the middle
-    bool logOpenEnd = false;       // the last line goes out without CR LF, then silence
+    int logLines = 30;       // ordinary log lines
+    int logLongLine = -1;    // one more line of this many bytes (without CR LF) in the middle
+    bool logOpenEnd = false; // the last line goes out without CR LF, then silence
 
-    long unplugAfter = -1;         // the device is gone after this many bytes sent
+    long unplugAfter = -1; // the device is gone after this many bytes sent
 
-    unsigned restartMs = 1000;     // restart after wrsetup / firmware: time until the banner
-    unsigned lineGapMs = 250;      // pause between progress lines (testmail, format, flash)
-    bool noIdleLine = false;       // a restart prints progress lines for ever, never the idle line
+    unsigned restartMs = 1000; // restart after wrsetup / firmware: time until the banner
+    unsigned lineGapMs = 250;  // pause between progress lines (testmail, format, flash)
+    bool noIdleLine = false;   // a restart prints progress lines for ever, never the idle line
 
-    std::string statePath;         // the table is loaded from and saved to this file when set
-    std::string recordPath;        // every received line is appended to this file when set
-    std::string faxPath;           // the image for "fileread"; default: the bundled fax.tiff
+    std::string statePath;  // the table is loaded from and saved to this file when set
+    std::string recordPath; // every received line is appended to this file when set
+    std::string faxPath;    // the image for "fileread"; default: the bundled fax.tiff
 };
 
 // The text that terminalEscapes puts into the "?" and "T?" answers: it
@@ -164,30 +164,33 @@ private:
     void CmdHistory(std::uint64_t now);
     void CmdFileRead(std::uint64_t now);
 
-    struct Chunk { std::uint64_t due; std::string bytes; };
+    struct Chunk {
+        std::uint64_t due;
+        std::string bytes;
+    };
 
     mutable std::mutex m_mutex;
     std::FILE* m_record = nullptr;
     SimConfig m_config;
     std::vector<std::string> m_table;
-    std::vector<std::pair<int, std::string>> m_pending;  // single writes until "write"
-    std::vector<std::string> m_newTable;                  // the bulk write in progress
+    std::vector<std::pair<int, std::string>> m_pending; // single writes until "write"
+    std::vector<std::string> m_newTable;                // the bulk write in progress
     int m_nextItem = 0;
     Mode m_mode = Mode::Command;
-    std::uint64_t m_bootEnd = 0;      // input is ignored until the idle line is out
-    std::uint64_t m_chatterAt = 0;    // next endless restart line (noIdleLine); 0: none
+    std::uint64_t m_bootEnd = 0;   // input is ignored until the idle line is out
+    std::uint64_t m_chatterAt = 0; // next endless restart line (noIdleLine); 0: none
     long m_chatterCount = 0;
-    std::uint64_t m_holdUntil = 0;    // the PC's output is held until then
+    std::uint64_t m_holdUntil = 0; // the PC's output is held until then
     std::string m_lineBuffer;
     std::deque<Chunk> m_out;
-    std::uint64_t m_cursor = 0;       // time of the last scheduled output
+    std::uint64_t m_cursor = 0; // time of the last scheduled output
     long m_sent = 0;
     bool m_unplugged = false;
     std::vector<std::string> m_received;
     long m_downloadLines = 0;
     long m_badRecordLine = 0;
     bool m_faxStored = true;
-    long m_clockOffset = 0;           // device clock minus wall clock, seconds
+    long m_clockOffset = 0; // device clock minus wall clock, seconds
     std::function<std::time_t()> m_wallClock;
     std::string m_errors;
 };

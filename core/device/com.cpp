@@ -4,36 +4,34 @@
 #include <cstring>
 #include <vector>
 
-#include "core/device/line_collector.h"
 #include "core/device/item_index.h"
+#include "core/device/line_collector.h"
 #include "core/platform/codepage.h"
 
 namespace {
 
-constexpr std::size_t kAvailableChunk = 255;  // ReadAvailable, ReadLines
+constexpr std::size_t kAvailableChunk = 255; // ReadAvailable, ReadLines
 constexpr std::size_t kPurgeChunk = 2047;
-constexpr int kLinesWanted = kItemCount + 1;  // the item lines and the closing line
-constexpr int kReadLinesIdlePolls = 10;        // the 11th empty poll fails
+constexpr int kLinesWanted = kItemCount + 1; // the item lines and the closing line
+constexpr int kReadLinesIdlePolls = 10;      // the 11th empty poll fails
 constexpr int kReadLinesPollMs = 200;
 constexpr std::uint64_t kByteTimeoutMs = 1000; // ReadLineCrLf, ReadBlock
 // No settings line comes near this; a device that streams without a CR would
 // otherwise keep the bulk read (and the window waiting on it) busy for ever.
 constexpr std::size_t kMaxPendingLine = 64 * 1024;
-constexpr std::size_t kReadAhead = 4096;       // ReadLineCrLf fetches up to this much at once
+constexpr std::size_t kReadAhead = 4096; // ReadLineCrLf fetches up to this much at once
 
 // The text up to the first zero byte.
-std::string UpToZero(const char* bytes, long count)
-{
+std::string UpToZero(const char* bytes, long count) {
     if (count <= 0) return {};
     const void* zero = std::memchr(bytes, 0, static_cast<std::size_t>(count));
-    const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes)
-                               : static_cast<std::size_t>(count);
+    const std::size_t n =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes) : static_cast<std::size_t>(count);
     return std::string(bytes, n);
 }
 
 // The bytes without their zero bytes.
-std::string WithoutZeros(const char* bytes, long count)
-{
+std::string WithoutZeros(const char* bytes, long count) {
     std::string text;
     for (long i = 0; i < count; ++i)
         if (bytes[i] != 0) text += bytes[i];
@@ -42,35 +40,28 @@ std::string WithoutZeros(const char* bytes, long count)
 
 } // namespace
 
-CCom::CCom()
-    : m_opener(&platform::SystemPorts()), m_clock(&platform::SystemClock()), m_ui(&NullUserInterface())
-{
-}
+CCom::CCom() : m_opener(&platform::SystemPorts()), m_clock(&platform::SystemClock()), m_ui(&NullUserInterface()) {}
 
 CCom::~CCom() = default;
 
-bool CCom::Open(const std::string& portName)
-{
+bool CCom::Open(const std::string& portName) {
     // A port still held would stay locked against every other program.
     Close();
     platform::OpenResult result = m_opener->Open(portName);
     m_lastOpenError = result.line ? platform::OpenError::None : result.error;
-    if (m_lastOpenError == platform::OpenError::None && !result.line)
-        m_lastOpenError = platform::OpenError::Other;
+    if (m_lastOpenError == platform::OpenError::None && !result.line) m_lastOpenError = platform::OpenError::Other;
     m_lastOpenPath = result.path;
     m_line = std::move(result.line);
     return m_line != nullptr;
 }
 
-bool CCom::Configure()
-{
+bool CCom::Configure() {
     if (!m_line) return false;
     if (!m_line->Configure()) m_ui->Message(J("タイムアウトの設定エラー"));
     return true;
 }
 
-void CCom::AdoptLine(CCom& other)
-{
+void CCom::AdoptLine(CCom& other) {
     Close();
     m_line = std::move(other.m_line);
     m_ahead = std::move(other.m_ahead);
@@ -80,15 +71,13 @@ void CCom::AdoptLine(CCom& other)
     other.Close();
 }
 
-void CCom::Close()
-{
+void CCom::Close() {
     m_line.reset();
     m_ahead.clear();
     m_aheadPos = 0;
 }
 
-long CCom::QueueLength()
-{
+long CCom::QueueLength() {
     // Bytes fetched ahead are waiting input like those in the driver's queue.
     if (Ahead() > 0) return static_cast<long>(Ahead());
     if (!m_line) return -1;
@@ -101,8 +90,7 @@ long CCom::QueueLength()
     return queued;
 }
 
-long CCom::ReadRaw(char* buffer, std::size_t max)
-{
+long CCom::ReadRaw(char* buffer, std::size_t max) {
     if (!m_line) return -1;
     if (Ahead() > 0) return ReadAheadFirst(buffer, max);
     const long n = m_line->Read(buffer, max);
@@ -116,8 +104,7 @@ long CCom::ReadRaw(char* buffer, std::size_t max)
     return n;
 }
 
-long CCom::ReadAheadFirst(char* buffer, std::size_t max)
-{
+long CCom::ReadAheadFirst(char* buffer, std::size_t max) {
     // The bytes fetched ahead come first, then what the driver holds, as one
     // read of the whole queue would have given them.
     const std::size_t taken = std::min(max, Ahead());
@@ -129,8 +116,7 @@ long CCom::ReadAheadFirst(char* buffer, std::size_t max)
     return static_cast<long>(m_byteCount);
 }
 
-bool CCom::NextLineByte(char& c)
-{
+bool CCom::NextLineByte(char& c) {
     if (Ahead() == 0) {
         char chunk[kReadAhead];
         const long n = ReadRaw(chunk, sizeof chunk);
@@ -142,8 +128,7 @@ bool CCom::NextLineByte(char& c)
     return true;
 }
 
-void CCom::TakeAhead(char* out, std::size_t count)
-{
+void CCom::TakeAhead(char* out, std::size_t count) {
     std::memcpy(out, m_ahead.data() + m_aheadPos, count);
     m_aheadPos += count;
     if (Ahead() == 0) {
@@ -152,14 +137,12 @@ void CCom::TakeAhead(char* out, std::size_t count)
     }
 }
 
-bool CCom::WaitForInput(int timeoutMs)
-{
+bool CCom::WaitForInput(int timeoutMs) {
     if (Ahead() > 0) return true;
     return m_line && m_line->WaitForInput(timeoutMs);
 }
 
-bool CCom::WriteString(const std::string& text)
-{
+bool CCom::WriteString(const std::string& text) {
     m_byteCount = 0;
     if (!m_line || text.size() > kMaxWrite) return false;
     const long n = m_line->Write(text.data(), text.size(), kWriteWaitMs);
@@ -168,18 +151,11 @@ bool CCom::WriteString(const std::string& text)
     return static_cast<std::size_t>(n) == text.size();
 }
 
-bool CCom::ReadAvailable(std::string& out)
-{
-    return ReadChunk(out, UpToZero);
-}
+bool CCom::ReadAvailable(std::string& out) { return ReadChunk(out, UpToZero); }
 
-bool CCom::ReadQueued(std::string& out)
-{
-    return ReadChunk(out, WithoutZeros);
-}
+bool CCom::ReadQueued(std::string& out) { return ReadChunk(out, WithoutZeros); }
 
-bool CCom::ReadChunk(std::string& out, std::string (*toText)(const char*, long))
-{
+bool CCom::ReadChunk(std::string& out, std::string (*toText)(const char*, long)) {
     if (QueueLength() <= 0) return false;
     char chunk[kAvailableChunk];
     const long n = ReadRaw(chunk, sizeof chunk);
@@ -188,8 +164,7 @@ bool CCom::ReadChunk(std::string& out, std::string (*toText)(const char*, long))
     return true;
 }
 
-bool CCom::ReadChar(std::string& out)
-{
+bool CCom::ReadChar(std::string& out) {
     if (QueueLength() <= 0) return false;
     char c = 0;
     const long n = ReadRaw(&c, 1);
@@ -198,24 +173,21 @@ bool CCom::ReadChar(std::string& out)
     return true;
 }
 
-bool CCom::Purge()
-{
+bool CCom::Purge() {
     if (QueueLength() <= 0) return false;
     // One read only: whatever lies beyond it stays queued.
     std::vector<char> discard(kPurgeChunk);
     return ReadRaw(discard.data(), discard.size()) >= 0;
 }
 
-bool CCom::ReadUntil(std::string& out, const std::string& terminator, std::size_t maxLength, int idleBudget)
-{
+bool CCom::ReadUntil(std::string& out, const std::string& terminator, std::size_t maxLength, int idleBudget) {
     LineCollector line(*this, terminator, maxLength, idleBudget);
     const bool done = line.Collect();
     out = line.Text();
     return done;
 }
 
-bool CCom::ReadLines()
-{
+bool CCom::ReadLines() {
     int idle = kReadLinesIdlePolls;
     int lineCount = 0;
     m_lineCount = 0;
@@ -258,8 +230,7 @@ bool CCom::ReadLines()
     }
 }
 
-bool CCom::WaitForByte()
-{
+bool CCom::WaitForByte() {
     const std::uint64_t start = m_clock->TickMs();
     for (;;) {
         const long queued = QueueLength();
@@ -270,8 +241,7 @@ bool CCom::WaitForByte()
     }
 }
 
-bool CCom::ReadLineCrLf(char* buffer, int& length)
-{
+bool CCom::ReadLineCrLf(char* buffer, int& length) {
     int pos = 0;
     for (;;) {
         char c = 0;
@@ -296,8 +266,7 @@ bool CCom::ReadLineCrLf(char* buffer, int& length)
     }
 }
 
-int CCom::ReadBlock(char* buffer)
-{
+int CCom::ReadBlock(char* buffer) {
     std::size_t count = 0;
     while (count < kBlockSize) {
         // A device that goes away ends the block like silence does: the bytes

@@ -13,7 +13,7 @@
 // rule. Texts are CP932 byte strings.
 class CCom {
 public:
-    static constexpr std::size_t kMaxWrite = 300;      // one command, item line or S-record line
+    static constexpr std::size_t kMaxWrite = 300;       // one command, item line or S-record line
     static constexpr std::size_t kLineBufferSize = 258; // ReadLineCrLf: 257 bytes and a zero
     static constexpr std::size_t kBlockSize = 1024;     // ReadBlock
     static constexpr int kLineCount = 100;              // capacity of m_lines
@@ -121,8 +121,8 @@ protected:
     // is ahead; false when nothing came or the device has gone.
     bool NextLineByte(char& c);
 
-    std::unique_ptr<platform::SerialLine> m_line;  // null while no port is open
-    unsigned long m_byteCount = 0;                  // bytes moved by the last read or write
+    std::unique_ptr<platform::SerialLine> m_line; // null while no port is open
+    unsigned long m_byteCount = 0;                // bytes moved by the last read or write
     bool m_lineLost = false;
 
 private:

@@ -20,8 +20,8 @@ constexpr std::uint64_t kMaxFirmwareFileBytes = 64ull * 1024 * 1024;
 
 struct FirmwareFileCheck {
     bool ok = false;
-    int lineCount = 0;     // lines of the transfer range (N)
-    std::string message;   // CP932; the reason shown to the user when !ok
+    int lineCount = 0;   // lines of the transfer range (N)
+    std::string message; // CP932; the reason shown to the user when !ok
 };
 
 // Reads the whole range once and tells whether the device may be switched to

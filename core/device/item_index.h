@@ -43,8 +43,8 @@ enum ItemIndex : int {
     kItemPopPassword = 34,
     kItemFaxId = 36,
     kItemProviderName = 37,
-    kItemSerialNumber = 38,  // the product serial number: never in a file or the profile
-    kItemReportMonday = 39,  // Monday to Sunday: 39..45
+    kItemSerialNumber = 38, // the product serial number: never in a file or the profile
+    kItemReportMonday = 39, // Monday to Sunday: 39..45
     kItemReportTuesday = 40,
     kItemReportWednesday = 41,
     kItemReportThursday = 42,

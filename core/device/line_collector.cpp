@@ -7,18 +7,14 @@
 #include "core/device/com.h"
 
 LineCollector::LineCollector(CCom& port, std::string terminator, std::size_t maxLength, int idleBudget)
-    : m_port(port), m_terminator(std::move(terminator)), m_maxLength(maxLength), m_budget(idleBudget)
-{
-}
+    : m_port(port), m_terminator(std::move(terminator)), m_maxLength(maxLength), m_budget(idleBudget) {}
 
-bool LineCollector::Charge(std::uint64_t polls)
-{
+bool LineCollector::Charge(std::uint64_t polls) {
     m_budget -= static_cast<int>(std::min<std::uint64_t>(polls, static_cast<std::uint64_t>(m_budget) + 1));
     return m_budget >= 0;
 }
 
-LineCollector::State LineCollector::Take(bool wokenUp)
-{
+LineCollector::State LineCollector::Take(bool wokenUp) {
     if (m_state != State::Collecting) return m_state;
     bool tookAny = false;
     for (;;) {
@@ -57,15 +53,13 @@ LineCollector::State LineCollector::Take(bool wokenUp)
     }
 }
 
-bool LineCollector::Collect()
-{
+bool LineCollector::Collect() {
     Take();
     while (m_state == State::Collecting) WaitAndTake({this});
     return m_state == State::Done;
 }
 
-void LineCollector::WaitAndTake(const std::vector<LineCollector*>& collectors)
-{
+void LineCollector::WaitAndTake(const std::vector<LineCollector*>& collectors) {
     std::vector<LineCollector*> waiting;
     std::vector<platform::SerialLine*> lines;
     std::uint64_t deadline = UINT64_MAX;

@@ -54,6 +54,6 @@ private:
     int m_budget;
     std::string m_text;
     State m_state = State::Collecting;
-    bool m_idle = false;          // the queue was found empty and nothing has come since
+    bool m_idle = false; // the queue was found empty and nothing has come since
     std::uint64_t m_idleSince = 0;
 };

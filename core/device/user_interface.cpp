@@ -10,16 +10,14 @@ public:
     void ShowStatus(const std::string&, bool) override {}
     void PumpMessages() override {}
     std::optional<std::string> ChooseFile(const FileDialogSpec&) override { return std::nullopt; }
-    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string&, const std::string&) override
-    {
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string&, const std::string&) override {
         return std::make_unique<MessageWindow>();
     }
 };
 
 } // namespace
 
-IUserInterface& NullUserInterface()
-{
+IUserInterface& NullUserInterface() {
     static NullUi ui;
     return ui;
 }

@@ -9,12 +9,12 @@ struct FileDialogSpec {
     enum class Kind { Open, Save };
     enum class StartFolder { ProgramFolder, Desktop, Default };
     Kind kind = Kind::Open;
-    std::string title;           // empty: the dialog's default title
-    std::string filter;          // the old "name|pattern|name|pattern||" form
-    std::string proposedName;    // file name offered in the dialog
-    std::string defaultExtension;// without dot; added to a name typed without one
+    std::string title;            // empty: the dialog's default title
+    std::string filter;           // the old "name|pattern|name|pattern||" form
+    std::string proposedName;     // file name offered in the dialog
+    std::string defaultExtension; // without dot; added to a name typed without one
     StartFolder startFolder = StartFolder::Default;
-    bool mustExist = false;      // open dialogs: the chosen file must exist
+    bool mustExist = false;         // open dialogs: the chosen file must exist
     bool askBeforeReplacing = true; // save dialogs: ask before an existing file is
                                     // replaced; off where the file is merged into
 };

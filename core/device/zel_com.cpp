@@ -15,7 +15,7 @@ constexpr int kEraseUnits = 50;
 constexpr int kClockUnits = 20;
 constexpr int kItemLineUnits = 500;
 constexpr int kBulkEndUnits = 5000;
-constexpr int kPollsPerUnit = 100;      // empty polls, each after a 1 ms wait
+constexpr int kPollsPerUnit = 100;        // empty polls, each after a 1 ms wait
 constexpr std::size_t kMaxReplyLine = 99; // 97 characters and CR LF
 constexpr int kFormatPollMs = 100;
 constexpr int kFormatPolls = 70;
@@ -25,13 +25,9 @@ constexpr std::size_t kFormatMaxText = 99;
 // that never ends) must not hold the caller for ever.
 constexpr std::uint64_t kLineWaitLimitMs = 60000;
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string Tag(int index)
-{
+std::string Tag(int index) {
     char tag[16];
     std::snprintf(tag, sizeof tag, "[%02d]", index);
     return tag;
@@ -41,29 +37,23 @@ std::string Tag(int index)
 
 CZelCom::CZelCom() = default;
 
-CZelCom::~CZelCom()
-{
-    Close();
-}
+CZelCom::~CZelCom() { Close(); }
 
 // ---------------------------------------------------------------------------
 // Transaction
 
-LineCollector CZelCom::ReplyWait(CCom& port, int timeoutUnits)
-{
+LineCollector CZelCom::ReplyWait(CCom& port, int timeoutUnits) {
     return LineCollector(port, "\r\n", kMaxReplyLine, timeoutUnits * kPollsPerUnit);
 }
 
-bool CZelCom::ReadReplyLine(std::string& line, int timeoutUnits)
-{
+bool CZelCom::ReadReplyLine(std::string& line, int timeoutUnits) {
     LineCollector reply = ReplyWait(*this, timeoutUnits);
     const bool done = reply.Collect();
     line = reply.Text();
     return done;
 }
 
-std::string CZelCom::Transact(const std::string& command, int timeoutUnits)
-{
+std::string CZelCom::Transact(const std::string& command, int timeoutUnits) {
     if (!command.empty()) {
         const std::string line = command + "\r";
         // A command that cannot go out in one write gets no reply: no use waiting.
@@ -76,8 +66,7 @@ std::string CZelCom::Transact(const std::string& command, int timeoutUnits)
     return reply;
 }
 
-bool CZelCom::WaitForLine(const std::string& text, int timeoutUnits, bool echo)
-{
+bool CZelCom::WaitForLine(const std::string& text, int timeoutUnits, bool echo) {
     const std::uint64_t start = Clock().TickMs();
     std::string line;
     for (;;) {
@@ -89,8 +78,7 @@ bool CZelCom::WaitForLine(const std::string& text, int timeoutUnits, bool echo)
     }
 }
 
-bool CZelCom::ExpectReply(const std::string& context, const std::string& expected, int timeoutUnits)
-{
+bool CZelCom::ExpectReply(const std::string& context, const std::string& expected, int timeoutUnits) {
     std::string line;
     if (!ReadReplyLine(line, timeoutUnits)) {
         Ui().ShowStatus(context + J("にて応答(") + expected + J(")がタイムアウト。"), false);
@@ -105,21 +93,16 @@ bool CZelCom::ExpectReply(const std::string& context, const std::string& expecte
     return false;
 }
 
-void CZelCom::PumpMessages()
-{
-    Ui().PumpMessages();
-}
+void CZelCom::PumpMessages() { Ui().PumpMessages(); }
 
 // ---------------------------------------------------------------------------
 // Settings transfer
 
-bool CZelCom::IsPasswordItem(int index)
-{
+bool CZelCom::IsPasswordItem(int index) {
     return index == kItemDialUpPassword || index == kItemSmtpPassword || index == kItemPopPassword;
 }
 
-bool CZelCom::ReadAllSettings()
-{
+bool CZelCom::ReadAllSettings() {
     Purge();
     const bool sent = WriteString("rdsetup\r");
     Ui().ShowStatus(J("rdsetupを送信。"), false);
@@ -156,8 +139,7 @@ bool CZelCom::ReadAllSettings()
     return true;
 }
 
-int CZelCom::FindUnsendableValue() const
-{
+int CZelCom::FindUnsendableValue() const {
     for (int k = 0; k < kItemCount; ++k) {
         const std::string& v = m_values[k];
         if (v.size() > kMaxBulkValue) return k;
@@ -167,8 +149,7 @@ int CZelCom::FindUnsendableValue() const
     return -1;
 }
 
-bool CZelCom::WriteAllSettings()
-{
+bool CZelCom::WriteAllSettings() {
     // Checked before "wrsetup": a table that stops half way would leave the
     // device with only part of it.
     if (FindUnsendableValue() >= 0) return false;
@@ -190,8 +171,7 @@ bool CZelCom::WriteAllSettings()
     return ExpectReply(J("一括書き込み終了"), "OK", kBulkEndUnits);
 }
 
-std::optional<std::string> CZelCom::ReadItem(int index)
-{
+std::optional<std::string> CZelCom::ReadItem(int index) {
     const std::string tag = Tag(index);
     Ui().ShowStatus(J("アイテム") + tag + J("を読み出し中・・・"), false);
     const std::string reply = Transact(tag + "?", kItemUnits);
@@ -201,16 +181,14 @@ std::optional<std::string> CZelCom::ReadItem(int index)
     return reply.substr(pos + tag.size() + 1);
 }
 
-bool CZelCom::WriteItem(int index, const std::string& value)
-{
+bool CZelCom::WriteItem(int index, const std::string& value) {
     const std::string tag = Tag(index);
     Ui().ShowStatus(J("アイテム") + tag + J("を書き込み中・・・"), false);
     const std::string reply = Transact(tag + "=" + value, kItemUnits);
     return !reply.empty() && Contains(reply, "OK");
 }
 
-bool CZelCom::FinalizeWrite()
-{
+bool CZelCom::FinalizeWrite() {
     Ui().ShowStatus(J("書込ファイナライズ中・・・"), false);
     const std::string reply = Transact("write", kCommitUnits);
     if (reply.empty() || !Contains(reply, "OK")) return false;
@@ -221,15 +199,13 @@ bool CZelCom::FinalizeWrite()
 // ---------------------------------------------------------------------------
 // Device control commands
 
-bool CZelCom::CheckConnected()
-{
+bool CZelCom::CheckConnected() {
     if (IsOpen()) return true;
     Ui().Message(J("Ovraが接続されていません。"));
     return false;
 }
 
-CommandOutcome CZelCom::EraseSettings()
-{
+CommandOutcome CZelCom::EraseSettings() {
     if (!Ui().AskOkCancel(J("Ovraの設定値を削除します。\r\nよろしいですか？"))) return CommandOutcome::Declined;
     if (!CheckConnected()) return CommandOutcome::NotConnected;
     const std::string reply = Transact("erase", kEraseUnits);
@@ -247,13 +223,9 @@ CommandOutcome CZelCom::EraseSettings()
     return CommandOutcome::BadReply;
 }
 
-std::string CZelCom::FormatNoReplyText()
-{
-    return J("OvraのFaxデータ初期化要求の応答がありません。");
-}
+std::string CZelCom::FormatNoReplyText() { return J("OvraのFaxデータ初期化要求の応答がありません。"); }
 
-CommandOutcome CZelCom::FormatFaxData(bool quiet)
-{
+CommandOutcome CZelCom::FormatFaxData(bool quiet) {
     if (!quiet) {
         if (!Ui().AskOkCancel(J("OvraのFaxデータがすべて削除されます。\r\nよろしいですか？")))
             return CommandOutcome::Declined;
@@ -303,14 +275,12 @@ CommandOutcome CZelCom::FormatFaxData(bool quiet)
     return CommandOutcome::NoReply;
 }
 
-CommandOutcome CZelCom::SetClock()
-{
+CommandOutcome CZelCom::SetClock() {
     if (!CheckConnected()) return CommandOutcome::NotConnected;
     const std::tm now = Clock().LocalTime();
     char command[64];
-    std::snprintf(command, sizeof command, "T=%02d,%02d,%02d,%02d,%02d,%02d",
-                  (now.tm_year + 1900) % 100, now.tm_mon + 1, now.tm_mday,
-                  now.tm_hour, now.tm_min, now.tm_sec);
+    std::snprintf(command, sizeof command, "T=%02d,%02d,%02d,%02d,%02d,%02d", (now.tm_year + 1900) % 100,
+                  now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
     const std::string reply = Transact(command, kClockUnits);
     if (reply.empty()) {
         Ui().Message(J("Ovra時刻設定要求の応答がありません。"));
@@ -326,8 +296,7 @@ CommandOutcome CZelCom::SetClock()
     return CommandOutcome::BadReply;
 }
 
-std::optional<std::string> CZelCom::ReadClockText()
-{
+std::optional<std::string> CZelCom::ReadClockText() {
     if (!CheckConnected()) return std::nullopt;
     const std::string reply = Transact("T?", kClockUnits);
     if (reply.empty()) {
@@ -338,7 +307,6 @@ std::optional<std::string> CZelCom::ReadClockText()
     return reply;
 }
 
-void CZelCom::ReadClock()
-{
+void CZelCom::ReadClock() {
     if (const auto reply = ReadClockText()) Ui().Message(J("RTCの内容は ") + *reply + J(" です。"));
 }

@@ -14,8 +14,8 @@ class LineCollector;
 class IFirmupView {
 public:
     virtual ~IFirmupView() = default;
-    virtual void SetStatus(const std::string& text) = 0;  // CP932; repaints at once
-    virtual void SetProgress(int percent) = 0;             // 0..100
+    virtual void SetStatus(const std::string& text) = 0; // CP932; repaints at once
+    virtual void SetProgress(int percent) = 0;           // 0..100
 };
 
 // What a device control command came to. The command has told the user
@@ -27,7 +27,7 @@ enum class CommandOutcome { Done, Declined, NotConnected, NoReply, BadReply };
 // transfer, device control commands, firmware version and transfer.
 class CZelCom : public CCom {
 public:
-    static constexpr std::size_t kMaxBulkValue = 294;   // "[nn]=" + value + CR fits one write
+    static constexpr std::size_t kMaxBulkValue = 294; // "[nn]=" + value + CR fits one write
 
     CZelCom();
     ~CZelCom() override;
@@ -86,7 +86,7 @@ public:
     static std::string FormatNoReplyText();
     // Done is told only as a progress text.
     CommandOutcome SetClock();
-    using CCom::SetClock;  // SetClock(platform::Clock&) stays reachable
+    using CCom::SetClock; // SetClock(platform::Clock&) stays reachable
     // The device's clock line as it came; none after a failure (told).
     std::optional<std::string> ReadClockText();
     // ReadClockText, its answer shown in a box.
@@ -139,7 +139,7 @@ private:
     bool AbortFirmware(const std::string& message);
 
     std::string m_onlyPort;
-    std::string m_lastFoundPort;              // where the device answered last time
+    std::string m_lastFoundPort; // where the device answered last time
     // Ports refused in this discovery (no permission, in use, not a terminal).
     std::vector<std::pair<platform::OpenError, std::string>> m_refusedPorts;
 };

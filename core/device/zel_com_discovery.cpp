@@ -13,30 +13,17 @@ constexpr int kProbeUnits = 5;
 constexpr int kFirstPort = 1;
 constexpr int kLastPort = 99;
 
-std::string ComName(int number)
-{
-    return "COM" + std::to_string(number);
-}
+std::string ComName(int number) { return "COM" + std::to_string(number); }
 
-bool IdentifiesAsDevice(const std::string& reply)
-{
-    return reply.find("ZEL") != std::string::npos;
-}
+bool IdentifiesAsDevice(const std::string& reply) { return reply.find("ZEL") != std::string::npos; }
 
-std::string SearchingText(const std::string& name)
-{
-    return platform::Utf8ToCp932(name) + J("にてOvra検索中・・・");
-}
+std::string SearchingText(const std::string& name) { return platform::Utf8ToCp932(name) + J("にてOvra検索中・・・"); }
 
-std::string FoundText(const std::string& name)
-{
-    return platform::Utf8ToCp932(name) + J("にてOvraを確認。");
-}
+std::string FoundText(const std::string& name) { return platform::Utf8ToCp932(name) + J("にてOvraを確認。"); }
 
 } // namespace
 
-bool CZelCom::Connect()
-{
+bool CZelCom::Connect() {
     m_refusedPorts.clear();
     const bool found = m_onlyPort.empty() ? ProbeAllPorts() : ProbeName(m_onlyPort);
     if (found) {
@@ -52,8 +39,7 @@ bool CZelCom::Connect()
     return false;
 }
 
-std::string CZelCom::RefusedPortsText() const
-{
+std::string CZelCom::RefusedPortsText() const {
     using platform::OpenError;
     // One line per reason, naming its ports.
     const std::pair<OpenError, const char*> reasons[] = {
@@ -76,8 +62,7 @@ std::string CZelCom::RefusedPortsText() const
     return text;
 }
 
-std::vector<std::string> CZelCom::FindAll()
-{
+std::vector<std::string> CZelCom::FindAll() {
     // One port after another: every device on the bench is wanted, not the first.
     std::vector<std::string> found;
     const auto probe = [&](const std::string& name) {
@@ -93,13 +78,9 @@ std::vector<std::string> CZelCom::FindAll()
     return found;
 }
 
-bool CZelCom::Probe(int portNumber)
-{
-    return ProbeName(ComName(portNumber));
-}
+bool CZelCom::Probe(int portNumber) { return ProbeName(ComName(portNumber)); }
 
-bool CZelCom::ProbeName(const std::string& name)
-{
+bool CZelCom::ProbeName(const std::string& name) {
     Close();
     m_portName = name;
     Ui().ShowStatus(SearchingText(m_portName), false);
@@ -114,8 +95,7 @@ bool CZelCom::ProbeName(const std::string& name)
     return true;
 }
 
-void CZelCom::NoteRefusal(const CCom& port, const std::string& name)
-{
+void CZelCom::NoteRefusal(const CCom& port, const std::string& name) {
     const platform::OpenError error = port.LastOpenError();
     if (error != platform::OpenError::PermissionDenied && error != platform::OpenError::Busy &&
         error != platform::OpenError::NotTerminal)
@@ -125,8 +105,7 @@ void CZelCom::NoteRefusal(const CCom& port, const std::string& name)
     m_refusedPorts.emplace_back(error, platform::Utf8ToCp932(refused));
 }
 
-bool CZelCom::ProbeAllPorts()
-{
+bool CZelCom::ProbeAllPorts() {
     // The port the previous operation left open is probed again like the others.
     Close();
     m_portName.clear();
@@ -176,7 +155,7 @@ bool CZelCom::ProbeAllPorts()
             else if (reply.Current() == LineCollector::State::Done && IdentifiesAsDevice(reply.Text()))
                 device = &candidates[i];
             else
-                candidates[i].port->Close();  // free for other programs at once
+                candidates[i].port->Close(); // free for other programs at once
         }
         if (undecided.empty()) {
             if (!device) return false;

@@ -2,37 +2,28 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/device/zel_com.h"
 #include "core/device/firmware_file.h"
+#include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 
 namespace {
 
 const char* const kRestartTail = "\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。";
 
-std::string Failure(const char* what)
-{
-    return J(what) + J(kRestartTail);
-}
+std::string Failure(const char* what) { return J(what) + J(kRestartTail); }
 
 // A firmware line that one write cannot carry with its CR.
-std::string LineTooLong(int lineNumber)
-{
+std::string LineTooLong(int lineNumber) {
     char text[160];
-    std::snprintf(text, sizeof text, "更新ファイルの%d行目が長すぎます。(%zu文字まで)", lineNumber,
-                  kMaxFirmwareLine);
+    std::snprintf(text, sizeof text, "更新ファイルの%d行目が長すぎます。(%zu文字まで)", lineNumber, kMaxFirmwareLine);
     return Failure(text);
 }
 
-bool Contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 // The file cannot be opened: a missing or unreadable file as the old tool
 // told it; a folder, device, pipe or oversized file with the reason.
-std::string CannotOpen(const FirmwareFileReader& reader, const char* what)
-{
+std::string CannotOpen(const FirmwareFileReader& reader, const char* what) {
     std::string text = J(what);
     const auto refusal = reader.File().GetRefusal();
     if (refusal == platform::InputFile::Refusal::NotRegular || refusal == platform::InputFile::Refusal::TooLarge)
@@ -42,8 +33,7 @@ std::string CannotOpen(const FirmwareFileReader& reader, const char* what)
 
 } // namespace
 
-FirmwareFileCheck CheckFirmwareFile(const std::string& path)
-{
+FirmwareFileCheck CheckFirmwareFile(const std::string& path) {
     FirmwareFileCheck check;
     FirmwareFileReader reader(path);
     if (!reader.IsOpen()) {
@@ -84,8 +74,7 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path)
     return check;
 }
 
-std::optional<std::string> CZelCom::ReadVersion()
-{
+std::optional<std::string> CZelCom::ReadVersion() {
     if (!CheckConnected()) return std::nullopt;
     const std::string reply = Transact("?", 20);
     if (reply.empty()) {
@@ -102,36 +91,31 @@ std::optional<std::string> CZelCom::ReadVersion()
     return reply.substr(at);
 }
 
-void CZelCom::QueryVersion()
-{
+void CZelCom::QueryVersion() {
     if (const auto version = ReadVersion())
         Ui().ShowStatus(J("ファームウエアのバージョンは ") + *version + J(" です。"), true);
 }
 
-void CZelCom::FirmupStatus(const std::string& text)
-{
+void CZelCom::FirmupStatus(const std::string& text) {
     if (m_firmupDlg) m_firmupDlg->SetStatus(text);
 }
 
 // The device stays in download mode after this; the message asks the user to
 // restart it.
-bool CZelCom::AbortFirmware(const std::string& message)
-{
+bool CZelCom::AbortFirmware(const std::string& message) {
     FirmupStatus(J("Ovraファーム更新を中止。"));
     Ui().Message(message);
     return false;
 }
 
-bool CZelCom::UpdateFirmware(const std::string& path)
-{
+bool CZelCom::UpdateFirmware(const std::string& path) {
     m_cancel = false;
     if (!CheckConnected()) return false;
     FirmupStatus(J("Ovraファーム更新の準備中・・"));
     return StartDownload() && SendFirmwareLines(path) && AwaitFlashWrite();
 }
 
-bool CZelCom::StartDownload()
-{
+bool CZelCom::StartDownload() {
     auto handshakeFailed = [this](const char* message) {
         Ui().Message(J(message));
         Close();
@@ -141,19 +125,18 @@ bool CZelCom::StartDownload()
     // Switch the device to download mode. It may print a few banner lines
     // before it confirms.
     std::string reply = Transact("update", 10);
-    for (int reads = 1; !Contains(reply, "program") && reads < 4 && IsOpen(); ++reads)
-        reply = Transact("", 10);
+    for (int reads = 1; !Contains(reply, "program") && reads < 4 && IsOpen(); ++reads) reply = Transact("", 10);
     if (!Contains(reply, "program")) return handshakeFailed("Ovraファーム更新要求の応答がありません。");
     if (!Contains(Transact("", 10), "time:")) return handshakeFailed("Ovraファーム更新スイッチの応答(2)がありません。");
-    if (!Contains(Transact("", 10), "download")) return handshakeFailed("Ovraファーム更新スイッチの応答(3)がありません。");
+    if (!Contains(Transact("", 10), "download"))
+        return handshakeFailed("Ovraファーム更新スイッチの応答(3)がありません。");
     Purge();
     if (!WriteString("@") || !Contains(Transact("", 10), "Please send S-Recode."))
         return handshakeFailed("Ovraファーム更新スイッチの応答(4)がありません。");
     return true;
 }
 
-bool CZelCom::SendFirmwareLines(const std::string& path)
-{
+bool CZelCom::SendFirmwareLines(const std::string& path) {
     // First pass: count the range (and refuse a file that changed into one
     // that cannot be sent since the menu procedure checked it).
     const FirmwareFileCheck check = CheckFirmwareFile(path);
@@ -171,7 +154,8 @@ bool CZelCom::SendFirmwareLines(const std::string& path)
         const auto next = reader.Next(line);
         if (next == FirmwareFileReader::Result::End) break;
         if (next == FirmwareFileReader::Result::TooLong) return AbortFirmware(LineTooLong(sent + 1));
-        if (next == FirmwareFileReader::Result::Failed) return AbortFirmware(Failure("更新ファイルの読み込みが中断しました。"));
+        if (next == FirmwareFileReader::Result::Failed)
+            return AbortFirmware(Failure("更新ファイルの読み込みが中断しました。"));
         const bool last = Contains(line, "S9");
         line += '\r';
         // A line the device did not take (held beyond the write's wait, or
@@ -198,13 +182,12 @@ bool CZelCom::SendFirmwareLines(const std::string& path)
             if (!got) return AbortFirmware(Failure("更新ファイルの転送が中断しました。"));
         }
         PumpMessages();
-        if (m_cancel) return false;  // the progress window has told the user
+        if (m_cancel) return false; // the progress window has told the user
     }
     return true;
 }
 
-bool CZelCom::AwaitFlashWrite()
-{
+bool CZelCom::AwaitFlashWrite() {
     // No answer after the transfer: the device is in an unknown state.
     auto abortAndClose = [this](const std::string& message) {
         AbortFirmware(message);

@@ -7,8 +7,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/safe_file.h"
 
-std::vector<std::string> ConsoleLineAssembler::Feed(const std::string& chunk)
-{
+std::vector<std::string> ConsoleLineAssembler::Feed(const std::string& chunk) {
     std::vector<std::string> lines;
     std::size_t pos = 0;
     std::size_t cr;
@@ -25,8 +24,7 @@ std::vector<std::string> ConsoleLineAssembler::Feed(const std::string& chunk)
     return lines;
 }
 
-FileDialogSpec ConsoleLogSaveDialog()
-{
+FileDialogSpec ConsoleLogSaveDialog() {
     FileDialogSpec spec;
     spec.kind = FileDialogSpec::Kind::Save;
     spec.filter = J("テキストファイル(*.txt)|*.txt|全てのファイル(*.*)|*.*||");
@@ -35,8 +33,7 @@ FileDialogSpec ConsoleLogSaveDialog()
     return spec;
 }
 
-bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vector<std::string>& entries)
-{
+bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vector<std::string>& entries) {
     std::string text;
     for (const std::string& entry : entries) text += entry + "\r\n";
     std::string error;
@@ -46,8 +43,7 @@ bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vect
     return false;
 }
 
-ConsoleSendStatus SendConsoleCommand(CZelCom& com, IUserInterface& ui, const std::string& command)
-{
+ConsoleSendStatus SendConsoleCommand(CZelCom& com, IUserInterface& ui, const std::string& command) {
     // A longer command would not fit the one write and reach the device cut
     // off, or not at all.
     if (command.size() > kMaxConsoleCommandBytes) {

@@ -32,10 +32,10 @@ FileDialogSpec ConsoleLogSaveDialog();
 bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vector<std::string>& entries);
 
 enum class ConsoleSendStatus {
-    Sent,          // written; the answer comes in through the polling
-    TooLong,       // refused with a message, nothing sent (keep polling)
-    NotConnected,  // discovery failed and showed its message (polling stays off)
-    WriteFailed,   // the write failed: stop polling
+    Sent,         // written; the answer comes in through the polling
+    TooLong,      // refused with a message, nothing sent (keep polling)
+    NotConnected, // discovery failed and showed its message (polling stays off)
+    WriteFailed,  // the write failed: stop polling
 };
 
 // The longest command a console line can carry (it goes out with its CR in

@@ -10,8 +10,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/safe_file.h"
 
-std::string ProposedFaxName(const std::string& hisLine)
-{
+std::string ProposedFaxName(const std::string& hisLine) {
     std::string field;
     std::string stamp;
     std::size_t pos = 0;
@@ -42,13 +41,9 @@ std::string ProposedFaxName(const std::string& hisLine)
     return name;
 }
 
-long ParseFileLength(const std::string& line)
-{
-    return std::strtol(line.c_str(), nullptr, 10);
-}
+long ParseFileLength(const std::string& line) { return std::strtol(line.c_str(), nullptr, 10); }
 
-FileDialogSpec FaxRescueDialog(const std::string& proposedName)
-{
+FileDialogSpec FaxRescueDialog(const std::string& proposedName) {
     FileDialogSpec spec;
     spec.kind = FileDialogSpec::Kind::Save;
     spec.title = J("受信データの格納ファイルを指定。");
@@ -59,8 +54,7 @@ FileDialogSpec FaxRescueDialog(const std::string& proposedName)
     return spec;
 }
 
-std::string QueryProposedFaxName(CZelCom& com)
-{
+std::string QueryProposedFaxName(CZelCom& com) {
     com.WriteString("his\r");
     char line[CCom::kLineBufferSize];
     int length = 0;
@@ -68,13 +62,11 @@ std::string QueryProposedFaxName(CZelCom& com)
     std::string first;
     if (com.ReadLineCrLf(line, length)) first = LineText(line, sizeof line);
     // The rest of the history is not needed; let it go by until silence.
-    while (com.ReadLineCrLf(line, length)) {
-    }
+    while (com.ReadLineCrLf(line, length)) {}
     return ProposedFaxName(first);
 }
 
-FaxRescueResult RunFaxRescue(CZelCom& com, IUserInterface& ui)
-{
+FaxRescueResult RunFaxRescue(CZelCom& com, IUserInterface& ui) {
     FaxRescueResult result;
     if (!com.Connect()) {
         result.outcome = FaxRescueResult::Outcome::NoDevice;
@@ -91,8 +83,7 @@ FaxRescueResult RunFaxRescue(CZelCom& com, IUserInterface& ui)
     return RescueFaxTo(com, ui, *path);
 }
 
-FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string& path)
-{
+FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string& path) {
     FaxRescueResult result;
     result.path = path;
     TransferWindow window(ui);
@@ -112,7 +103,8 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
     char line[CCom::kLineBufferSize];
     int length = 0;
     line[0] = '\0';
-    if (!com.ReadLineCrLf(line, length)) return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
+    if (!com.ReadLineCrLf(line, length))
+        return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));
     const std::string first = LineText(line, sizeof line);
     if (first.find("file none") != std::string::npos)
         return fail(FaxRescueResult::Outcome::NoData, J("有効なFAXデータがありません"));

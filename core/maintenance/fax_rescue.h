@@ -21,16 +21,16 @@ FileDialogSpec FaxRescueDialog(const std::string& proposedName);
 
 struct FaxRescueResult {
     enum class Outcome {
-        NoDevice,    // discovery failed, or the device went away before the image
-        Cancelled,   // the dialog was cancelled
-        NoData,      // no fax stored (or no answer to "fileread")
-        FileError,   // the file could not be created or written
-        Rescued,     // at least the announced length arrived
-        Incomplete,  // bytes missing (or a negative length): the file holds what came
+        NoDevice,   // discovery failed, or the device went away before the image
+        Cancelled,  // the dialog was cancelled
+        NoData,     // no fax stored (or no answer to "fileread")
+        FileError,  // the file could not be created or written
+        Rescued,    // at least the announced length arrived
+        Incomplete, // bytes missing (or a negative length): the file holds what came
     } outcome = Outcome::Cancelled;
     std::string path;
     long long bytesWritten = 0;
-    long expected = 0;   // L from the device
+    long expected = 0; // L from the device
     bool complete = false;
 };
 

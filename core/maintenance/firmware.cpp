@@ -2,14 +2,12 @@
 
 #include "core/platform/codepage.h"
 
-void ShowFirmwareVersion(CZelCom& com)
-{
+void ShowFirmwareVersion(CZelCom& com) {
     if (!com.Connect()) return;
     com.QueryVersion();
 }
 
-FileDialogSpec FirmwareFileDialog()
-{
+FileDialogSpec FirmwareFileDialog() {
     FileDialogSpec spec;
     spec.kind = FileDialogSpec::Kind::Open;
     spec.title = J("Ovra本体のファームファイルを指定。");
@@ -23,8 +21,7 @@ FileDialogSpec FirmwareFileDialog()
 
 FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
                                         const std::function<bool(const std::string& path)>& runTransferWindow,
-                                        const std::function<void()>& closeApplication)
-{
+                                        const std::function<void()>& closeApplication) {
     auto cancelled = [&ui] {
         ui.ShowStatus(std::string(), false);
         ui.Message(J("Ovraファーム更新をキャンセルしました。"));

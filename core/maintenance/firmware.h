@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
+#include "core/device/firmware_file.h"
 #include "core/device/user_interface.h"
 #include "core/device/zel_com.h"
-#include "core/device/firmware_file.h"
 
 // Command 32820: discovery, then the version exchange (CZelCom::QueryVersion),
 // which reports through message boxes.
@@ -14,10 +14,10 @@ void ShowFirmwareVersion(CZelCom& com);
 FileDialogSpec FirmwareFileDialog();
 
 enum class FirmwareUpdateOutcome {
-    Cancelled,       // dialog or question cancelled: nothing was sent
-    BadFile,         // the file was refused before the device was touched
-    NoDevice,        // discovery failed (it has shown its message)
-    TransferFailed,  // the transfer failed or was stopped; the application closes
+    Cancelled,      // dialog or question cancelled: nothing was sent
+    BadFile,        // the file was refused before the device was touched
+    NoDevice,       // discovery failed (it has shown its message)
+    TransferFailed, // the transfer failed or was stopped; the application closes
     Updated,
 };
 

@@ -4,8 +4,7 @@
 
 // The white space the device's lines are trimmed of: blank, tab, CR, LF,
 // vertical tab and form feed.
-inline std::string TrimSpace(const std::string& text)
-{
+inline std::string TrimSpace(const std::string& text) {
     static const char kSpace[] = " \t\r\n\v\f";
     const std::size_t first = text.find_first_not_of(kSpace);
     if (first == std::string::npos) return std::string();
@@ -13,7 +12,6 @@ inline std::string TrimSpace(const std::string& text)
 }
 
 // The text of a line buffer: up to its first zero byte, at most `limit` bytes.
-inline std::string LineText(const char* buffer, std::size_t limit)
-{
+inline std::string LineText(const char* buffer, std::size_t limit) {
     return std::string(buffer, std::find(buffer, buffer + limit, '\0'));
 }

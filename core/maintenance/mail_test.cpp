@@ -11,8 +11,7 @@ namespace {
 
 // "Result:%d": the line begins with "Result:", then an optional run of white
 // space, an optional sign and at least one digit.
-bool ParseResult(const std::string& line, int& result)
-{
+bool ParseResult(const std::string& line, int& result) {
     static const std::string kTag = "Result:";
     if (line.compare(0, kTag.size(), kTag) != 0) return false;
     const char* start = line.c_str() + kTag.size();
@@ -26,16 +25,14 @@ bool ParseResult(const std::string& line, int& result)
 
 } // namespace
 
-void MailTestSession::Start(CCom& com)
-{
+void MailTestSession::Start(CCom& com) {
     // Output queued before the test (an idle line left from an earlier
     // restart wait, say) would end it at the first poll.
     com.Purge();
     com.WriteString("testmail\r");
 }
 
-MailTestPoll MailTestSession::Poll(CCom& com)
-{
+MailTestPoll MailTestSession::Poll(CCom& com) {
     std::string chunk;
     if (com.ReadAvailable(chunk)) return Feed(chunk);
     // A read that found the device gone has closed the port: nothing more can
@@ -48,8 +45,7 @@ MailTestPoll MailTestSession::Poll(CCom& com)
     return poll;
 }
 
-MailTestPoll MailTestSession::Feed(const std::string& chunk)
-{
+MailTestPoll MailTestSession::Feed(const std::string& chunk) {
     MailTestPoll poll;
     std::string rest = chunk;
     std::size_t cr;

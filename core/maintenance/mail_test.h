@@ -13,10 +13,10 @@
 // until a poll reports `finished`; it lists `lines` as they come and shows
 // `message` in a box when finished.
 struct MailTestPoll {
-    std::vector<std::string> lines;  // new non-empty lines, trimmed, in order (CP932)
-    bool finished = false;           // the idle line came: stop polling, show `message`
+    std::vector<std::string> lines; // new non-empty lines, trimmed, in order (CP932)
+    bool finished = false;          // the idle line came: stop polling, show `message`
     bool success = false;
-    std::string message;             // CP932; set when finished
+    std::string message; // CP932; set when finished
 };
 
 class MailTestSession {
@@ -31,6 +31,6 @@ public:
     // chunk is ignored: the test is over.
     MailTestPoll Feed(const std::string& chunk);
 
-    int m_nResult = -1;       // the number of the last "Result:" line
-    std::string m_strLine;    // text of the current line without its end yet
+    int m_nResult = -1;    // the number of the last "Result:" line
+    std::string m_strLine; // text of the current line without its end yet
 };

@@ -4,17 +4,13 @@
 
 #include "core/platform/codepage.h"
 
-std::optional<std::string> ReadSerialNumber(CZelCom& com)
-{
-    return com.ReadItem(kItemSerialNumber);
-}
+std::optional<std::string> ReadSerialNumber(CZelCom& com) { return com.ReadItem(kItemSerialNumber); }
 
-bool WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text)
-{
+bool WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text) {
     if (text.size() > kMaxSerialNumberBytes) {
         char message[200];
-        std::snprintf(message, sizeof message,
-                      "製品連番が長すぎます。(%zuバイトまで)\r\n書き込みませんでした。", kMaxSerialNumberBytes);
+        std::snprintf(message, sizeof message, "製品連番が長すぎます。(%zuバイトまで)\r\n書き込みませんでした。",
+                      kMaxSerialNumberBytes);
         ui.Message(J(message));
         return false;
     }

@@ -19,21 +19,18 @@ namespace {
 constexpr std::size_t kHeaderSize = 13;
 constexpr std::size_t kDecodeBlock = 1024;
 
-void Scramble(char* bytes, std::size_t n)
-{
+void Scramble(char* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(bytes[i] ^ kSystemLogKey);
 }
 
-std::size_t NameStart(const std::string& path)
-{
+std::size_t NameStart(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
 // A dot followed by exactly three characters (UTF-8 code points) at the end
 // of the file name.
-bool HasThreeCharExtension(const std::string& path)
-{
+bool HasThreeCharExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || dot < NameStart(path)) return false;
     int chars = 0;
@@ -43,8 +40,7 @@ bool HasThreeCharExtension(const std::string& path)
 }
 
 // Up to `size` bytes, fewer only at the end of the file; -1 on a read error.
-long ReadFull(platform::InputFile& in, char* block, std::size_t size)
-{
+long ReadFull(platform::InputFile& in, char* block, std::size_t size) {
     std::size_t got = 0;
     while (got < size) {
         const long n = in.Read(block + got, size - got);
@@ -55,8 +51,7 @@ long ReadFull(platform::InputFile& in, char* block, std::size_t size)
     return static_cast<long>(got);
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
+bool SameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec) && !ec;
@@ -64,27 +59,24 @@ bool SameFile(const std::string& a, const std::string& b)
 
 } // namespace
 
-std::string SystemLogFileName(const std::tm& local)
-{
+std::string SystemLogFileName(const std::tm& local) {
     char name[64];
     std::strftime(name, sizeof name, "Ovra_syslog_%Y%m%d_%H%M%S.bin", &local);
     return name;
 }
 
-FileDialogSpec SystemLogSaveDialog(const std::string& proposedName)
-{
+FileDialogSpec SystemLogSaveDialog(const std::string& proposedName) {
     FileDialogSpec spec;
     spec.kind = FileDialogSpec::Kind::Save;
     spec.title = J("システムログ出力の格納ファイルを指定。");
     spec.filter = J("バイナリファイル(*.bin)|*.bin|全てのファイル(*.*)|*.*||");
     spec.proposedName = proposedName;
-    spec.defaultExtension = "txt";  // as the old tool did, though the file is binary
+    spec.defaultExtension = "txt"; // as the old tool did, though the file is binary
     spec.startFolder = FileDialogSpec::StartFolder::Desktop;
     return spec;
 }
 
-SystemLogResult RunSystemLogOutput(CZelCom& com, IUserInterface& ui)
-{
+SystemLogResult RunSystemLogOutput(CZelCom& com, IUserInterface& ui) {
     SystemLogResult result;
     if (!com.Connect()) {
         result.outcome = SystemLogResult::Outcome::NoDevice;
@@ -95,8 +87,7 @@ SystemLogResult RunSystemLogOutput(CZelCom& com, IUserInterface& ui)
     return SaveSystemLog(com, ui, *path);
 }
 
-SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::string& path)
-{
+SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::string& path) {
     SystemLogResult result;
     result.path = path;
     TransferWindow window(ui);
@@ -140,8 +131,9 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
         window.CloseAndTell(WithReason("システムログ出力が保存できません", out.Error()));
         result.outcome = SystemLogResult::Outcome::FileError;
     } else if (gone) {
-        window.CloseAndTell(J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
-                              "受信できた分を指定のフォルダに保存しました。"));
+        window.CloseAndTell(
+            J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
+              "受信できた分を指定のフォルダに保存しました。"));
         result.outcome = SystemLogResult::Outcome::Incomplete;
     } else {
         window.CloseAndTell(J("システムログ出力が完了し、指定のフォルダに保存しました。"));
@@ -150,14 +142,12 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     return result;
 }
 
-std::string DecodedLogPath(const std::string& logPath)
-{
+std::string DecodedLogPath(const std::string& logPath) {
     if (!HasThreeCharExtension(logPath)) return logPath + ".txt";
     return logPath.substr(0, logPath.rfind('.') + 1) + "txt";
 }
 
-FileDialogSpec SystemLogOpenDialog()
-{
+FileDialogSpec SystemLogOpenDialog() {
     FileDialogSpec spec;
     spec.kind = FileDialogSpec::Kind::Open;
     spec.filter = J("Ovraシステムログ(*.bin)|*.bin|全てのファイル(*.*)|*.*||");
@@ -168,15 +158,13 @@ FileDialogSpec SystemLogOpenDialog()
     return spec;
 }
 
-LogDecodeResult RunLogDecoding(IUserInterface& ui)
-{
+LogDecodeResult RunLogDecoding(IUserInterface& ui) {
     const auto path = ui.ChooseFile(SystemLogOpenDialog());
     if (!path) return {};
     return DecodeSystemLogFile(ui, *path);
 }
 
-std::string DecodeTargetPath(const std::string& logPath)
-{
+std::string DecodeTargetPath(const std::string& logPath) {
     // Never write over the input: x.txt would become its own output.
     std::string textPath = DecodedLogPath(logPath);
     if (SameFile(textPath, logPath)) textPath = logPath + ".txt";
@@ -184,8 +172,7 @@ std::string DecodeTargetPath(const std::string& logPath)
     return textPath;
 }
 
-LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPath)
-{
+LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPath) {
     LogDecodeResult result;
     result.outcome = LogDecodeResult::Outcome::Failed;
     auto fail = [&](const std::string& message) {

@@ -9,7 +9,7 @@
 // The saved system log: the 13 bytes "OvraSystemLog" and then the log bytes
 // as the device sent them, every byte XORed with one key byte.
 constexpr unsigned char kSystemLogKey = 0xC6;
-extern const char kSystemLogHeader[14];  // "OvraSystemLog"
+extern const char kSystemLogHeader[14]; // "OvraSystemLog"
 
 // "Ovra_syslog_%Y%m%d_%H%M%S.bin" for the given local time.
 std::string SystemLogFileName(const std::tm& local);
@@ -18,14 +18,14 @@ FileDialogSpec SystemLogSaveDialog(const std::string& proposedName);
 
 struct SystemLogResult {
     enum class Outcome {
-        NoDevice,    // discovery failed (it has shown its message)
-        Cancelled,   // the dialog was cancelled
-        FileError,   // the file could not be created or written
-        Saved,       // the device fell silent: the whole log is in the file
-        Incomplete,  // the device went away mid-stream: the file holds what came
+        NoDevice,   // discovery failed (it has shown its message)
+        Cancelled,  // the dialog was cancelled
+        FileError,  // the file could not be created or written
+        Saved,      // the device fell silent: the whole log is in the file
+        Incomplete, // the device went away mid-stream: the file holds what came
     } outcome = Outcome::Cancelled;
     std::string path;
-    std::uint64_t logBytes = 0;  // log bytes written after the header
+    std::uint64_t logBytes = 0; // log bytes written after the header
 };
 
 // Command 32848: discovery, the default name from the com's clock, the save
@@ -48,7 +48,7 @@ FileDialogSpec SystemLogOpenDialog();
 
 struct LogDecodeResult {
     enum class Outcome { Cancelled, Failed, Decoded } outcome = Outcome::Cancelled;
-    std::string textPath;  // the file written
+    std::string textPath; // the file written
 };
 
 // Command 32851 of the console (which stops its polling around the call):

@@ -12,13 +12,11 @@ class TransferWindow {
 public:
     explicit TransferWindow(IUserInterface& ui) : m_ui(ui), m_window(ui.ShowMessageWindow(J("Ovraと通信中・・"))) {}
 
-    void FailWhileOpen(const std::string& message)
-    {
+    void FailWhileOpen(const std::string& message) {
         m_ui.Message(message);
         m_window.reset();
     }
-    void CloseAndTell(const std::string& message)
-    {
+    void CloseAndTell(const std::string& message) {
         m_window.reset();
         m_ui.Message(message);
     }

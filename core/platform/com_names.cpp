@@ -24,8 +24,8 @@ std::string Canonical(const std::string& path) {
 }
 
 struct FolderEntry {
-    bool exists = false;  // the folder claims the number
-    std::string device;   // what it leads to; "" for a dangling link or a non-device
+    bool exists = false; // the folder claims the number
+    std::string device;  // what it leads to; "" for a dangling link or a non-device
 };
 
 FolderEntry LookUp(const std::string& folder, int number) {
@@ -88,8 +88,7 @@ bool DeviceLess(const std::string& a, const std::string& b) {
 }
 
 // Path per number (index 1..99); "" where the number resolves to nothing.
-std::array<std::string, kMaxCom + 1> Assign(const std::string& folder,
-                                            const std::vector<std::string>& devices) {
+std::array<std::string, kMaxCom + 1> Assign(const std::string& folder, const std::vector<std::string>& devices) {
     std::array<std::string, kMaxCom + 1> paths;
     std::array<bool, kMaxCom + 1> taken{};
     std::set<std::string> named;
@@ -147,14 +146,12 @@ std::vector<std::string> UsbSerialDevices() {
     return found;
 }
 
-std::string ResolveComName(int number, const std::string& folder,
-                           const std::vector<std::string>& devices) {
+std::string ResolveComName(int number, const std::string& folder, const std::vector<std::string>& devices) {
     if (number < 1 || number > kMaxCom) return "";
     return Assign(folder, devices)[number];
 }
 
-std::vector<ComPort> ListComPorts(const std::string& folder,
-                                  const std::vector<std::string>& devices) {
+std::vector<ComPort> ListComPorts(const std::string& folder, const std::vector<std::string>& devices) {
     std::vector<ComPort> ports;
     auto paths = Assign(folder, devices);
     for (int n = 1; n <= kMaxCom; ++n) {

@@ -17,7 +17,10 @@ namespace platform {
 std::string ResolveComName(int number);
 
 // Every number that resolves, in order, with its path.
-struct ComPort { int number; std::string path; };
+struct ComPort {
+    int number;
+    std::string path;
+};
 std::vector<ComPort> ListComPorts();
 
 // "COM7" -> 7; 0 when the text is not a COM name of 1..99. Letters in any
@@ -26,10 +29,8 @@ int ComNumber(const std::string& name);
 
 // The same rule over a given port folder and a given list of USB serial
 // device paths (in any order: they are sorted as the machine's would be).
-std::string ResolveComName(int number, const std::string& folder,
-                           const std::vector<std::string>& devices);
-std::vector<ComPort> ListComPorts(const std::string& folder,
-                                  const std::vector<std::string>& devices);
+std::string ResolveComName(int number, const std::string& folder, const std::vector<std::string>& devices);
+std::vector<ComPort> ListComPorts(const std::string& folder, const std::vector<std::string>& devices);
 
 // The machine's USB serial devices: /dev/ttyACM*, then /dev/ttyUSB*, each
 // group in natural name order (ttyACM2 before ttyACM10).

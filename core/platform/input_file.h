@@ -45,7 +45,7 @@ private:
     int m_fd = -1;
     std::uint64_t m_limit = 0;
     std::uint64_t m_total = 0;
-    std::string m_buffer;  // fetched by the line reader; handed out from m_pos on
+    std::string m_buffer; // fetched by the line reader; handed out from m_pos on
     std::size_t m_pos = 0;
     bool m_end = false;
     Refusal m_refusal = Refusal::None;

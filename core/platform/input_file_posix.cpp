@@ -94,7 +94,7 @@ bool InputFile::Fill() {
     }
     m_total += static_cast<std::uint64_t>(n);
     if (m_total > m_limit) return Fail(Refusal::TooLarge, "larger than " + std::to_string(m_limit) + " bytes");
-    m_buffer.erase(0, m_pos);  // drop the lines handed out before
+    m_buffer.erase(0, m_pos); // drop the lines handed out before
     m_pos = 0;
     m_buffer.append(chunk, static_cast<std::size_t>(n));
     return true;

@@ -26,7 +26,7 @@ namespace platform {
 class SafeFileWriter {
 public:
     SafeFileWriter();
-    ~SafeFileWriter();  // an unfinished file is removed, the target untouched
+    ~SafeFileWriter(); // an unfinished file is removed, the target untouched
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 

@@ -12,8 +12,8 @@
 namespace platform {
 
 struct SafeFileWriter::State {
-    std::string target;    // the file to replace (a link already followed)
-    std::string tempPath;  // "" when no temporary file exists
+    std::string target;   // the file to replace (a link already followed)
+    std::string tempPath; // "" when no temporary file exists
     int fd = -1;
     bool failed = false;
     bool readableByOthers = false;
@@ -152,8 +152,7 @@ void SafeFileWriter::Abandon() {
     s.tempPath.clear();
 }
 
-bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error,
-                     bool* readableByOthers) {
+bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error, bool* readableByOthers) {
     SafeFileWriter writer;
     const bool ok = writer.Begin(target) && writer.Write(bytes) && writer.Commit();
     if (!ok && error) *error = writer.Error();

@@ -46,9 +46,9 @@ public:
 enum class OpenError { None, Missing, Busy, PermissionDenied, NotTerminal, Other };
 
 struct OpenResult {
-    std::unique_ptr<SerialLine> line;  // null on failure
+    std::unique_ptr<SerialLine> line; // null on failure
     OpenError error = OpenError::None;
-    std::string path;                  // the device file the COM name resolved to
+    std::string path; // the device file the COM name resolved to
 };
 
 // Opens ports by COM name ("COM3", see com_names.h) or by device path

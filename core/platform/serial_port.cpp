@@ -1,6 +1,6 @@
 #include <fcntl.h>
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -81,8 +81,8 @@ public:
         // includes the software flow control bytes, which the terminal layer
         // (not the driver) switches on by default. Hardware flow control
         // stays as the driver has it.
-        t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                            IXON | IXOFF | IXANY | INPCK);
+        t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                                            IXANY | INPCK);
         t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
         t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
@@ -179,15 +179,11 @@ OpenError ErrorFromErrno(int err) {
     case ENOENT:
     case ENXIO:
     case ENODEV:
-    case ENOTDIR:
-        return OpenError::Missing;
+    case ENOTDIR: return OpenError::Missing;
     case EACCES:
-    case EPERM:
-        return OpenError::PermissionDenied;
-    case EBUSY:
-        return OpenError::Busy;
-    default:
-        return OpenError::Other;
+    case EPERM: return OpenError::PermissionDenied;
+    case EBUSY: return OpenError::Busy;
+    default: return OpenError::Other;
     }
 }
 
@@ -241,12 +237,12 @@ bool HeldByLockFile(const std::string& lockFolder, const std::string& path) {
 // open alone can start some devices (a watchdog) or block on others.
 bool IsTerminalDevice(const struct stat& st) {
     if (!S_ISCHR(st.st_mode)) return false;
-    if (IsPseudoTerminal(st)) return true;  // they have no entry below
+    if (IsPseudoTerminal(st)) return true; // they have no entry below
     struct stat sys {};
-    if (stat("/sys/dev/char", &sys) != 0) return true;  // no way to tell: isatty decides after the open
+    if (stat("/sys/dev/char", &sys) != 0) return true; // no way to tell: isatty decides after the open
     char link[256];
-    const std::string entry = "/sys/dev/char/" + std::to_string(major(st.st_rdev)) + ":" +
-                              std::to_string(minor(st.st_rdev)) + "/subsystem";
+    const std::string entry =
+        "/sys/dev/char/" + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev)) + "/subsystem";
     const ssize_t n = readlink(entry.c_str(), link, sizeof link - 1);
     if (n <= 0) return false;
     link[n] = '\0';
@@ -264,7 +260,7 @@ public:
         } else if (portName.find('/') != std::string::npos) {
             result.path = portName;
         } else if (!portName.empty()) {
-            result.path = "/dev/" + portName;  // "ttyUSB0" as well as "/dev/ttyUSB0"
+            result.path = "/dev/" + portName; // "ttyUSB0" as well as "/dev/ttyUSB0"
         }
         if (result.path.empty()) {
             result.error = OpenError::Missing;

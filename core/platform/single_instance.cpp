@@ -26,7 +26,7 @@ std::string LockFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime)) return runtime;
     const std::string own = "/tmp/ovra-" + std::to_string(::geteuid());
-    ::mkdir(own.c_str(), 0700);  // or there already: checked below
+    ::mkdir(own.c_str(), 0700); // or there already: checked below
     return IsPrivateFolder(own) ? own : std::string();
 }
 

@@ -74,7 +74,7 @@ std::string XdgUserDir(const std::string& home, const std::string& variable) {
         } else if (value.empty() || value[0] != '/') {
             continue;
         }
-        found = value;  // the last assignment wins, as in the shell
+        found = value; // the last assignment wins, as in the shell
     }
     return found;
 }

@@ -207,8 +207,7 @@ bool PrivateProfileFile::Save(const std::string& path, std::string* error, bool*
 
 int PrivateProfileFile::FindSection(const std::string& section) const {
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].kind == Kind::Section && ProfileNamesEqual(m_lines[i].name, section))
-            return static_cast<int>(i);
+        if (m_lines[i].kind == Kind::Section && ProfileNamesEqual(m_lines[i].name, section)) return static_cast<int>(i);
     return -1;
 }
 
@@ -231,15 +230,13 @@ std::string PrivateProfileFile::GetString(const std::string& section, const std:
                                           const std::string& defaultValue) const {
     const int s = FindSection(Trim(section));
     const int k = s < 0 ? -1 : FindKey(s, Trim(key));
-    if (k < 0 || !m_lines[static_cast<std::size_t>(k)].hasValue)
-        return Truncate(TrimEnd(defaultValue), kMaxValue);
+    if (k < 0 || !m_lines[static_cast<std::size_t>(k)].hasValue) return Truncate(TrimEnd(defaultValue), kMaxValue);
     std::string v = m_lines[static_cast<std::size_t>(k)].value;
     if (HasEnclosingQuotes(v)) v = v.substr(1, v.size() - 2);
     return Truncate(v, kMaxValue);
 }
 
-bool PrivateProfileFile::WriteString(const std::string& section, const std::string& key,
-                                     const std::string& value) {
+bool PrivateProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     if (!Storable(section) || !Storable(key) || !Storable(value)) return false;
     const std::string sectionName = Trim(section);
     const std::string keyName = Trim(key);
@@ -273,15 +270,15 @@ bool PrivateProfileFile::WriteString(const std::string& section, const std::stri
     return true;
 }
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, const std::string& path) {
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    const std::string& path) {
     PrivateProfileFile file;
-    file.Load(path);  // a file that cannot be read is an empty document
+    file.Load(path); // a file that cannot be read is an empty document
     return file.GetString(section, key, defaultValue);
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::string& path) {
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& path) {
     PrivateProfileFile file;
     if (!file.Load(path)) return false;
     if (!file.WriteString(section, key, value)) return false;

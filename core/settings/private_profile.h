@@ -52,8 +52,7 @@ public:
 
     // The value of `key` in `section`, or `defaultValue` when there is none
     // or the key has no '='.
-    std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue) const;
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     // Sets `key` in `section` to `value` (written as is). False, and nothing
     // changed, when a name is blank or a text holds CR, LF or a zero byte.
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
@@ -61,13 +60,13 @@ public:
 private:
     enum class Kind { Blank, Section, Key, Other };
     struct Line {
-        std::string raw;   // the line in the file's encoding, without its end
-        std::string eol;   // "\r\n", "\n", "\r" or "" (last line)
-        std::string view;  // the line as CP932
+        std::string raw;  // the line in the file's encoding, without its end
+        std::string eol;  // "\r\n", "\n", "\r" or "" (last line)
+        std::string view; // the line as CP932
         Kind kind = Kind::Other;
-        std::string name;  // section or key name (CP932), blanks removed
-        bool hasValue = false;  // a key line with '='
-        std::string value; // key value, blanks removed
+        std::string name;      // section or key name (CP932), blanks removed
+        bool hasValue = false; // a key line with '='
+        std::string value;     // key value, blanks removed
     };
     static void Classify(Line& line);
     Line MakeLine(const std::string& view) const;
@@ -82,10 +81,10 @@ private:
 };
 
 // The old platform's calls, one file access each.
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, const std::string& path);
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::string& path);
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    const std::string& path);
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& path);
 
 // ASCII letters without regard to case, double-byte characters exactly.
 bool ProfileNamesEqual(const std::string& a, const std::string& b);

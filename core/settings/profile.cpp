@@ -15,8 +15,6 @@ std::string IniFileProfile::GetString(const std::string& section, const std::str
 
 namespace settings {
 
-std::string UserProfilePath(const std::string& appName) {
-    return platform::ZelConfigDir() + appName + ".ini";
-}
+std::string UserProfilePath(const std::string& appName) { return platform::ZelConfigDir() + appName + ".ini"; }
 
 } // namespace settings

@@ -22,7 +22,7 @@ namespace settings {
 namespace {
 
 constexpr std::size_t kMaxSerialName = 64;
-constexpr std::size_t kStampLength = 15;  // YYYYmmdd-HHMMSS
+constexpr std::size_t kStampLength = 15; // YYYYmmdd-HHMMSS
 
 std::string SlotKey(int index) {
     char key[8];
@@ -32,8 +32,8 @@ std::string SlotKey(int index) {
 
 std::string Stamp(const std::tm& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                  t.tm_min, t.tm_sec);
     return text;
 }
 
@@ -112,8 +112,7 @@ std::string BackupBytes(const std::string (&table)[64]) {
         if (!file.WriteString(n.section, n.key, QuoteForProfile(table[k]))) return {};
     }
     for (int k = 0; k < kItemCount; ++k)
-        if (!IsNamedItem(k) && !file.WriteString(UnnamedSection(), SlotKey(k), QuoteForProfile(table[k])))
-            return {};
+        if (!IsNamedItem(k) && !file.WriteString(UnnamedSection(), SlotKey(k), QuoteForProfile(table[k]))) return {};
     return file.Bytes();
 }
 
@@ -150,8 +149,8 @@ std::string BackupSerialName(const std::string& serial) {
         if (length > 1) {
             name += utf8.substr(i, length);
         } else {
-            const bool unsafe = c <= ' ' || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr ||
-                                (c == '.' && name.empty());
+            const bool unsafe =
+                c <= ' ' || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr || (c == '.' && name.empty());
             name += unsafe ? '_' : static_cast<char>(c);
         }
         i += length;
@@ -181,8 +180,7 @@ bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterf
     // Backups hold passwords: the folder is the owner's alone.
     fs::permissions(folder, fs::perms::owner_all, ec);
 
-    const fs::path file =
-        FreeBackupPath(folder, BackupSerialName(table[kItemSerialNumber]) + "_" + Stamp(now));
+    const fs::path file = FreeBackupPath(folder, BackupSerialName(table[kItemSerialNumber]) + "_" + Stamp(now));
     std::string error;
     // A new file, the user's alone, written whole or not at all.
     if (!platform::WriteFileSafely(file.string(), bytes, &error)) return fail(platform::Utf8ToCp932(error));

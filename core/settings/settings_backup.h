@@ -33,9 +33,9 @@ std::string BackupFolder();
 std::string BackupSerialName(const std::string& serial);
 
 struct BackupFile {
-    std::string name;  // file name (UTF-8)
-    std::string path;  // full path
-    std::tm time{};    // local time of the backup, from its name
+    std::string name; // file name (UTF-8)
+    std::string path; // full path
+    std::tm time{};   // local time of the backup, from its name
 };
 
 // The backups of the device whose serial number is `serial`, newest first.
@@ -45,14 +45,13 @@ std::vector<BackupFile> ListBackups(const std::string& serial);
 // through a temporary file, then removes that device's backups beyond the
 // newest kBackupsKept. False, after telling the user why, when it cannot be
 // saved; `path` receives the new file's path on success.
-bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterface& ui,
-                 std::string* path = nullptr);
+bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterface& ui, std::string* path = nullptr);
 
 // A backup (or any settings text file) as a table: the named items (defaults
 // for missing keys) and, where the file has them, the unnamed slots.
 struct BackupTable {
     std::string values[64];
-    bool present[64] = {};  // unnamed slot k came from the file
+    bool present[64] = {}; // unnamed slot k came from the file
     bool HasSerial() const;
     const std::string& Serial() const;
 };

@@ -120,7 +120,7 @@ bool LoadNamedValues(const std::string& path, std::string (&values)[kItemCount],
 }
 
 bool SaveDeviceSettingsToFile(SettingsStore& store, CZelCom& com, IUserInterface& ui) {
-    if (!com.ReadAllSettings()) return false;  // its texts are progress texts only
+    if (!com.ReadAllSettings()) return false; // its texts are progress texts only
     store.TakeDeviceValues(com);
     ui.ShowStatus({}, false);
 

@@ -17,7 +17,7 @@ void SettingsStore::DefineItems(const Profile& profile) {
 void SettingsStore::LoadDeviceSettings(CZelCom& com, IUserInterface& ui, bool show) {
     m_bSettingsLoaded = false;
     for (std::string& w : m_strWorkValue) w.clear();
-    if (!com.Connect()) return;  // Connect has told the user
+    if (!com.Connect()) return; // Connect has told the user
 
     std::unique_ptr<MessageWindow> window;
     if (show) window = ui.ShowMessageWindow(J("Ovraと通信中・・"));
@@ -40,9 +40,7 @@ void SettingsStore::RevertWorkValues() {
     for (int k = 0; k < kItemCount; ++k) m_strWorkValue[k] = m_items[k].GetValue();
 }
 
-bool SettingsStore::IsChanged(int index) const {
-    return m_strWorkValue[index] != m_items[index].m_strValue;
-}
+bool SettingsStore::IsChanged(int index) const { return m_strWorkValue[index] != m_items[index].m_strValue; }
 
 void SettingsStore::CommitWorkValues(CZelCom& com) {
     for (int k = 0; k < kItemCount; ++k) {

@@ -19,8 +19,7 @@ std::string ChangeLine(const ItemChange& change) {
     std::snprintf(tag, sizeof tag, "[%02d] ", change.index);
     const ItemName& n = ItemNameOf(change.index);
     const bool hide = IsPasswordItem(change.index);
-    return tag + n.section + "/" + n.key + ": " + (hide ? "*" : change.before) + J(" → ") +
-           (hide ? "*" : change.after);
+    return tag + n.section + "/" + n.key + ": " + (hide ? "*" : change.before) + J(" → ") + (hide ? "*" : change.after);
 }
 
 } // namespace settings

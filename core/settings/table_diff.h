@@ -7,8 +7,8 @@ namespace settings {
 // One named item that a bulk write would change.
 struct ItemChange {
     int index;
-    std::string before;  // CP932
-    std::string after;   // CP932
+    std::string before; // CP932
+    std::string after;  // CP932
 };
 
 // The named items whose value differs (byte for byte) between the device's

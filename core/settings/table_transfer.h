@@ -9,11 +9,11 @@ class IUserInterface;
 namespace settings {
 
 enum class SendResult {
-    Sent,        // the device confirmed every line and the end
-    ReadFailed,  // the table needed reading first and could not be read; nothing written (user told)
-    Unsendable,  // a value cannot go on the line; nothing sent (user told which)
-    BackupFailed,// the table the device held could not be backed up; nothing sent (user told why)
-    WriteFailed, // the bulk write failed part way or at its end (user not told)
+    Sent,         // the device confirmed every line and the end
+    ReadFailed,   // the table needed reading first and could not be read; nothing written (user told)
+    Unsendable,   // a value cannot go on the line; nothing sent (user told which)
+    BackupFailed, // the table the device held could not be backed up; nothing sent (user told why)
+    WriteFailed,  // the bulk write failed part way or at its end (user not told)
 };
 
 // The one bulk write of the whole table (apply, console file transfer,

@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include "gui/app/about_dlg.h"
-#include "gui/frame/frame.h"
-#include "gui/app/ovra_win_dlg.h"
-#include "gui/frame/qt_user_interface.h"
-#include "gui/maintenance/debug_dlg.h"
 #include "core/platform/codepage.h"
-#include "core/settings/profile.h"
 #include "core/platform/single_instance.h"
 #include "core/platform/user_paths.h"
+#include "core/settings/profile.h"
+#include "gui/app/about_dlg.h"
+#include "gui/app/ovra_win_dlg.h"
+#include "gui/frame/frame.h"
+#include "gui/frame/qt_user_interface.h"
+#include "gui/maintenance/debug_dlg.h"
 
 COvraWinApp theApp;
 
@@ -28,7 +28,7 @@ int COvraWinApp::InitInstance(int argc, char** argv) {
     static QtUserInterface ui;
     frame::PrepareApplication();
     m_com.SetUserInterface(ui);
-    CAboutDlg::SetConsoleRunner(RunMaintenanceConsole);  // the about box's way into the console
+    CAboutDlg::SetConsoleRunner(RunMaintenanceConsole); // the about box's way into the console
 
     m_strExePath = platform::ExecutablePath();
     if (m_strExePath.empty() && argc > 0) m_strExePath = argv[0];

@@ -7,7 +7,7 @@
 // every window shares (CAppBase), the version text.
 class COvraWinApp : public CAppBase {
 public:
-    std::string m_strVersion;   // product version text, "-" when unavailable
+    std::string m_strVersion; // product version text, "-" when unavailable
 
     // Runs the whole life of the user interface; returns the process exit code.
     // The QApplication exists already.

@@ -8,13 +8,13 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "gui/app/about_dlg.h"
-#include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
 #include "core/maintenance/fax_rescue.h"
 #include "core/maintenance/firmware.h"
 #include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
+#include "gui/app/about_dlg.h"
+#include "gui/app/ovra_win_app.h"
+#include "gui/frame/frame.h"
 #include "gui/maintenance/firmup_dlg.h"
 #include "gui/pages/line_setup1.h"
 #include "gui/pages/line_setup2.h"

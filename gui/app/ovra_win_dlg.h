@@ -42,11 +42,11 @@ public:
     using Handler = void (COvraWinDlg::*)();
     struct Command {
         int id;
-        const char* text;  // UTF-8
+        const char* text; // UTF-8
         Handler handler;
     };
     struct Menu {
-        const char* title;  // UTF-8
+        const char* title; // UTF-8
         std::vector<Command> commands;
     };
     static const std::vector<Menu>& MenuTable();
@@ -56,21 +56,24 @@ public:
     QMenuBar* MenuBar() const { return m_menuBar; }
 
     // --- Command handlers -------------------------------------------------
-    void OnUserSupport();  // 32843
-    void OnAbout();        // 32841, and the about entry of the picture's context menu
+    void OnUserSupport(); // 32843
+    void OnAbout();       // 32841, and the about entry of the picture's context menu
 
     // Settings flows (gui/pages/setup_flows.h).
-    void OnSetupNavi() { pages::RunSetupGuide(this); }  // 32804
+    void OnSetupNavi() { pages::RunSetupGuide(this); } // 32804
     // 32807, 32845, 32810, 32811, 32812: one page, then the list and the apply.
-    template <class Page> void RunSinglePage() { pages::RunSinglePage<Page>(this); }
-    void OnSetupList() { pages::RunSetupList(this); }   // 32817
-    void OnMailTest() { pages::RunMailTest(this); }     // 32818
+    template <class Page>
+    void RunSinglePage() {
+        pages::RunSinglePage<Page>(this);
+    }
+    void OnSetupList() { pages::RunSetupList(this); } // 32817
+    void OnMailTest() { pages::RunMailTest(this); }   // 32818
 
     // Maintenance.
-    void OnFirmVersion();  // 32820
-    void OnFirmUpdate();   // 32815
-    void OnSystemLog();    // 32848
-    void OnFaxRescue();    // 32849
+    void OnFirmVersion(); // 32820
+    void OnFirmUpdate();  // 32815
+    void OnSystemLog();   // 32848
+    void OnFaxRescue();   // 32849
 
 protected:
     bool OnInitDialog() override;

@@ -6,8 +6,7 @@ CAppBase* g_app = nullptr;
 
 CAppBase::CAppBase() { g_app = this; }
 
-CAppBase::~CAppBase()
-{
+CAppBase::~CAppBase() {
     if (g_app == this) g_app = nullptr;
 }
 

@@ -24,12 +24,12 @@ public:
     CAppBase(const CAppBase&) = delete;
     CAppBase& operator=(const CAppBase&) = delete;
 
-    std::string m_strAppDir;    // folder of the executable, ending with '/'
+    std::string m_strAppDir; // folder of the executable, ending with '/'
     std::string m_strExePath;
     // Where the last settings or firmware file was chosen; "" before the first.
     std::string m_strLastFileFolder;
     CZelCom m_com;
-    SettingsStore m_store;      // m_store.m_strWorkValue, m_store.m_bSettingsLoaded, m_store.m_items
+    SettingsStore m_store; // m_store.m_strWorkValue, m_store.m_bSettingsLoaded, m_store.m_items
     CMainDialog* m_pMainWnd = nullptr;
 };
 

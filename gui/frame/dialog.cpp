@@ -18,7 +18,7 @@ const char* const kCommandIdProperty = "ovraCommandId";
 // wait: their handlers must not run in the middle of the caller's operation.
 // A skipped tick comes again one period later.
 int g_paintingNow = 0;
-}
+} // namespace
 
 CDialog::CDialog(QWidget* owner) : QDialog(owner) {}
 
@@ -96,8 +96,7 @@ void CDialog::KillTimer(int id) {
 
 void CDialog::SetControlId(QWidget* control, int id) {
     control->setProperty(kIdProperty, id);
-    if (control->objectName().isEmpty())
-        control->setObjectName(QStringLiteral("IDC_%1").arg(id));
+    if (control->objectName().isEmpty()) control->setObjectName(QStringLiteral("IDC_%1").arg(id));
 }
 
 QWidget* CDialog::GetDlgItem(int id) const {
@@ -162,13 +161,12 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
         OnCancel();
         event->accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }
 
 void CDialog::closeEvent(QCloseEvent* event) {
-    if (m_ending) {  // closing because EndDialog ended the run
+    if (m_ending) { // closing because EndDialog ended the run
         event->accept();
         return;
     }

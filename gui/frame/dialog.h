@@ -40,7 +40,10 @@ public:
     // or by naming the control "IDC_<id>").
     static void SetControlId(QWidget* control, int id);
     QWidget* GetDlgItem(int id) const;
-    template <class T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+    template <class T>
+    T* Item(int id) const {
+        return qobject_cast<T*>(GetDlgItem(id));
+    }
 
     // Menu commands by their IDs: the ID given to a menu action, and the
     // action under `menuBar` that carries `id` (null when there is none).
@@ -74,7 +77,7 @@ protected:
 private:
     void Initialise();
 
-    QHash<int, int> m_timers;  // window timer number -> Qt timer id
+    QHash<int, int> m_timers; // window timer number -> Qt timer id
     int m_result = IDCANCEL;
     bool m_initialised = false;
     bool m_ending = false;

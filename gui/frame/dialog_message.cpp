@@ -19,7 +19,7 @@ void SetUpFrame(CDialog* window, std::initializer_list<int> ids) {
         auto* text = new QLabel(window);
         text->setAlignment(Qt::AlignCenter);
         text->setTextFormat(Qt::PlainText);
-        text->setMinimumWidth(260);  // the fixed-size layout ignores the window's own minimum
+        text->setMinimumWidth(260); // the fixed-size layout ignores the window's own minimum
         CDialog::SetControlId(text, id);
         layout->addWidget(text);
     }

@@ -10,19 +10,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
-#include <QIcon>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <QUrl>
 
-#include "gui/frame/app_base.h"
 #include "core/platform/codepage.h"
 #include "core/platform/user_paths.h"
+#include "gui/frame/app_base.h"
 
 // The pictures live in the static library; the executable must pull them in.
 static void InitResources() { Q_INIT_RESOURCE(ovra); }
@@ -81,27 +81,21 @@ QString StartFolder(FileDialogSpec::StartFolder where) {
         if (!last.isEmpty() && QDir(last).exists()) return last;
         return QString::fromStdString(platform::DocumentsFolder());
     }
-    case FileDialogSpec::StartFolder::Desktop:
-        return QString::fromStdString(platform::DesktopFolder());
-    case FileDialogSpec::StartFolder::Default:
-        break;
+    case FileDialogSpec::StartFolder::Desktop: return QString::fromStdString(platform::DesktopFolder());
+    case FileDialogSpec::StartFolder::Default: break;
     }
     return {};
 }
 
 } // namespace
 
-QString FromCp932(const std::string& cp932) {
-    return QString::fromStdString(platform::Cp932ToUtf8(cp932));
-}
+QString FromCp932(const std::string& cp932) { return QString::fromStdString(platform::Cp932ToUtf8(cp932)); }
 
-std::string ToCp932(const QString& text) {
-    return platform::Utf8ToCp932(text.toStdString());
-}
+std::string ToCp932(const QString& text) { return platform::Utf8ToCp932(text.toStdString()); }
 
 QString AppName() {
     QString path = App().m_strExePath.empty() ? QCoreApplication::applicationFilePath()
-                                               : QString::fromStdString(App().m_strExePath);
+                                              : QString::fromStdString(App().m_strExePath);
     return QFileInfo(path).completeBaseName();
 }
 
@@ -175,7 +169,7 @@ QStringList NameFilters(const std::string& cp932Filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString name = parts[i].trimmed();
         const QString patterns = PatternsToQt(parts[i + 1]);
-        if (name.isEmpty()) break;  // "||": the end of the list
+        if (name.isEmpty()) break; // "||": the end of the list
         if (patterns.isEmpty()) continue;
         // Old filter names often repeat their patterns ("S-record (*.mot)").
         // Qt reads a trailing "(...)" as the patterns, so such a group is
@@ -200,14 +194,15 @@ std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpe
     dialog->setFileMode(!save && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // A file that is merged into, not replaced, is no reason for a question.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, save && !spec.askBeforeReplacing);
-    if (!spec.title.empty()) dialog->setWindowTitle(FromCp932(spec.title));
-    else dialog->setWindowTitle(save ? QStringLiteral("名前を付けて保存") : QStringLiteral("ファイルを開く"));
+    if (!spec.title.empty())
+        dialog->setWindowTitle(FromCp932(spec.title));
+    else
+        dialog->setWindowTitle(save ? QStringLiteral("名前を付けて保存") : QStringLiteral("ファイルを開く"));
     const QStringList filters = NameFilters(spec.filter);
     if (!filters.isEmpty()) dialog->setNameFilters(filters);
     // A name typed without an extension gets the default one, whichever
     // filter is selected.
-    if (!spec.defaultExtension.empty())
-        dialog->setDefaultSuffix(FromCp932(spec.defaultExtension));
+    if (!spec.defaultExtension.empty()) dialog->setDefaultSuffix(FromCp932(spec.defaultExtension));
     const QString folder = StartFolder(spec.startFolder);
     if (!folder.isEmpty() && QDir(folder).exists()) dialog->setDirectory(folder);
     if (!spec.proposedName.empty()) dialog->selectFile(FromCp932(spec.proposedName));

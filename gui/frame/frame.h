@@ -57,7 +57,7 @@ void BeginScript();
 void EndScript();
 void SetNextAnswer(bool okOrYes);
 void SetNextFileName(std::optional<std::string> path);
-std::vector<QString> ShownTexts();     // boxes and questions, in order (UTF-16)
+std::vector<QString> ShownTexts(); // boxes and questions, in order (UTF-16)
 std::vector<QString> OpenedPages();
 void ClearShown();
 } // namespace testing

@@ -42,8 +42,7 @@ std::optional<std::string> QtUserInterface::ChooseFile(const FileDialogSpec& spe
     return frame::ChooseFile(nullptr, spec);
 }
 
-std::unique_ptr<MessageWindow> QtUserInterface::ShowMessageWindow(const std::string& line1,
-                                                                  const std::string& line2) {
+std::unique_ptr<MessageWindow> QtUserInterface::ShowMessageWindow(const std::string& line1, const std::string& line2) {
     QWidget* owner = frame::App().m_pMainWnd;
     if (line2.empty()) {
         auto* window = new CDialogMessage(owner);

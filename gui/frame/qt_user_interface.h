@@ -12,6 +12,5 @@ public:
     void ShowStatus(const std::string& text, bool showBox) override;
     void PumpMessages() override;
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
-    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1,
-                                                     const std::string& line2 = {}) override;
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2 = {}) override;
 };

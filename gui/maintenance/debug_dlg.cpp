@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/frame/frame.h"
-#include "gui/frame/app_base.h"
-#include "gui/maintenance/serial_no_edit_dlg.h"
 #include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
 #include "core/settings/settings_file_ops.h"
+#include "gui/frame/app_base.h"
+#include "gui/frame/frame.h"
+#include "gui/maintenance/serial_no_edit_dlg.h"
 
 CDialogDebug::CDialogDebug(QWidget* owner) : CDialog(owner) {
     SetCaption(QStringLiteral("OvraWin 動作確認"));
@@ -60,14 +60,16 @@ CDialogDebug::CDialogDebug(QWidget* owner) : CDialog(owner) {
 
 CDialogDebug::~CDialogDebug() = default;
 
-template <class Op> void CDialogDebug::RunDeviceOperation(Op op) {
+template <class Op>
+void CDialogDebug::RunDeviceOperation(Op op) {
     StopPolling();
     if (!frame::App().m_com.Connect()) return;
     op();
     StartPolling();
 }
 
-template <class Op> void CDialogDebug::RunFileOperation(Op op) {
+template <class Op>
+void CDialogDebug::RunFileOperation(Op op) {
     StopPolling();
     op();
     StartPolling();
@@ -82,7 +84,8 @@ void CDialogDebug::BuildMenu() {
         menu->addAction(action);
     };
     QMenu* device = m_menuBar->addMenu(QStringLiteral("Ovra本体設定"));
-    add(device, ID_FORMAT, "フォーマット", [this] { RunDeviceOperation([] { frame::App().m_com.FormatFaxData(false); }); });
+    add(device, ID_FORMAT, "フォーマット",
+        [this] { RunDeviceOperation([] { frame::App().m_com.FormatFaxData(false); }); });
     add(device, ID_ERASE, "設定値初期化", [this] { RunDeviceOperation([] { frame::App().m_com.EraseSettings(); }); });
     add(device, ID_SET_CLOCK, "時刻校正", [this] {
         RunDeviceOperation([this] {
@@ -95,7 +98,8 @@ void CDialogDebug::BuildMenu() {
     });
     add(device, ID_READ_CLOCK, "時刻読み出し", [this] { RunDeviceOperation([] { frame::App().m_com.ReadClock(); }); });
     add(device, ID_SEND_FILE, "設定ファイル転送", [this] {
-        RunFileOperation([] { settings::TransferFileToDevice(frame::App().m_store, frame::App().m_com, frame::App().m_com.Ui()); });
+        RunFileOperation(
+            [] { settings::TransferFileToDevice(frame::App().m_store, frame::App().m_com, frame::App().m_com.Ui()); });
     });
     add(device, ID_SERIAL_NO, "製品連番", [this] {
         RunDeviceOperation([this] {
@@ -105,13 +109,17 @@ void CDialogDebug::BuildMenu() {
     });
 
     QMenu* files = m_menuBar->addMenu(QStringLiteral("PC設定ファイル"));
-    add(files, ID_LOAD_FILE, "PCファイルから設定を読出",
-        [this] { RunFileOperation([] { settings::LoadSettingsFromFile(frame::App().m_store, frame::App().m_com.Ui()); }); });
+    add(files, ID_LOAD_FILE, "PCファイルから設定を読出", [this] {
+        RunFileOperation([] { settings::LoadSettingsFromFile(frame::App().m_store, frame::App().m_com.Ui()); });
+    });
     add(files, ID_SAVE_FILE, "Ovraから設定をPCファイルへ保存", [this] {
-        RunFileOperation([] { settings::SaveDeviceSettingsToFile(frame::App().m_store, frame::App().m_com, frame::App().m_com.Ui()); });
+        RunFileOperation([] {
+            settings::SaveDeviceSettingsToFile(frame::App().m_store, frame::App().m_com, frame::App().m_com.Ui());
+        });
     });
 
-    add(m_menuBar, ID_DECODE_LOG, "ログの復号化", [this] { RunFileOperation([] { RunLogDecoding(frame::App().m_com.Ui()); }); });
+    add(m_menuBar, ID_DECODE_LOG, "ログの復号化",
+        [this] { RunFileOperation([] { RunLogDecoding(frame::App().m_com.Ui()); }); });
 }
 
 QAction* CDialogDebug::CommandAction(int id) const { return FindCommand(m_menuBar, id); }

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/frame/dialog.h"
 #include "core/maintenance/console.h"
+#include "gui/frame/dialog.h"
 
 class QAction;
 class QLineEdit;
@@ -71,15 +71,17 @@ private:
     void OnSaveLog();
     // Stop polling, discovery, `op`, polling again; on failed discovery the
     // polling stays off.
-    template <class Op> void RunDeviceOperation(Op op);
+    template <class Op>
+    void RunDeviceOperation(Op op);
     // Stop polling, `op` (a file command that needs no discovery), polling again.
-    template <class Op> void RunFileOperation(Op op);
+    template <class Op>
+    void RunFileOperation(Op op);
 
     QMenuBar* m_menuBar = nullptr;
     ConsoleLineAssembler m_assembler;   // the pending text
-    std::vector<std::string> m_entries;  // the list's lines as CP932
+    std::vector<std::string> m_entries; // the list's lines as CP932
     bool m_polling = false;
-    bool m_bToldNotConnected = false;  // the list says the device went away
+    bool m_bToldNotConnected = false; // the list says the device went away
 };
 
 // Runs the console modally over `owner` (the about box opens it when the

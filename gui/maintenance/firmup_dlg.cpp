@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/frame/frame.h"
-#include "gui/frame/app_base.h"
 #include "core/maintenance/firmware.h"
 #include "core/platform/codepage.h"
+#include "gui/frame/app_base.h"
+#include "gui/frame/frame.h"
 
 CDialogFirmup::CDialogFirmup(QWidget* owner) : CDialog(owner) {
     SetCaption(QStringLiteral("Ovraファームの更新中"));
@@ -102,7 +102,7 @@ void CDialogFirmup::OnStop() {
 
 void CDialogFirmup::OnCancel() {
     switch (m_phase) {
-    case Phase::Waiting:  // the transfer has not started: nothing was sent
+    case Phase::Waiting: // the transfer has not started: nothing was sent
         EndDialog(IDCANCEL);
         break;
     case Phase::Sending:
@@ -110,9 +110,8 @@ void CDialogFirmup::OnCancel() {
         // unstoppable: it stops like the stop button, with its message.
         OnStop();
         break;
-    case Phase::Writing:  // the device is writing its flash; it cannot be stopped
-    case Phase::Done:
-        break;
+    case Phase::Writing: // the device is writing its flash; it cannot be stopped
+    case Phase::Done: break;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "gui/frame/dialog.h"
 #include "core/device/zel_com.h"
+#include "gui/frame/dialog.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -26,7 +26,7 @@ public:
     void SetStatus(const std::string& text) override;
     void SetProgress(int percent) override;
 
-    std::string m_strPath;  // the firmware file, set before the run
+    std::string m_strPath; // the firmware file, set before the run
 
     QLineEdit* m_status = nullptr;
     QProgressBar* m_progress = nullptr;

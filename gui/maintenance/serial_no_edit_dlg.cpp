@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QValidator>
 
-#include "gui/frame/frame.h"
-#include "gui/frame/app_base.h"
 #include "core/maintenance/serial_number.h"
 #include "core/platform/codepage.h"
+#include "gui/frame/app_base.h"
+#include "gui/frame/frame.h"
 
 namespace {
 

@@ -6,13 +6,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "gui/pages/text_checks.h"
 #include "core/device/item_index.h"
 #include "core/platform/codepage.h"
+#include "gui/pages/text_checks.h"
 
-CDialogLineSetup1::CDialogLineSetup1(QWidget* owner)
-    : CSetupPage(owner, SetupStep::LineBasic, "回線の基本設定", 20)
-{
+CDialogLineSetup1::CDialogLineSetup1(QWidget* owner) : CSetupPage(owner, SetupStep::LineBasic, "回線の基本設定", 20) {
     m_editPart1 = MakeEdit(IDC_FAX_PART1, 6, true);
     m_editPart2 = MakeEdit(IDC_FAX_PART2, 6, true);
     m_editPart3 = MakeEdit(IDC_FAX_PART3, 6, true);
@@ -40,7 +38,8 @@ CDialogLineSetup1::CDialogLineSetup1(QWidget* owner)
     numberRow->addWidget(m_editPart3);
     numberRow->addStretch(1);
     body->addLayout(numberRow);
-    AddText(body, "海外からのＦＡＸ受信があって国番号を付けたい場合や、ハイフンではなくスペースで区切りたい場合などは、");
+    AddText(body,
+            "海外からのＦＡＸ受信があって国番号を付けたい場合や、ハイフンではなくスペースで区切りたい場合などは、");
     AddText(body, "こちらに自由入力してください。半角２０文字まで。");
     auto* freeRow = new QHBoxLayout;
     freeRow->setContentsMargins(24, 6, 0, 10);
@@ -61,8 +60,7 @@ CDialogLineSetup1::CDialogLineSetup1(QWidget* owner)
     });
 }
 
-CDialogLineSetup1::FaxNumberParts CDialogLineSetup1::SplitFaxNumber(const std::string& number)
-{
+CDialogLineSetup1::FaxNumberParts CDialogLineSetup1::SplitFaxNumber(const std::string& number) {
     FaxNumberParts parts;
     const std::size_t first = number.find('-');
     if (first == std::string::npos) {
@@ -79,8 +77,7 @@ CDialogLineSetup1::FaxNumberParts CDialogLineSetup1::SplitFaxNumber(const std::s
     return parts;
 }
 
-bool CDialogLineSetup1::OnInitDialog()
-{
+bool CDialogLineSetup1::OnInitDialog() {
     CSetupPage::OnInitDialog();
     const auto& work = frame::App().m_store.m_strWorkValue;
     if (work[kItemFaxIdKind] == "1") {
@@ -102,8 +99,7 @@ bool CDialogLineSetup1::OnInitDialog()
     return true;
 }
 
-bool CDialogLineSetup1::CheckLength(const std::string& value, const char* label, int limit)
-{
+bool CDialogLineSetup1::CheckLength(const std::string& value, const char* label, int limit) {
     if (static_cast<int>(value.size()) > limit) {
         Message(pages::Format(J("%sの設定文字数が%d文字を越えています。"), J(label), limit));
         return false;
@@ -115,8 +111,7 @@ bool CDialogLineSetup1::CheckLength(const std::string& value, const char* label,
     return true;
 }
 
-bool CDialogLineSetup1::CheckDigits(const std::string& value, const char* label, int limit)
-{
+bool CDialogLineSetup1::CheckDigits(const std::string& value, const char* label, int limit) {
     if (!CheckLength(value, label, limit)) return false;
     if (!pages::OnlyChars(value, "0123456789")) {
         Message(J(label) + J("は半角数値にて設定してください。"));
@@ -125,8 +120,7 @@ bool CDialogLineSetup1::CheckDigits(const std::string& value, const char* label,
     return true;
 }
 
-bool CDialogLineSetup1::CheckFaxIdText(const std::string& value, const char* label, int limit)
-{
+bool CDialogLineSetup1::CheckFaxIdText(const std::string& value, const char* label, int limit) {
     if (!CheckLength(value, label, limit)) return false;
     if (!pages::OnlyChars(value, "0123456789+- ")) {
         Message(J(label) + J("に使用できる文字は半角数字,+,-,半角スペースです。"));
@@ -135,8 +129,7 @@ bool CDialogLineSetup1::CheckFaxIdText(const std::string& value, const char* lab
     return true;
 }
 
-void CDialogLineSetup1::OnOK()
-{
+void CDialogLineSetup1::OnOK() {
     if (!CheckEncodable()) return;
     m_nFaxIdMode = m_radioFree->isChecked() ? 1 : 0;
     auto& work = frame::App().m_store.m_strWorkValue;

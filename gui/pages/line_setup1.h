@@ -14,13 +14,19 @@ public:
     explicit CDialogLineSetup1(QWidget* owner);
 
     enum {
-        IDC_FAX_PART1 = 1023, IDC_FAX_PART2 = 1024, IDC_FAX_PART3 = 1025, IDC_FAX_FREE = 1076,
-        IDC_KIND_NUMBER = 1026, IDC_KIND_FREE = 1027,
+        IDC_FAX_PART1 = 1023,
+        IDC_FAX_PART2 = 1024,
+        IDC_FAX_PART3 = 1025,
+        IDC_FAX_FREE = 1076,
+        IDC_KIND_NUMBER = 1026,
+        IDC_KIND_FREE = 1027,
     };
 
-    int m_nFaxIdMode = 0;  // 0: three-part number (IDC_KIND_NUMBER), 1: free text (IDC_KIND_FREE)
+    int m_nFaxIdMode = 0; // 0: three-part number (IDC_KIND_NUMBER), 1: free text (IDC_KIND_FREE)
 
-    struct FaxNumberParts { std::string part1, part2, part3; };
+    struct FaxNumberParts {
+        std::string part1, part2, part3;
+    };
     // Splits a stored number at its first two "-".
     static FaxNumberParts SplitFaxNumber(const std::string& number);
 

@@ -14,8 +14,7 @@
 
 namespace {
 
-QRadioButton* Radio(QWidget* parent, int id, const char* text)
-{
+QRadioButton* Radio(QWidget* parent, int id, const char* text) {
     auto* radio = new QRadioButton(QString::fromUtf8(text), parent);
     CDialog::SetControlId(radio, id);
     return radio;
@@ -23,8 +22,7 @@ QRadioButton* Radio(QWidget* parent, int id, const char* text)
 } // namespace
 
 CDialogLineSetup2::CDialogLineSetup2(QWidget* owner)
-    : CSetupPage(owner, SetupStep::Ring, "呼出回数・他の設定", 20), m_clock(&platform::SystemClock())
-{
+    : CSetupPage(owner, SetupStep::Ring, "呼出回数・他の設定", 20), m_clock(&platform::SystemClock()) {
     QVBoxLayout* body = Body();
     body->addSpacing(6);
     AddText(body, "着信から受信開始までの呼出回数（ベルの回数）を設定します。");
@@ -34,7 +32,11 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner)
     ringGrid->setContentsMargins(24, 4, 0, 4);
     ringGrid->setHorizontalSpacing(16);
     ringGrid->setVerticalSpacing(2);
-    const struct { int id; const char* caption; const char* note; } rings[] = {
+    const struct {
+        int id;
+        const char* caption;
+        const char* note;
+    } rings[] = {
         {IDC_RING1, "１回", "ベル１回でＯｖｒａは直ちに受信動作に入ります。"},
         {IDC_RING2, "２回", "ベル２回でＯｖｒａは受信動作に入ります。"},
         {IDC_RING5, "５回", "ベル５回まで待ってＯｖｒａは受信動作に入ります。"},
@@ -71,7 +73,8 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner)
     body->addSpacing(12);
 
     AddText(body, "Ｏｖｒａに搭載されている時計に、日付と時刻を設定します。");
-    AddText(body, "パソコンに設定されている日付と時刻を取得して設定しますので、事前にパソコンの日付と時刻をご確認のうえ、");
+    AddText(body,
+            "パソコンに設定されている日付と時刻を取得して設定しますので、事前にパソコンの日付と時刻をご確認のうえ、");
     AddText(body, "「日時取得」ボタンを押してください。");
     auto* clockRow = new QHBoxLayout;
     clockRow->setContentsMargins(24, 4, 0, 4);
@@ -91,8 +94,7 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner)
     connect(getTime, &QPushButton::clicked, this, [this] { OnGetDateTime(); });
 }
 
-bool CDialogLineSetup2::OnInitDialog()
-{
+bool CDialogLineSetup2::OnInitDialog() {
     CSetupPage::OnInitDialog();
     const auto& work = frame::App().m_store.m_strWorkValue;
     m_nRing = work[kItemRingCount] == "5" ? 2 : work[kItemRingCount] == "1" ? 0 : 1;
@@ -103,8 +105,7 @@ bool CDialogLineSetup2::OnInitDialog()
     return true;
 }
 
-void CDialogLineSetup2::OnGetDateTime()
-{
+void CDialogLineSetup2::OnGetDateTime() {
     const std::tm t = m_clock->LocalTime();
     char text[64];
     std::snprintf(text, sizeof text, "%04d  %02d/%02d  %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
@@ -112,8 +113,7 @@ void CDialogLineSetup2::OnGetDateTime()
     m_editDateTime->setText(QString::fromLatin1(text));
 }
 
-void CDialogLineSetup2::OnOK()
-{
+void CDialogLineSetup2::OnOK() {
     m_nRing = m_ringGroup->checkedId();
     m_nSpeaker = m_speakerGroup->checkedId();
     auto& work = frame::App().m_store.m_strWorkValue;

@@ -11,8 +11,7 @@
 #include "core/platform/codepage.h"
 
 CDialogReportSetup::CDialogReportSetup(QWidget* owner)
-    : CSetupPage(owner, SetupStep::Report, "通信レポートの送信設定", 50)
-{
+    : CSetupPage(owner, SetupStep::Report, "通信レポートの送信設定", 50) {
     m_editAddress = MakeEdit(IDC_ADDRESS, 40);
     m_editAddressAgain = MakeEdit(IDC_ADDRESS_AGAIN, 40);
     m_editHour = MakeEdit(IDC_HOUR, 3, true);
@@ -83,8 +82,7 @@ CDialogReportSetup::CDialogReportSetup(QWidget* owner)
     connect(autoFill, &QPushButton::clicked, this, [this] { OnAutoFill(); });
 }
 
-bool CDialogReportSetup::OnInitDialog()
-{
+bool CDialogReportSetup::OnInitDialog() {
     CSetupPage::OnInitDialog();
     const auto& work = frame::App().m_store.m_strWorkValue;
     m_editAddress->setText(Work(kItemReportAddress));
@@ -96,14 +94,12 @@ bool CDialogReportSetup::OnInitDialog()
     return true;
 }
 
-void CDialogReportSetup::OnAutoFill()
-{
+void CDialogReportSetup::OnAutoFill() {
     m_editAddress->setText(Work(kItemForwardAddress1));
     m_editAddressAgain->setText(Work(kItemForwardAddress1));
 }
 
-void CDialogReportSetup::OnOK()
-{
+void CDialogReportSetup::OnOK() {
     if (!CheckEncodable()) return;
     const std::string address = Bytes(m_editAddress);
     if (address.empty()) return Message(J("メールアドレスを入力してください。"));

@@ -12,7 +12,11 @@ public:
 
     // The day check boxes are IDC_MONDAY (Monday) to IDC_MONDAY + 6 (Sunday).
     enum {
-        IDC_ADDRESS = 1047, IDC_ADDRESS_AGAIN = 1048, IDC_HOUR = 1050, IDC_MINUTE = 1051, IDC_COPY_FORWARD = 1040,
+        IDC_ADDRESS = 1047,
+        IDC_ADDRESS_AGAIN = 1048,
+        IDC_HOUR = 1050,
+        IDC_MINUTE = 1051,
+        IDC_COPY_FORWARD = 1040,
         IDC_MONDAY = 1075,
     };
 
@@ -27,5 +31,5 @@ private:
     QLineEdit* m_editAddressAgain;
     QLineEdit* m_editHour;
     QLineEdit* m_editMinute;
-    QCheckBox* m_checkDay[7];  // Monday to Sunday
+    QCheckBox* m_checkDay[7]; // Monday to Sunday
 };

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/platform/codepage.h"
+#include "core/settings/table_transfer.h"
 #include "gui/frame/app_base.h"
 #include "gui/frame/frame.h"
 #include "gui/pages/line_setup1.h"
@@ -11,8 +13,6 @@
 #include "gui/pages/smtp_setup.h"
 #include "gui/pages/trans_mail_setup.h"
 #include "gui/pages/trans_mail_test_dlg.h"
-#include "core/platform/codepage.h"
-#include "core/settings/table_transfer.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ const char kNotApplied[] =
     "Ｏｖｒａとの接続を確認し、メニュー「設定」の「設定内容の一覧表示と適用」から、"
     "もう一度「設定適用」を押してください。";
 
-std::unique_ptr<CSetupPage> NavigatorPage(int step, QWidget* owner)
-{
+std::unique_ptr<CSetupPage> NavigatorPage(int step, QWidget* owner) {
     switch (step) {
     case 1: return std::make_unique<CDialogLineSetup1>(owner);
     case 2: return std::make_unique<CDialogLineSetup2>(owner);
@@ -36,8 +35,7 @@ std::unique_ptr<CSetupPage> NavigatorPage(int step, QWidget* owner)
 // Discovery, and the device's settings when they were never read. Pages
 // open whatever happens here: without a device they show the working values
 // as they are.
-void PrepareSettings()
-{
+void PrepareSettings() {
     CAppBase& app = frame::App();
     if (app.m_com.Connect() && !app.m_store.m_bSettingsLoaded)
         app.m_store.LoadDeviceSettings(app.m_com, app.m_com.Ui(), true);
@@ -46,8 +44,7 @@ void PrepareSettings()
 void RevertWorkValues() { frame::App().m_store.RevertWorkValues(); }
 
 // Wait window, then the completion page when the apply succeeded.
-void RunApply(QWidget* owner)
-{
+void RunApply(QWidget* owner) {
     CDialogSetupWait wait(owner, pages::ApplySettings);
     wait.DoModal();
     if (!wait.m_bApplied) return;
@@ -59,8 +56,8 @@ void RunApply(QWidget* owner)
 
 namespace pages {
 
-template <class Page> void RunSinglePage(QWidget* owner)
-{
+template <class Page>
+void RunSinglePage(QWidget* owner) {
     PrepareSettings();
     // Back is disabled on a single page, so its OK result means next.
     if (Page(owner).DoModal() == IDCANCEL) return RevertWorkValues();
@@ -79,24 +76,21 @@ template void RunSinglePage<CDialogSmtpSetup>(QWidget*);
 template void RunSinglePage<CDialogTransMailSetup>(QWidget*);
 template void RunSinglePage<CDialogReportSetup>(QWidget*);
 
-void RunSetupList(QWidget* owner)
-{
+void RunSetupList(QWidget* owner) {
     PrepareSettings();
     CDialogSetupList list(owner);
     if (list.DoModal() == IDCANCEL) return RevertWorkValues();
-    if (list.m_bBack) return;  // the edits stay for a later list or page
+    if (list.m_bBack) return; // the edits stay for a later list or page
     RunApply(owner);
 }
 
-void RunSetupGuide(QWidget* owner)
-{
+void RunSetupGuide(QWidget* owner) {
     CDialogSetupGuide guide(owner);
     if (guide.DoModal() == IDCANCEL) return;
     RunSetupNavigator(owner);
 }
 
-void RunSetupNavigator(QWidget* owner)
-{
+void RunSetupNavigator(QWidget* owner) {
     PrepareSettings();
     constexpr int kListStep = 6;
     int step = 1;
@@ -115,8 +109,7 @@ void RunSetupNavigator(QWidget* owner)
     RunApply(owner);
 }
 
-bool ApplySettings()
-{
+bool ApplySettings() {
     CAppBase& app = frame::App();
     CZelCom& com = app.m_com;
     IUserInterface& ui = com.Ui();
@@ -135,15 +128,11 @@ bool ApplySettings()
     // go back as the device reported them. The table the device held is
     // backed up first; without that backup nothing is written.
     switch (settings::SendTableToDevice(com, ui, app.m_store.m_strWorkValue)) {
-    case settings::SendResult::Sent:
-        break;
-    case settings::SendResult::WriteFailed:
-        ui.Message(J(kNotApplied));
-        return false;
+    case settings::SendResult::Sent: break;
+    case settings::SendResult::WriteFailed: ui.Message(J(kNotApplied)); return false;
     case settings::SendResult::ReadFailed:
     case settings::SendResult::Unsendable:
-    case settings::SendResult::BackupFailed:
-        return false;  // already told why nothing was written
+    case settings::SendResult::BackupFailed: return false; // already told why nothing was written
     }
     app.m_store.CommitWorkValues(com);
     ui.ShowStatus(J("設定を転送しました。"), false);
@@ -152,8 +141,7 @@ bool ApplySettings()
     return true;
 }
 
-void RunMailTest(QWidget* owner)
-{
+void RunMailTest(QWidget* owner) {
     if (!frame::AskYesNo(owner, J("メール送信の動作確認をします。\r\nよろしいですか？"))) return;
     // As every device command: the port an earlier operation left open may
     // be gone (or never was); discovery has told the user when it fails.

@@ -11,7 +11,8 @@ void RunSetupGuide(QWidget* owner);
 // Every page in turn, then the list and the apply.
 void RunSetupNavigator(QWidget* owner);
 // One page (CDialogLineSetup1, ...), then the list and the apply.
-template <class Page> void RunSinglePage(QWidget* owner);
+template <class Page>
+void RunSinglePage(QWidget* owner);
 // The list alone, then the apply.
 void RunSetupList(QWidget* owner);
 // Clock set, bulk write, restart wait; true when the device took the table.

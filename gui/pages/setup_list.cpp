@@ -1,7 +1,7 @@
 #include "gui/pages/setup_list.h"
 
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gui/pages/text_checks.h"
 #include "core/platform/codepage.h"
+#include "gui/pages/text_checks.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ const int kColumnWidth[3] = {160, 200, 320};
 } // namespace
 
 CDialogSetupList::CDialogSetupList(QWidget* owner)
-    : CSetupPage(owner, SetupStep::List, "設定内容の一覧表示と適用", 90, "設定適用")
-{
+    : CSetupPage(owner, SetupStep::List, "設定内容の一覧表示と適用", 90, "設定適用") {
     m_list = new QTreeWidget(this);
     SetControlId(m_list, IDC_LIST);
     m_list->setRootIsDecorated(false);
@@ -53,8 +52,7 @@ CDialogSetupList::CDialogSetupList(QWidget* owner)
     AddText(body, "ＰＣの機種によっては、設定完了まで３０秒程度かかります。");
 }
 
-std::string CDialogSetupList::ReportScheduleText(const std::string (&work)[kItemCount])
-{
+std::string CDialogSetupList::ReportScheduleText(const std::string (&work)[kItemCount]) {
     const char* letters[7] = {"月", "火", "水", "木", "金", "土", "日"};
     std::string text;
     for (int i = 0; i < 7; ++i)
@@ -62,16 +60,14 @@ std::string CDialogSetupList::ReportScheduleText(const std::string (&work)[kItem
     return text + J("曜日 ") + work[kItemReportHour] + J("時") + work[kItemReportMinute] + J("分");
 }
 
-void CDialogSetupList::AddHeading(const char* heading)
-{
+void CDialogSetupList::AddHeading(const char* heading) {
     auto* row = new QTreeWidgetItem;
     row->setText(0, U(heading));
     m_list->insertTopLevelItem(m_nRow++, row);
-    row->setFirstColumnSpanned(true);  // a heading may be longer than its column
+    row->setFirstColumnSpanned(true); // a heading may be longer than its column
 }
 
-void CDialogSetupList::AddValue(const char* label, const std::string& content, std::initializer_list<int> compared)
-{
+void CDialogSetupList::AddValue(const char* label, const std::string& content, std::initializer_list<int> compared) {
     bool changed = false;
     for (int index : compared) changed = changed || frame::App().m_store.IsChanged(index);
     QString shownLabel = (changed ? U("(更新) ") : QString()) + U(label);
@@ -80,12 +76,11 @@ void CDialogSetupList::AddValue(const char* label, const std::string& content, s
     auto* row = new QTreeWidgetItem;
     row->setText(1, shownLabel);
     row->setText(2, shownContent);
-    row->setToolTip(2, shownContent);  // a long address may not fit its column
+    row->setToolTip(2, shownContent); // a long address may not fit its column
     m_list->insertTopLevelItem(m_nRow++, row);
 }
 
-bool CDialogSetupList::OnInitDialog()
-{
+bool CDialogSetupList::OnInitDialog() {
     SetFrameTexts(true, true);
     const auto& work = frame::App().m_store.m_strWorkValue;
     m_nRow = 0;
@@ -110,14 +105,14 @@ bool CDialogSetupList::OnInitDialog()
     AddHeading("通信レポートの送信設定");
     AddValue("通信レポート送信先メールアドレス", work[kItemReportAddress], {kItemReportAddress, kItemReportOn});
     AddValue("通信レポートの送信頻度", ReportScheduleText(work),
-             {kItemReportHour, kItemReportMinute, kItemReportMonday, kItemReportMonday + 1, kItemReportMonday + 2, kItemReportMonday + 3, kItemReportMonday + 4, kItemReportMonday + 5, kItemReportMonday + 6});
+             {kItemReportHour, kItemReportMinute, kItemReportMonday, kItemReportMonday + 1, kItemReportMonday + 2,
+              kItemReportMonday + 3, kItemReportMonday + 4, kItemReportMonday + 5, kItemReportMonday + 6});
     FitList();
     StartPlacementTimer();
     return true;
 }
 
-void CDialogSetupList::FitList()
-{
+void CDialogSetupList::FitList() {
     // Labels always fit; contents up to the design width scaled to the font.
     const QFontMetrics metrics = m_list->fontMetrics();
     const double scale = std::max(1.0, metrics.height() / 12.0);
@@ -133,16 +128,14 @@ void CDialogSetupList::FitList()
     m_list->setColumnWidth(2, contentWidth);
     // Every row at once, with some air between the lines.
     const int rowHeight = metrics.height() + 6;
-    for (int r = 0; r < m_list->topLevelItemCount(); ++r)
-        m_list->topLevelItem(r)->setSizeHint(0, QSize(0, rowHeight));
+    for (int r = 0; r < m_list->topLevelItemCount(); ++r) m_list->topLevelItem(r)->setSizeHint(0, QSize(0, rowHeight));
     const int frame = 2 * m_list->frameWidth();
     const int headerHeight = std::max(m_list->header()->sizeHint().height(), metrics.height() + 10);
     const int height = headerHeight + m_list->topLevelItemCount() * rowHeight + frame + 10;
     m_list->setFixedSize(kColumnWidth[0] + labelWidth + contentWidth + frame + 4, height);
 }
 
-bool CDialogSetupList::CheckLength(const std::string& value, const std::string& label, int limit, bool emptyOk)
-{
+bool CDialogSetupList::CheckLength(const std::string& value, const std::string& label, int limit, bool emptyOk) {
     if (value.empty() && emptyOk) return true;
     if (static_cast<int>(value.size()) > limit) {
         Message(pages::Format(J("%sの設定文字数が%d文字を越えています。"), label, limit));
@@ -155,8 +148,7 @@ bool CDialogSetupList::CheckLength(const std::string& value, const std::string& 
     return true;
 }
 
-bool CDialogSetupList::CheckText(const std::string& value, const std::string& label, int limit, bool emptyOk)
-{
+bool CDialogSetupList::CheckText(const std::string& value, const std::string& label, int limit, bool emptyOk) {
     if (value.empty() && emptyOk) return true;
     if (!CheckLength(value, label, limit, emptyOk)) return false;
     if (!pages::IsHalfWidth(value)) {
@@ -166,8 +158,7 @@ bool CDialogSetupList::CheckText(const std::string& value, const std::string& la
     return true;
 }
 
-bool CDialogSetupList::CheckAddress(const std::string& value, const std::string& label, int limit, bool emptyOk)
-{
+bool CDialogSetupList::CheckAddress(const std::string& value, const std::string& label, int limit, bool emptyOk) {
     if (value.empty() && emptyOk) return true;
     if (!CheckText(value, label, limit, emptyOk)) return false;
     if (value.find('@') == std::string::npos) {
@@ -177,8 +168,7 @@ bool CDialogSetupList::CheckAddress(const std::string& value, const std::string&
     return true;
 }
 
-bool CDialogSetupList::CheckNumber(const std::string& value, const std::string& label, int limit, long low, long high)
-{
+bool CDialogSetupList::CheckNumber(const std::string& value, const std::string& label, int limit, long low, long high) {
     if (!CheckLength(value, label, limit, false)) return false;
     const long number = pages::LeadingNumber(value);
     if (number < low || number > high) {
@@ -188,8 +178,7 @@ bool CDialogSetupList::CheckNumber(const std::string& value, const std::string& 
     return true;
 }
 
-void CDialogSetupList::OnOK()
-{
+void CDialogSetupList::OnOK() {
     const auto& work = frame::App().m_store.m_strWorkValue;
     const std::string faxIdLabel = work[kItemFaxIdKind] == "0" ? J("FAX-ID番号") : J("FAX-IDフリー文字列");
     const bool passed = CheckText(work[kItemFaxId], faxIdLabel, 20, true) &&
@@ -213,24 +202,23 @@ void CDialogSetupList::OnOK()
 // ---------------------------------------------------------------------------
 
 CDialogSetupWait::CDialogSetupWait(QWidget* owner, std::function<bool()> apply)
-    : CDialog(owner), m_apply(std::move(apply))
-{
+    : CDialog(owner), m_apply(std::move(apply)) {
     // A caption without close box or system menu, and no buttons.
     SetCaption(U("Ｏｖｒａ：設定ガイド 【設定中】"), false);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(32, 24, 32, 24);
     top->setSpacing(10);
     top->setSizeConstraint(QLayout::SetFixedSize);
-    for (const char* s : {"設定内容をＯｖｒａに適用しています。", "ＰＣの機種によって異なりますが、設定完了まで３０秒程度かかります。",
-                          "しばらくお待ちください・・・"}) {
+    for (const char* s :
+         {"設定内容をＯｖｒａに適用しています。", "ＰＣの機種によって異なりますが、設定完了まで３０秒程度かかります。",
+          "しばらくお待ちください・・・"}) {
         auto* label = new QLabel(U(s), this);
         label->setAlignment(Qt::AlignCenter);
         top->addWidget(label);
     }
 }
 
-bool CDialogSetupWait::OnInitDialog()
-{
+bool CDialogSetupWait::OnInitDialog() {
     if (QWidget* owner = parentWidget()) {
         adjustSize();
         const QRect o = owner->frameGeometry();
@@ -240,8 +228,7 @@ bool CDialogSetupWait::OnInitDialog()
     return true;
 }
 
-void CDialogSetupWait::OnTimer(int id)
-{
+void CDialogSetupWait::OnTimer(int id) {
     if (id != 1) return;
     KillTimer(1);
     // The apply blocks the thread; the window must be on screen before it starts.

@@ -8,28 +8,40 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/frame/frame.h"
-#include "gui/frame/app_base.h"
 #include "core/platform/codepage.h"
+#include "gui/frame/app_base.h"
+#include "gui/frame/frame.h"
 
 namespace {
 
 const FrameTexts kFrameTexts[] = {
-    {"Ｏｖｒａ：設定ナビ  【回線の基本設定】", "【回線の基本設定】 → 呼出回数・他の設定  → メール送信の設定 → ", "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了", "【回線の基本設定】→ 設定内容の一覧表示と適用 → 設定完了"},
-    {"Ｏｖｒａ：設定ナビ 【呼出回数・他の設定】", "回線の基本設定 → 【呼出回数・他の設定】  → メール送信の設定 → ", "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了", "【呼出回数・他の設定】→ 設定内容の一覧表示と適用 → 設定完了"},
-    {"Ｏｖｒａ：設定ナビ  【メール送信の設定】", " 回線の基本設定 → 呼出回数・他の設定  → 【メール送信の設定】 → ", "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了", "【メール送信の設定】→ 設定内容の一覧表示と適用 → 設定完了"},
-    {"Ｏｖｒａ：設定ナビ  【転送先と通知先の指定】", " 回線の基本設定 → 呼出回数・他の設定  → メール送信の設定 → ", "→ 【転送先と通知先の指定】 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了", "【転送先と通知先の指定】→ 設定内容の一覧表示と適用 → 設定完了"},
-    {"Ｏｖｒａ：設定ナビ  【通信レポートの送信設定】", " 回線の基本設定 → 呼出回数・他の設定  → メール送信の設定 → ", "→ 転送先と通知先の指定 → 【通信レポートの送信設定】 → 設定内容の一覧表示と適用 → 設定完了", "【通信レポートの送信設定】→ 設定内容の一覧表示と適用 → 設定完了"},
-    {"Ｏｖｒａ：設定ナビ  【設定内容の一覧表示と適用】", " 回線の基本設定 → 呼出回数・他の設定  → メール送信の設定 → ", "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 【設定内容の一覧表示と適用】 → 設定完了", "【設定内容の一覧表示と適用】 → 設定完了"},
-    {"Ｏｖｒａ：設定ナビ  【設定完了】", "回線の基本設定  → メール送信の設定 → ", "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 →【設定完了】", ""},
+    {"Ｏｖｒａ：設定ナビ  【回線の基本設定】", "【回線の基本設定】 → 呼出回数・他の設定  → メール送信の設定 → ",
+     "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了",
+     "【回線の基本設定】→ 設定内容の一覧表示と適用 → 設定完了"},
+    {"Ｏｖｒａ：設定ナビ 【呼出回数・他の設定】", "回線の基本設定 → 【呼出回数・他の設定】  → メール送信の設定 → ",
+     "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了",
+     "【呼出回数・他の設定】→ 設定内容の一覧表示と適用 → 設定完了"},
+    {"Ｏｖｒａ：設定ナビ  【メール送信の設定】", " 回線の基本設定 → 呼出回数・他の設定  → 【メール送信の設定】 → ",
+     "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了",
+     "【メール送信の設定】→ 設定内容の一覧表示と適用 → 設定完了"},
+    {"Ｏｖｒａ：設定ナビ  【転送先と通知先の指定】", " 回線の基本設定 → 呼出回数・他の設定  → メール送信の設定 → ",
+     "→ 【転送先と通知先の指定】 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了",
+     "【転送先と通知先の指定】→ 設定内容の一覧表示と適用 → 設定完了"},
+    {"Ｏｖｒａ：設定ナビ  【通信レポートの送信設定】", " 回線の基本設定 → 呼出回数・他の設定  → メール送信の設定 → ",
+     "→ 転送先と通知先の指定 → 【通信レポートの送信設定】 → 設定内容の一覧表示と適用 → 設定完了",
+     "【通信レポートの送信設定】→ 設定内容の一覧表示と適用 → 設定完了"},
+    {"Ｏｖｒａ：設定ナビ  【設定内容の一覧表示と適用】", " 回線の基本設定 → 呼出回数・他の設定  → メール送信の設定 → ",
+     "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 【設定内容の一覧表示と適用】 → 設定完了",
+     "【設定内容の一覧表示と適用】 → 設定完了"},
+    {"Ｏｖｒａ：設定ナビ  【設定完了】", "回線の基本設定  → メール送信の設定 → ",
+     "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 →【設定完了】", ""},
 };
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The breadcrumb box: a frame holding the two read-only title edits. The
 // edits are as wide as the longest breadcrumb so that no line is cut.
-QGroupBox* MakeTitleBox(QWidget* parent, QLineEdit*& edit1, QLineEdit*& edit2)
-{
+QGroupBox* MakeTitleBox(QWidget* parent, QLineEdit*& edit1, QLineEdit*& edit2) {
     auto* box = new QGroupBox(parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(8, 6, 8, 6);
@@ -53,8 +65,7 @@ QGroupBox* MakeTitleBox(QWidget* parent, QLineEdit*& edit1, QLineEdit*& edit2)
 }
 
 // A static text shown as written, added to `layout`.
-QLabel* AddLabel(QWidget* parent, QBoxLayout* layout, const char* utf8)
-{
+QLabel* AddLabel(QWidget* parent, QBoxLayout* layout, const char* utf8) {
     auto* label = new QLabel(U(utf8), parent);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
@@ -62,16 +73,14 @@ QLabel* AddLabel(QWidget* parent, QBoxLayout* layout, const char* utf8)
 }
 
 // The sunken line above a page's buttons.
-QFrame* MakeSeparator(QWidget* parent)
-{
+QFrame* MakeSeparator(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
 }
 
-QPushButton* MakeButton(QWidget* parent, int id, const char* caption)
-{
+QPushButton* MakeButton(QWidget* parent, int id, const char* caption) {
     auto* button = new QPushButton(U(caption), parent);
     button->setAutoDefault(false);
     button->setMinimumWidth(std::max(88, button->sizeHint().width() + 12));
@@ -79,16 +88,14 @@ QPushButton* MakeButton(QWidget* parent, int id, const char* caption)
     return button;
 }
 
-QHBoxLayout* ButtonRow()
-{
+QHBoxLayout* ButtonRow() {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addStretch(1);
     return row;
 }
 
-void MoveDown(QWidget* window, int offset)
-{
+void MoveDown(QWidget* window, int offset) {
     // A page that ended before its first tick stays closed.
     if (!window->isVisible()) return;
     const QRect r = window->frameGeometry();
@@ -104,8 +111,7 @@ const FrameTexts& FrameTextsOf(SetupStep step) { return kFrameTexts[static_cast<
 
 CSetupPage::CSetupPage(QWidget* owner, SetupStep step, const char* resourceTitle, int placementOffset,
                        const char* nextCaption)
-    : CDialog(owner), m_step(step), m_strResourceTitle(U(resourceTitle)), m_nPlacementOffset(placementOffset)
-{
+    : CDialog(owner), m_step(step), m_strResourceTitle(U(resourceTitle)), m_nPlacementOffset(placementOffset) {
     setWindowTitle(m_strResourceTitle);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(12, 10, 12, 10);
@@ -136,14 +142,12 @@ CSetupPage::CSetupPage(QWidget* owner, SetupStep step, const char* resourceTitle
     connect(m_btnBack, &QPushButton::clicked, this, [this] { OnBack(); });
 }
 
-bool CSetupPage::OnInitDialog()
-{
+bool CSetupPage::OnInitDialog() {
     SetFrameTexts(false, false);
     return true;
 }
 
-void CSetupPage::SetFrameTexts(bool keepNextCaption, bool keepBackEnabled)
-{
+void CSetupPage::SetFrameTexts(bool keepNextCaption, bool keepBackEnabled) {
     const FrameTexts& t = FrameTextsOf(m_step);
     if (m_bNavi) {
         setWindowTitle(U(t.naviTitle));
@@ -162,23 +166,20 @@ void CSetupPage::SetFrameTexts(bool keepNextCaption, bool keepBackEnabled)
     m_editTitle2->setCursorPosition(0);
 }
 
-void CSetupPage::OnTimer(int id)
-{
+void CSetupPage::OnTimer(int id) {
     if (id != 1) return;
     KillTimer(1);
     MoveDown(this, m_nPlacementOffset);
 }
 
-void CSetupPage::OnBack()
-{
+void CSetupPage::OnBack() {
     m_bBack = true;
     EndDialog(IDOK);
 }
 
 QLabel* CSetupPage::AddText(QBoxLayout* layout, const char* utf8) { return AddLabel(this, layout, utf8); }
 
-QLineEdit* CSetupPage::MakeEdit(int id, int widthChars, bool centred)
-{
+QLineEdit* CSetupPage::MakeEdit(int id, int widthChars, bool centred) {
     auto* edit = new QLineEdit(this);
     SetControlId(edit, id);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * widthChars + 12);
@@ -192,11 +193,12 @@ std::string CSetupPage::Bytes(const QLineEdit* edit) { return frame::ToCp932(edi
 
 void CSetupPage::Message(const std::string& cp932) { frame::MessageBox(this, cp932); }
 
-bool CSetupPage::CheckEncodable()
-{
+bool CSetupPage::CheckEncodable() {
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         if (edit->isReadOnly() || frame::FromCp932(frame::ToCp932(edit->text())) == edit->text()) continue;
-        Message(J("Ｏｖｒａでは使用できない文字が入力されています。\r\nその文字を削除するか、別の文字に置き換えてください。"));
+        Message(
+            J("Ｏｖｒａでは使用できない文字が入力されています。\r\nその文字を削除するか、別の文字に置き換えてください"
+              "。"));
         edit->setFocus();
         edit->selectAll();
         return false;
@@ -206,8 +208,7 @@ bool CSetupPage::CheckEncodable()
 
 // ---------------------------------------------------------------------------
 
-CDialogSetupGuide::CDialogSetupGuide(QWidget* owner) : CDialog(owner)
-{
+CDialogSetupGuide::CDialogSetupGuide(QWidget* owner) : CDialog(owner) {
     setWindowTitle(U("Ｏｖｒａ：設定ナビ"));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 14, 16, 12);
@@ -248,14 +249,12 @@ CDialogSetupGuide::CDialogSetupGuide(QWidget* owner) : CDialog(owner)
     top->addLayout(row);
 }
 
-bool CDialogSetupGuide::OnInitDialog()
-{
+bool CDialogSetupGuide::OnInitDialog() {
     SetTimer(1, 10);
     return true;
 }
 
-void CDialogSetupGuide::OnTimer(int id)
-{
+void CDialogSetupGuide::OnTimer(int id) {
     if (id != 1) return;
     KillTimer(1);
     MoveDown(this, 10);
@@ -263,8 +262,7 @@ void CDialogSetupGuide::OnTimer(int id)
 
 // ---------------------------------------------------------------------------
 
-CDialogSetupPost::CDialogSetupPost(QWidget* owner) : CDialog(owner)
-{
+CDialogSetupPost::CDialogSetupPost(QWidget* owner) : CDialog(owner) {
     setWindowTitle(U("設定完了"));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(12, 10, 12, 10);
@@ -301,8 +299,7 @@ CDialogSetupPost::CDialogSetupPost(QWidget* owner) : CDialog(owner)
     top->addLayout(row);
 }
 
-bool CDialogSetupPost::OnInitDialog()
-{
+bool CDialogSetupPost::OnInitDialog() {
     const FrameTexts& t = FrameTextsOf(SetupStep::Post);
     setWindowTitle(U(t.naviTitle));
     m_editTitle1->setText(U(t.naviLine1));

@@ -3,9 +3,9 @@
 
 #include <QString>
 
+#include "gui/frame/app_base.h"
 #include "gui/frame/dialog.h"
 #include "gui/frame/frame.h"
-#include "gui/frame/app_base.h"
 
 class QBoxLayout;
 class QLabel;
@@ -15,8 +15,8 @@ class QVBoxLayout;
 
 // Control IDs shared by every page of the setup flows.
 enum {
-    IDC_TITLE1 = 1015,  // first breadcrumb line
-    IDC_TITLE2 = 1020,  // second breadcrumb line (navigator only)
+    IDC_TITLE1 = 1015, // first breadcrumb line
+    IDC_TITLE2 = 1020, // second breadcrumb line (navigator only)
     IDC_BACK = 1016,
 };
 

@@ -17,8 +17,7 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner)
     : CSetupPage(owner, SetupStep::Smtp, "メール送信の設定", 90),
       m_strPresetPassword("k1987p05w22m2013"),
       // The preset account's server; example.com is reserved for such use.
-      m_strPresetHost("smtp.example.com")
-{
+      m_strPresetHost("smtp.example.com") {
     m_editAccount = MakeEdit(IDC_ACCOUNT, 40);
     m_editPassword = MakeEdit(IDC_PASSWORD, 40);
     m_editPassword->setEchoMode(QLineEdit::Password);
@@ -34,7 +33,8 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner)
 
     QVBoxLayout* body = Body();
     body->addSpacing(6);
-    AddText(body, "Ｏｖｒａは受信したＦＡＸをメールで送信しますので、送信元メールアドレスを設定しておく必要があります。");
+    AddText(body,
+            "Ｏｖｒａは受信したＦＡＸをメールで送信しますので、送信元メールアドレスを設定しておく必要があります。");
     AddText(body, "ここの設定は、やや専門的になりますので、できればＬＡＮ管理者にご相談されることをおすすめします。");
     AddText(body, "Ｏｖｒａオフィシャルサイトでも解説していますので、是非、ご参照ください。");
     body->addSpacing(8);
@@ -43,7 +43,10 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner)
     grid->setContentsMargins(24, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
-    const struct { const char* label; QLineEdit* edit; } fields[] = {
+    const struct {
+        const char* label;
+        QLineEdit* edit;
+    } fields[] = {
         {"メールアカウント名", m_editAccount},
         {"メールパスワード", m_editPassword},
         {"送信メールサーバー (ＳＭＴＰサーバー)", m_editServer},
@@ -67,7 +70,9 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner)
     body->addSpacing(8);
 
     AddText(body, "ポート番号の選択は、通常は出荷時設定（５８７番）のままで先へ進んでください。");
-    AddText(body, "自前のメール送信（ＳＭＴＰ）サーバーをご利用の場合や、固定ＩＰアドレスをご利用の場合は、２５番を選んでください。");
+    AddText(body,
+            "自前のメール送信（ＳＭＴＰ）サーバーをご利用の場合や、固定ＩＰアドレスをご利用の場合は、２５番を選んでくだ"
+            "さい。");
     AddText(body, "５８７番の場合はＳＭＴＰ認証を有効にします。２５番の場合はＳＭＴＰ認証を無効にします。");
     body->addSpacing(8);
     AddText(body, "通常は、日常的にご使用のメールアドレスでよろしいかと思いますが、フリーメール等、一部のアドレスは");
@@ -85,8 +90,7 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner)
     });
 }
 
-bool CDialogSmtpSetup::OnInitDialog()
-{
+bool CDialogSmtpSetup::OnInitDialog() {
     CSetupPage::OnInitDialog();
     const auto& work = frame::App().m_store.m_strWorkValue;
     m_editAccount->setText(Work(kItemSmtpAccount));
@@ -108,11 +112,10 @@ bool CDialogSmtpSetup::OnInitDialog()
     return true;
 }
 
-void CDialogSmtpSetup::OnOK()
-{
+void CDialogSmtpSetup::OnOK() {
     if (!CheckEncodable()) return;
-    const std::string account = Bytes(m_editAccount), password = Bytes(m_editPassword),
-                      server = Bytes(m_editServer), sender = Bytes(m_editSender);
+    const std::string account = Bytes(m_editAccount), password = Bytes(m_editPassword), server = Bytes(m_editServer),
+                      sender = Bytes(m_editSender);
     if (account.empty()) return Message(J("メールアカウント名を入力してください。"));
     if (password.empty()) return Message(J("パスワードを入力してください。"));
     if (server.empty()) return Message(J("送信メールサーバーを入力してください。"));

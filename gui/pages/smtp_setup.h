@@ -14,12 +14,16 @@ public:
     explicit CDialogSmtpSetup(QWidget* owner);
 
     enum {
-        IDC_ACCOUNT = 1039, IDC_PASSWORD = 1040, IDC_SERVER = 1041, IDC_SENDER = 1042, IDC_PORT_587 = 1070,
+        IDC_ACCOUNT = 1039,
+        IDC_PASSWORD = 1040,
+        IDC_SERVER = 1041,
+        IDC_SENDER = 1042,
+        IDC_PORT_587 = 1070,
         IDC_PORT_25 = 1071,
     };
 
-    std::string m_strPresetPassword;  // CP932
-    std::string m_strPresetHost;      // CP932
+    std::string m_strPresetPassword; // CP932
+    std::string m_strPresetHost;     // CP932
 
 protected:
     bool OnInitDialog() override;
@@ -32,5 +36,5 @@ private:
     QLineEdit* m_editSender;
     QRadioButton* m_radio587;
     QRadioButton* m_radio25;
-    bool m_bMaskShown = false;  // the preset password is shown as the mask
+    bool m_bMaskShown = false; // the preset password is shown as the mask
 };

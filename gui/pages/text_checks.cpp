@@ -5,13 +5,9 @@
 
 namespace pages {
 
-bool IsLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-bool IsHalfWidth(const std::string& cp932)
-{
+bool IsHalfWidth(const std::string& cp932) {
     for (std::size_t i = 0; i < cp932.size(); ++i) {
         if (IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() && cp932[i + 1] != '\0')
             return false;
@@ -19,8 +15,7 @@ bool IsHalfWidth(const std::string& cp932)
     return true;
 }
 
-bool OnlyChars(const std::string& cp932, const char* allowed)
-{
+bool OnlyChars(const std::string& cp932, const char* allowed) {
     if (!IsHalfWidth(cp932)) return false;
     for (char c : cp932) {
         if (c == '\0' || std::strchr(allowed, c) == nullptr) return false;
@@ -28,8 +23,7 @@ bool OnlyChars(const std::string& cp932, const char* allowed)
     return true;
 }
 
-long LeadingNumber(const std::string& text)
-{
+long LeadingNumber(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     bool negative = false;
@@ -40,19 +34,26 @@ long LeadingNumber(const std::string& text)
     if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
     long value = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        if (value < 100000000) value = value * 10 + (text[i] - '0');  // far outside every range checked
+        if (value < 100000000) value = value * 10 + (text[i] - '0'); // far outside every range checked
     }
     return negative ? -value : value;
 }
 
-std::string Format(const std::string& format, const std::string& label, int number)
-{
+std::string Format(const std::string& format, const std::string& label, int number) {
     // Only the two forms used by the checks: "%s...%d..." and "%s...".
     std::string out;
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == 's') { out += label; ++i; continue; }
-            if (format[i + 1] == 'd') { out += std::to_string(number); ++i; continue; }
+            if (format[i + 1] == 's') {
+                out += label;
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 'd') {
+                out += std::to_string(number);
+                ++i;
+                continue;
+            }
         }
         out += format[i];
     }

@@ -8,8 +8,7 @@
 #include "core/platform/codepage.h"
 
 CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner)
-    : CSetupPage(owner, SetupStep::TransMail, "転送先と通知先の指定", 50)
-{
+    : CSetupPage(owner, SetupStep::TransMail, "転送先と通知先の指定", 50) {
     m_editForward1 = MakeEdit(IDC_FORWARD1, 40);
     m_editForward1Again = MakeEdit(IDC_FORWARD1_AGAIN, 40);
     m_editNotify = MakeEdit(IDC_NOTIFY, 40);
@@ -18,8 +17,8 @@ CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner)
     m_editForward2Again = MakeEdit(IDC_FORWARD2_AGAIN, 40);
 
     auto label = [this](const char* s) { return new QLabel(QString::fromUtf8(s), this); };
-    auto addressGrid = [&](const char* caption, const char* note, QLineEdit* first, QLineEdit* again,
-                           QGridLayout* grid, int row) {
+    auto addressGrid = [&](const char* caption, const char* note, QLineEdit* first, QLineEdit* again, QGridLayout* grid,
+                           int row) {
         grid->addWidget(label(caption), row, 0);
         grid->addWidget(first, row, 1);
         if (note) grid->addWidget(label(note), row, 2);
@@ -58,8 +57,7 @@ CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner)
     body->addLayout(notifyGrid);
 }
 
-bool CDialogTransMailSetup::OnInitDialog()
-{
+bool CDialogTransMailSetup::OnInitDialog() {
     CSetupPage::OnInitDialog();
     m_editForward1->setText(Work(kItemForwardAddress1));
     m_editForward1Again->setText(Work(kItemForwardAddress1));
@@ -71,8 +69,7 @@ bool CDialogTransMailSetup::OnInitDialog()
     return true;
 }
 
-void CDialogTransMailSetup::OnOK()
-{
+void CDialogTransMailSetup::OnOK() {
     if (!CheckEncodable()) return;
     const std::string forward1 = Bytes(m_editForward1), forward2 = Bytes(m_editForward2), notify = Bytes(m_editNotify);
     if (forward1.empty()) return Message(J("転送先メールアドレス(1)を入力してください。"));

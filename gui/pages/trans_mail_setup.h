@@ -9,8 +9,12 @@ public:
     explicit CDialogTransMailSetup(QWidget* owner);
 
     enum {
-        IDC_FORWARD1 = 1041, IDC_FORWARD1_AGAIN = 1042, IDC_FORWARD2 = 1043, IDC_FORWARD2_AGAIN = 1046,
-        IDC_NOTIFY = 1044, IDC_NOTIFY_AGAIN = 1045,
+        IDC_FORWARD1 = 1041,
+        IDC_FORWARD1_AGAIN = 1042,
+        IDC_FORWARD2 = 1043,
+        IDC_FORWARD2_AGAIN = 1046,
+        IDC_NOTIFY = 1044,
+        IDC_NOTIFY_AGAIN = 1045,
     };
 
 protected:

@@ -3,9 +3,9 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "gui/frame/frame.h"
-#include "gui/frame/app_base.h"
 #include "core/platform/codepage.h"
+#include "gui/frame/app_base.h"
+#include "gui/frame/frame.h"
 
 CDialogTransMailTest::CDialogTransMailTest(QWidget* owner) : CDialog(owner) {
     SetCaption(QStringLiteral("メール送信確認"));
@@ -31,10 +31,13 @@ bool CDialogTransMailTest::OnInitDialog() {
     if (!frame::App().m_com.IsOpen()) {
         // No port: nothing to test, and the user is told so. The run has not
         // started yet, so it is ended from the event loop.
-        QMetaObject::invokeMethod(this, [this] {
-            frame::MessageBox(this, J("Ovraが接続されていません。"));
-            EndDialog(IDCANCEL);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                frame::MessageBox(this, J("Ovraが接続されていません。"));
+                EndDialog(IDCANCEL);
+            },
+            Qt::QueuedConnection);
         return true;
     }
     m_session.m_strLine.clear();

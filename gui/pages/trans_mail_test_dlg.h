@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "gui/frame/dialog.h"
 #include "core/maintenance/mail_test.h"
+#include "gui/frame/dialog.h"
 
 class QListWidget;
 

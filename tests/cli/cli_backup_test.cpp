@@ -35,9 +35,7 @@ protected:
         WriteFileBytes(path, platform::Utf8ToCp932(utf8));
         return path;
     }
-    std::string ChangedFile() {
-        return File("new.txt", "[その他の設定]\r\n着信ベル回数=5\r\nFAX-ID=09-8765-4321\r\n");
-    }
+    std::string ChangedFile() { return File("new.txt", "[その他の設定]\r\n着信ベル回数=5\r\nFAX-ID=09-8765-4321\r\n"); }
     std::vector<std::string> BackupNames() {
         std::vector<std::string> names;
         for (const auto& b : settings::ListBackups("SN-0042")) names.push_back(b.name);
@@ -150,10 +148,10 @@ TEST_F(CliBackupTest, NoBackupNoWrite) {
     run.workDir = m_work.Path();
     const CliResult r = RunOvractl(run);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err.rfind("設定のバックアップを保存できないため、設定を書き込みませんでした。\n" + blocked +
-                              "/ZEL/backups/\n",
-                          0),
-              0u)
+    EXPECT_EQ(
+        r.err.rfind(
+            "設定のバックアップを保存できないため、設定を書き込みませんでした。\n" + blocked + "/ZEL/backups/\n", 0),
+        0u)
         << r.err;
     EXPECT_FALSE(DeviceReceived("wrsetup"));
     EXPECT_EQ(Device().Table(), m_before);
@@ -191,16 +189,22 @@ TEST_F(CliBackupTest, DiffListsWhatAWriteWouldChange) {
     } cases[] = {
         {"the device's own file", device, {}},
         {"one value", ring, {line(15, m_before[15], "5")}},
-        {"a password, masked", edit(device, "SMTP認証Pass=", "SMTP認証Pass=geheim"), {"[23] 接続設定/SMTP認証Pass: * → *"}},
+        {"a password, masked",
+         edit(device, "SMTP認証Pass=", "SMTP認証Pass=geheim"),
+         {"[23] 接続設定/SMTP認証Pass: * → *"}},
         {"a missing key takes its default", edit(device, "FAX-ID=", ""), {"[36] その他の設定/FAX-ID: 03-1111-2222 → "}},
-        {"double-byte text", edit(device, "送信元名前=", "送信元名前=山田 太郎"), {line(24, m_before[24], "山田 太郎")}},
-        {"two values, in slot order", edit(ring, "DNS1=", "DNS1=192.0.2.1"),
+        {"double-byte text",
+         edit(device, "送信元名前=", "送信元名前=山田 太郎"),
+         {line(24, m_before[24], "山田 太郎")}},
+        {"two values, in slot order",
+         edit(ring, "DNS1=", "DNS1=192.0.2.1"),
          {line(15, m_before[15], "5"), line(18, m_before[18], "192.0.2.1")}},
         {"quotes and the letter case of a name change nothing",
-         edit(edit(device, "着信ベル回数=", "着信ベル回数=\"" + U(m_before[15]) + "\""), "SMTP認証ID=",
-              "smtp認証id=" + U(m_before[22])),
+         edit(edit(device, "着信ベル回数=", "着信ベル回数=\"" + U(m_before[15]) + "\""),
+              "SMTP認証ID=", "smtp認証id=" + U(m_before[22])),
          {}},
-        {"letter case of a value does change", edit(device, "SMTP認証ID=", "SMTP認証ID=X" + U(m_before[22])),
+        {"letter case of a value does change",
+         edit(device, "SMTP認証ID=", "SMTP認証ID=X" + U(m_before[22])),
          {line(22, m_before[22], "X" + U(m_before[22]))}},
         {"an empty file", "", toDefaults},
     };

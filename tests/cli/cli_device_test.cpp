@@ -9,7 +9,7 @@
 namespace {
 
 TEST(CliUsage, BadCommandLinesExitTwoWithoutTouchingAnyPort) {
-    SimConfigHome home;  // no port at all: a probe would fail with exit 1
+    SimConfigHome home; // no port at all: a probe would fail with exit 1
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"frobnicate"},
@@ -26,10 +26,10 @@ TEST(CliUsage, BadCommandLinesExitTwoWithoutTouchingAnyPort) {
         {"decode"},
         {"serial", "set"},
         {"serial", "set", "a", "b"},
-        {"serial", "set", std::string(93, '7')},   // longer than can be read back
-        {"serial", "set", std::string(47, 'x') + "ｱ" + std::string(45, 'x')},  // 93 CP932 bytes
+        {"serial", "set", std::string(93, '7')},                              // longer than can be read back
+        {"serial", "set", std::string(47, 'x') + "ｱ" + std::string(45, 'x')}, // 93 CP932 bytes
         {"serial", "set", "A\r\nB"},
-        {"serial", "set", "\xE2\x82\xAC"},          // the euro sign has no CP932 code
+        {"serial", "set", "\xE2\x82\xAC"}, // the euro sign has no CP932 code
         {"testmail", "--timeout"},
         {"testmail", "--timeout", "soon"},
         {"testmail", "--wait", "5"},
@@ -52,21 +52,50 @@ TEST(CliUsage, HelpNamesEveryCommand) {
     run.args = {"--help"};
     const CliResult r = RunOvractl(run);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* word : {"ports", "find", "version", "settings dump", "settings read FILE",
-                             "settings write FILE", "find [--all]", "settings diff FILE", "settings backups",
-                             "settings restore [BACKUP]", "/ZEL/backups/", "for port in $(ovractl find --all)",
-                             "clock set", "clock get", "erase", "format", "serial get",
-                             "serial set TEXT", "testmail", "firmware FILE", "syslog [FILE]", "rescue [FILE]",
-                             "decode FILE", "console", "--port NAME", "--yes", "--verbose"})
+    for (const char* word : {"ports",
+                             "find",
+                             "version",
+                             "settings dump",
+                             "settings read FILE",
+                             "settings write FILE",
+                             "find [--all]",
+                             "settings diff FILE",
+                             "settings backups",
+                             "settings restore [BACKUP]",
+                             "/ZEL/backups/",
+                             "for port in $(ovractl find --all)",
+                             "clock set",
+                             "clock get",
+                             "erase",
+                             "format",
+                             "serial get",
+                             "serial set TEXT",
+                             "testmail",
+                             "firmware FILE",
+                             "syslog [FILE]",
+                             "rescue [FILE]",
+                             "decode FILE",
+                             "console",
+                             "--port NAME",
+                             "--yes",
+                             "--verbose"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
 TEST(CliNoDevice, EveryDeviceCommandSaysItCannotConnect) {
     SimConfigHome home;
     const std::vector<std::vector<std::string>> cases = {
-        {"find"}, {"version"}, {"settings", "dump"}, {"clock", "get"}, {"--yes", "erase"},
-        {"serial", "get"}, {"--port", "COM7", "find"}, {"--port", "/dev/null/none", "version"},
-        {"find", "--all"}, {"settings", "backups"}, {"--yes", "settings", "restore"},
+        {"find"},
+        {"version"},
+        {"settings", "dump"},
+        {"clock", "get"},
+        {"--yes", "erase"},
+        {"serial", "get"},
+        {"--port", "COM7", "find"},
+        {"--port", "/dev/null/none", "version"},
+        {"find", "--all"},
+        {"settings", "backups"},
+        {"--yes", "settings", "restore"},
     };
     for (const auto& args : cases) {
         CliRun run;
@@ -137,8 +166,8 @@ TEST_F(CliTest, ClockSetSendsLocalTimeAndClockGetReadsItBack) {
 
     const CliResult get = Run({"clock", "get"});
     EXPECT_EQ(get.exitCode, 0) << get.err;
-    EXPECT_EQ(get.out, "20" + m[1].str() + "/" + m[2].str() + "/" + m[3].str() + " " + m[4].str() + ":" +
-                           m[5].str() + ":" + m[6].str() + "\n");
+    EXPECT_EQ(get.out, "20" + m[1].str() + "/" + m[2].str() + "/" + m[3].str() + " " + m[4].str() + ":" + m[5].str() +
+                           ":" + m[6].str() + "\n");
     EXPECT_EQ(get.err, "");
 }
 
@@ -147,7 +176,11 @@ TEST_F(CliTest, ClockSetSendsLocalTimeAndClockGetReadsItBack) {
 TEST_F(CliTest, QuestionsWithoutTerminalCancel) {
     StartDevice();
     WriteFileBytes(m_work.File("fw.mot"), "S00600004844521B\r\nS9030000FC\r\n");
-    struct Case { std::vector<std::string> args; std::string command; std::string question; };
+    struct Case {
+        std::vector<std::string> args;
+        std::string command;
+        std::string question;
+    };
     const Case cases[] = {
         {{"erase"}, "erase", "Ovraの設定値を削除します。\nよろしいですか？"},
         {{"format"}, "format", "OvraのFaxデータがすべて削除されます。\nよろしいですか？"},
@@ -218,7 +251,7 @@ TEST_F(CliTest, SerialNumberSetAndGetInCp932) {
     EXPECT_EQ(factory.exitCode, 0) << factory.err;
     EXPECT_EQ(factory.out, U(SimFactoryTable()[38]) + "\n");
 
-    const std::string serial = " ＳＮ-ｱ12 ";  // full and half width, blanks kept
+    const std::string serial = " ＳＮ-ｱ12 "; // full and half width, blanks kept
     const CliResult set = Run({"serial", "set", serial});
     EXPECT_EQ(set.exitCode, 0) << set.err;
     EXPECT_EQ(set.err, "製品連番[" + serial + "]を書き込みました。\n");

@@ -18,15 +18,13 @@ using Steady = std::chrono::steady_clock;
 
 class CliDiscoveryTest : public ::testing::Test {
 protected:
-    ~CliDiscoveryTest() override
-    {
+    ~CliDiscoveryTest() override {
         // Each simulator changed XDG_CONFIG_HOME for its lifetime: undo in reverse.
         while (!m_sims.empty()) m_sims.pop_back();
     }
 
     // ovra-sim linked as COM<number> in the shared port folder.
-    SimProcess& AddSim(int number, std::vector<std::string> args = {})
-    {
+    SimProcess& AddSim(int number, std::vector<std::string> args = {}) {
         args.insert(args.begin(), {"--link", m_ports.Dir() + "/ZEL/ports/COM" + std::to_string(number)});
         m_sims.push_back(std::make_unique<SimProcess>(args, 0));
         EXPECT_TRUE(m_sims.back()->Ready()) << m_sims.back()->Error();
@@ -37,31 +35,26 @@ protected:
         CliResult result;
         long ms;
     };
-    Timed Run(std::vector<std::string> args)
-    {
+    Timed Run(std::vector<std::string> args) {
         CliRun run;
         run.args = std::move(args);
         run.env["XDG_CONFIG_HOME"] = m_ports.Dir();
         run.workDir = m_work.Path();
         const auto start = Steady::now();
         CliResult result = RunOvractl(run);
-        const long ms = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start).count());
+        const long ms =
+            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start).count());
         return {result, ms};
     }
 
-    static bool WasAsked(const SimProcess& sim)
-    {
-        return sim.Received() == std::vector<std::string>{"?"};
-    }
+    static bool WasAsked(const SimProcess& sim) { return sim.Received() == std::vector<std::string>{"?"}; }
 
-    SimConfigHome m_ports;  // first made, last gone
+    SimConfigHome m_ports; // first made, last gone
     TempDir m_work;
     std::vector<std::unique_ptr<SimProcess>> m_sims;
 };
 
-TEST_F(CliDiscoveryTest, ThreeSilentPortsBelowTheDeviceCostOneProbeTime)
-{
+TEST_F(CliDiscoveryTest, ThreeSilentPortsBelowTheDeviceCostOneProbeTime) {
     std::vector<SimProcess*> silent;
     for (int n = 1; n <= 3; ++n) silent.push_back(&AddSim(n, {"--silent"}));
     AddSim(5);
@@ -82,8 +75,7 @@ TEST_F(CliDiscoveryTest, ThreeSilentPortsBelowTheDeviceCostOneProbeTime)
     EXPECT_LT(version.ms, 900);
 }
 
-TEST_F(CliDiscoveryTest, WithoutADeviceFourSilentPortsFailAfterOneProbeTime)
-{
+TEST_F(CliDiscoveryTest, WithoutADeviceFourSilentPortsFailAfterOneProbeTime) {
     for (int n = 1; n <= 4; ++n) AddSim(n, {"--silent"});
 
     const Timed find = Run({"find"});
@@ -94,8 +86,7 @@ TEST_F(CliDiscoveryTest, WithoutADeviceFourSilentPortsFailAfterOneProbeTime)
     EXPECT_LT(find.ms, 900);
 }
 
-TEST_F(CliDiscoveryTest, ALateDeviceOnCom2WinsOverAQuickOneOnCom5)
-{
+TEST_F(CliDiscoveryTest, ALateDeviceOnCom2WinsOverAQuickOneOnCom5) {
     AddSim(2, {"--delay", "300"});
     SimProcess& quick = AddSim(5);
 

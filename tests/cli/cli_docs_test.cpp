@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string SourceFile(const std::string& relative) { return ReadFileBytes(std::string(OVRA_SOURCE_DIR) + "/" + relative); }
+std::string SourceFile(const std::string& relative) {
+    return ReadFileBytes(std::string(OVRA_SOURCE_DIR) + "/" + relative);
+}
 
 // What a shell command prints on standard output.
 std::string OutputOf(const std::string& command) {
@@ -24,7 +26,9 @@ std::string OutputOf(const std::string& command) {
     return out;
 }
 
-std::string HelpOf(const std::string& program) { return OutputOf(std::string(OVRA_BIN_DIR) + "/" + program + " --help"); }
+std::string HelpOf(const std::string& program) {
+    return OutputOf(std::string(OVRA_BIN_DIR) + "/" + program + " --help");
+}
 
 // The block of --help that starts with the line `title` and ends at the
 // next blank line.
@@ -77,7 +81,7 @@ std::vector<std::string> LongOptions(const std::vector<std::string>& tags) {
     std::vector<std::string> options;
     for (const std::string& tag : tags) {
         const std::size_t at = tag.find("--");
-        if (at == std::string::npos || tag.size() == at + 2) continue;  // "--" itself ends the options
+        if (at == std::string::npos || tag.size() == at + 2) continue; // "--" itself ends the options
         const std::string option = tag.substr(at);
         if (option != "--help") options.push_back(option);
     }
@@ -187,7 +191,8 @@ TEST_F(Completion, OffersEveryCommandAndOptionOfTheHelp) {
         firstWords.push_back(first);
         if (first == "settings") subcommands.push_back(second);
     }
-    for (const std::string& head : HelpHeads(help, std::regex("^  -"))) options.push_back(head.substr(0, head.find(' ')));
+    for (const std::string& head : HelpHeads(help, std::regex("^  -")))
+        options.push_back(head.substr(0, head.find(' ')));
     for (auto* list : {&firstWords, &options, &subcommands}) {
         std::sort(list->begin(), list->end());
         list->erase(std::unique(list->begin(), list->end()), list->end());

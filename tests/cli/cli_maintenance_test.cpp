@@ -11,7 +11,11 @@
 namespace {
 
 TEST_F(CliTest, TestMailExitStatusFollowsTheResultNumber) {
-    struct Case { int result; int exitCode; const char* message; };
+    struct Case {
+        int result;
+        int exitCode;
+        const char* message;
+    };
     const Case cases[] = {
         {0, 0, "正常にメール送信が完了しました。\n"},
         {3, 1, "メール送信が異常終了しました。\n"},
@@ -33,7 +37,7 @@ TEST_F(CliTest, TestMailExitStatusFollowsTheResultNumber) {
 
 TEST_F(CliTest, TestMailGivesUpAfterItsTimeout) {
     SimConfig config = FastDevice();
-    config.lineGapMs = 3000;  // far apart: no idle line within a second
+    config.lineGapMs = 3000; // far apart: no idle line within a second
     StartDevice(config);
     const CliResult r = Run({"--yes", "testmail", "--timeout", "1"});
     EXPECT_EQ(r.exitCode, 1);
@@ -54,7 +58,7 @@ std::string MakeFirmware(const TempDir& dir, std::size_t bytes) {
 TEST_F(CliTest, FirmwareUpdateSendsEveryLineOfTheFile) {
     if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
     StartDevice();
-    const std::string mot = MakeFirmware(m_work, 250 * 16);  // S0, 250 S1, S9
+    const std::string mot = MakeFirmware(m_work, 250 * 16); // S0, 250 S1, S9
     ASSERT_FALSE(mot.empty());
     const std::vector<std::string> fileLines = Lines(ReadFileBytes(mot));
     ASSERT_EQ(fileLines.size(), 252u);
@@ -98,8 +102,9 @@ TEST_F(CliTest, FirmwareWaitsForAHeldLineAndNeverLeavesAGap) {
                       fileLines);
         } else {
             EXPECT_EQ(r.exitCode, 1);
-            EXPECT_EQ(r.err, "更新ファイルの転送が中断しました。\nOvraファーム更新をキャンセルします。\n"
-                             "Ovraを再起動して下さい。\nアプリケーションを一旦終了します。\n");
+            EXPECT_EQ(r.err,
+                      "更新ファイルの転送が中断しました。\nOvraファーム更新をキャンセルします。\n"
+                      "Ovraを再起動して下さい。\nアプリケーションを一旦終了します。\n");
             EXPECT_TRUE(lines.empty()) << lines.size() << " lines got through";
         }
         m_sim.reset();
@@ -117,17 +122,18 @@ TEST_F(CliTest, FailedFirmwareTransferSendsNothingMore) {
     ASSERT_FALSE(mot.empty());
     const CliResult r = Run({"--yes", "firmware", mot});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "更新ファイルの転送が中断しました。\nOvraファーム更新をキャンセルします。\n"
-                     "Ovraを再起動して下さい。\nアプリケーションを一旦終了します。\n");
+    EXPECT_EQ(r.err,
+              "更新ファイルの転送が中断しました。\nOvraファーム更新をキャンセルします。\n"
+              "Ovraを再起動して下さい。\nアプリケーションを一旦終了します。\n");
     const std::vector<std::string> sent = ReceivedFrom("@");
-    ASSERT_EQ(sent.size(), 1u + 100u);  // the mark and the lines up to the missing byte
+    ASSERT_EQ(sent.size(), 1u + 100u); // the mark and the lines up to the missing byte
     EXPECT_FALSE(DeviceReceived("format"));
 }
 
 TEST_F(CliTest, FirmwareShowsAProgressBarOnATerminal) {
     if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
     StartDevice();
-    const std::string mot = MakeFirmware(m_work, 248 * 16);  // 250 lines with S0 and S9
+    const std::string mot = MakeFirmware(m_work, 248 * 16); // 250 lines with S0 and S9
     ASSERT_FALSE(mot.empty());
     CliRun run;
     run.args = {"firmware", mot};
@@ -253,7 +259,7 @@ TEST_F(CliTest, RescueWithoutAFaxCreatesNoFile) {
 
 TEST_F(CliTest, ConsoleSendsInputLinesAndStampsTheDeviceLines) {
     StartDevice();
-    const CliResult r = Run({"console"}, "T?\r\n?\n[38]?");  // the last line without its end
+    const CliResult r = Run({"console"}, "T?\r\n?\n[38]?"); // the last line without its end
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(DeviceReceived("T?"));
     EXPECT_TRUE(DeviceReceived("[38]?"));
@@ -268,7 +274,13 @@ TEST_F(CliTest, ConsoleSendsInputLinesAndStampsTheDeviceLines) {
 // A device unplugged in the middle of its answer: the command ends at once
 // with exit 1 and says so; what came before is kept.
 TEST_F(CliTest, UnpluggedDeviceEndsTheCommand) {
-    struct Case { std::vector<std::string> args; std::string input; long unplugAfter; std::string message; std::string out; };
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        long unplugAfter;
+        std::string message;
+        std::string out;
+    };
     const Case cases[] = {
         // 30 bytes answer the discovery, then 10 bytes of the clock line.
         {{"console"}, "T?\n?\n", 40, "Ovraが接続されていません。", R"(\d\d:\d\d:\d\d \d{4}/\d\d/\d\d\n)"},

@@ -66,12 +66,12 @@ TEST_F(CliTest, VerboseOutputLeavesOutTheThreePasswords) {
 TEST_F(CliTest, AnExistingOutputFileIsReplacedOnlyWithForce) {
     StartDevice();
     const std::string log = m_work.File("log.bin");
-    const std::string fax = m_work.File("ovra_0312345678_20240131_235959.tiff");  // the default name
+    const std::string fax = m_work.File("ovra_0312345678_20240131_235959.tiff"); // the default name
     struct Case {
         const char* label;
         std::vector<std::string> args;
-        std::string existing;   // the file that must survive
-        std::string deviceAsked;  // the command the device must not get without --force
+        std::string existing;    // the file that must survive
+        std::string deviceAsked; // the command the device must not get without --force
     } cases[] = {
         {"syslog FILE", {"syslog", log}, log, "logread"},
         {"rescue, default name", {"rescue"}, fax, "fileread"},
@@ -91,7 +91,7 @@ TEST_F(CliTest, AnExistingOutputFileIsReplacedOnlyWithForce) {
         const CliResult replaced = Run(forced);
         EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
         EXPECT_NE(ReadFileBytes(c.existing), "precious");
-        EXPECT_EQ(fs::status(c.existing).permissions(), fs::perms(0644));  // the user's choice stays
+        EXPECT_EQ(fs::status(c.existing).permissions(), fs::perms(0644)); // the user's choice stays
     }
 
     // decode's text file.
@@ -119,8 +119,7 @@ TEST_F(CliTest, NewOutputFilesAreTheUsersAlone) {
     const CliResult settings = Run({"settings", "read", m_work.File("new.txt")});
     ASSERT_EQ(settings.exitCode, 0) << settings.err;
     for (const char* name : {"new.bin", "new.txt"})
-        EXPECT_EQ(fs::status(m_work.File(name)).permissions(), fs::perms::owner_read | fs::perms::owner_write)
-            << name;
+        EXPECT_EQ(fs::status(m_work.File(name)).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;
 }
 
 // Device nodes, pipes and huge files named as inputs end the command at
@@ -131,8 +130,11 @@ TEST_F(CliTest, OddInputFilesAreRefusedQuickly) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = m_work.File("huge.txt");
     WriteFileBytes(huge, "");
-    fs::resize_file(huge, 100LL * 1000 * 1000);  // sparse
-    struct Case { std::vector<std::string> args; std::string errPart; } cases[] = {
+    fs::resize_file(huge, 100LL * 1000 * 1000); // sparse
+    struct Case {
+        std::vector<std::string> args;
+        std::string errPart;
+    } cases[] = {
         {{"settings", "write", "/dev/zero"}, "ovractl: /dev/zero: not a regular file"},
         {{"settings", "write", fifo}, "not a regular file"},
         {{"settings", "write", huge}, "larger than 1048576 bytes"},
@@ -166,13 +168,13 @@ TEST_F(CliTest, ALockFileOfAnotherProgramMakesThePortInUse) {
     {
         std::ofstream out(lock);
         if (!out) GTEST_SKIP() << "cannot write lock files in /var/lock (needs root or the lock group)";
-        out << "     " << getpid() << "\n";  // this test process: alive
+        out << "     " << getpid() << "\n"; // this test process: alive
     }
     const CliResult r = Run({"find"});
     fs::remove(lock);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Ovraに接続できません。\nCOM1 (" + m_sim->SlavePath() + ") は他のプログラムが使用中です。\n");
-    EXPECT_EQ(Run({"find"}).exitCode, 0);  // the lock gone, the port is free again
+    EXPECT_EQ(Run({"find"}).exitCode, 0); // the lock gone, the port is free again
 }
 
 } // namespace

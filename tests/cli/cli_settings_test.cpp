@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/device/item_index.h"
-#include "tests/support/cli_fixture.h"
 #include "core/settings/item_table.h"
+#include "tests/support/cli_fixture.h"
 #include "tests/support/item_tag.h"
 
 namespace {
@@ -37,7 +37,7 @@ IniFile ParseIni(const std::string& utf8) {
 TEST_F(CliTest, SettingsDumpPrintsTheDeviceTable) {
     StartDevice();
     std::vector<std::string> table = Device().Table();
-    table[kItemAttachmentName] = J("ファクス.tif");  // a CP932 value comes out in UTF-8
+    table[kItemAttachmentName] = J("ファクス.tif"); // a CP932 value comes out in UTF-8
     table[57] = "";
     Device().SetTable(table);
 
@@ -85,7 +85,7 @@ TEST_F(CliTest, SettingsReadSavesTheNamedItemsAndMergesIntoAFile) {
     const std::string bytes = ReadFileBytes(path);
     const IniFile ini = ParseIni(U(bytes));
     const std::vector<std::string> expectedSections = {
-        "メモ", "接続設定", "メール設定", "お知らせメール設定", "お知らせ電話設定", "障害通知電話設定",
+        "メモ",         "接続設定",         "メール設定", "お知らせメール設定", "お知らせ電話設定", "障害通知電話設定",
         "その他の設定", "FAXメール転送設定"};
     EXPECT_EQ(ini.sections, expectedSections);
     EXPECT_EQ(ini.keyLines, 44 + 1);
@@ -102,7 +102,7 @@ TEST_F(CliTest, SettingsReadSavesTheNamedItemsAndMergesIntoAFile) {
 TEST_F(CliTest, SettingsReadMergesIntoAHandWrittenLayout) {
     StartDevice();
     std::vector<std::string> table = Device().Table();
-    const int other[] = {14, 15, 16, 36, 48, 49};  // the slots of その他の設定 in slot order
+    const int other[] = {14, 15, 16, 36, 48, 49}; // the slots of その他の設定 in slot order
     for (int k : other) table[k] = "v" + std::to_string(k);
     Device().SetTable(table);
     // A spaced section line, a ';' key, a bare key and a last line without end.
@@ -116,13 +116,14 @@ TEST_F(CliTest, SettingsReadMergesIntoAHandWrittenLayout) {
     // key line, the missing sections follow directly: no blank line, no
     // second その他の設定.
     const std::string bytes = ReadFileBytes(path);
-    const std::string merged = J("[メモ]\r\n担当=山田\r\n[ その他の設定 ]\r\n;着信ベル回数=9\r\n着信ベル回数=v15\r\n独自=1\r\n"
-                                 "モニタスピーカーON/OFF=v14\r\n回線種別=v16\r\nFAX-ID=v36\r\nFAX-ID種別=v48\r\n"
-                                 "FAX-IDフリー=v49\r\n[接続設定]\r\n");
+    const std::string merged =
+        J("[メモ]\r\n担当=山田\r\n[ その他の設定 ]\r\n;着信ベル回数=9\r\n着信ベル回数=v15\r\n独自=1\r\n"
+          "モニタスピーカーON/OFF=v14\r\n回線種別=v16\r\nFAX-ID=v36\r\nFAX-ID種別=v48\r\n"
+          "FAX-IDフリー=v49\r\n[接続設定]\r\n");
     EXPECT_EQ(U(bytes.substr(0, merged.size())), U(merged));
     EXPECT_EQ(bytes.find("\r\n\r\n"), std::string::npos);
     EXPECT_EQ(bytes.find(J("その他の設定"), bytes.find(J("その他の設定")) + 1), std::string::npos);
-    EXPECT_EQ(ParseIni(U(bytes)).keyLines, 44 + 3);  // and 担当, ;着信ベル回数, 独自
+    EXPECT_EQ(ParseIni(U(bytes)).keyLines, 44 + 3); // and 担当, ;着信ベル回数, 独自
 }
 
 TEST_F(CliTest, SettingsWriteReadsASpacedSectionLine) {

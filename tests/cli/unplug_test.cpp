@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,23 +31,18 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-long MsSince(Steady::time_point start)
-{
+long MsSince(Steady::time_point start) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start).count());
 }
 
-bool StartsWith(const std::string& text, const std::string& head)
-{
-    return text.compare(0, head.size(), head) == 0;
-}
+bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
 // What the device engine sends for a sequence of inputs, each answered in
 // full (virtual time, no transport): the byte counts at which to unplug.
 class Transcript {
 public:
     explicit Transcript(const SimConfig& config) : m_device(config) {}
-    std::string After(const std::string& input)
-    {
+    std::string After(const std::string& input) {
         m_now += 100000;
         m_device.Receive(input, m_now);
         return m_device.TakeOutput(m_now + 100000);
@@ -58,23 +53,20 @@ private:
     std::uint64_t m_now = 1000;
 };
 
-std::size_t CountLines(const std::string& text)
-{
+std::size_t CountLines(const std::string& text) {
     std::size_t n = 0;
     for (std::size_t pos = 0; (pos = text.find("\r\n", pos)) != std::string::npos; pos += 2) ++n;
     return n;
 }
 
 // The pieces of a firmware file: S0, `records` data lines, S9.
-std::string FirmwareFile(int records)
-{
+std::string FirmwareFile(int records) {
     std::string text = "S00600004844521B\r\n";
     for (int i = 0; i < records; ++i) text += "S1130000000102030405060708090A0B0C0D0E0F64\r\n";
     return text + "S9030000FC\r\n";
 }
 
-SimConfig QuickDevice()
-{
+SimConfig QuickDevice() {
     SimConfig config;
     config.restartMs = 100;
     config.lineGapMs = 20;
@@ -97,14 +89,13 @@ struct Case {
     std::function<bool(const std::vector<std::string>& received)> stopWhen;
     // Runs the operation on the open port and checks its result and files.
     std::function<void(Ctx&)> run;
-    long limitMs;       // the operation must end within this
-    std::string box;    // the last box shown (CP932); empty: none at all
+    long limitMs;    // the operation must end within this
+    std::string box; // the last box shown (CP932); empty: none at all
 };
 
 class UnplugTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // A fax image large enough to be cut in the middle.
         for (int i = 0; i < 20000; ++i) m_fax += static_cast<char>((i * 7919 + i / 13) & 0xFF);
         WriteFileBytes(File("image.tiff"), m_fax);
@@ -112,16 +103,14 @@ protected:
     }
     std::string File(const std::string& name) const { return m_dir.File(name); }
 
-    SimConfig Device(long unplugAfter) const
-    {
+    SimConfig Device(long unplugAfter) const {
         SimConfig config = QuickDevice();
         config.faxPath = File("image.tiff");
         config.unplugAfter = unplugAfter;
         return config;
     }
 
-    void RunCase(const Case& c)
-    {
+    void RunCase(const Case& c) {
         SCOPED_TRACE(c.name);
         RecordingUi ui;
         CZelCom com;
@@ -174,8 +163,7 @@ protected:
     std::string m_fax;
 };
 
-TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
-{
+TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway) {
     Transcript t(Device(-1));
     const long probe = static_cast<long>(t.After("?\r").size());
     const long clock = static_cast<long>(t.After("T=24,01,31,12,00,00\r").size());
@@ -186,7 +174,7 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
     const std::string mail = t.After("testmail\r");
     const long update = static_cast<long>(t.After("update\r").size() + t.After("@").size());
     ASSERT_EQ(fileread.substr(static_cast<std::size_t>(lengthLine)), m_fax);
-    constexpr long kYes = 5;  // "YES" CR LF
+    constexpr long kYes = 5; // "YES" CR LF
     constexpr long kLogCut = 3000;
     constexpr long kFaxCut = 5000;
     constexpr long kMailCut = 60;
@@ -200,7 +188,7 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
         {"bulk read", Device(probe * 2 + dump / 2), nullptr,
          [](Ctx& x) {
              SettingsStore store;
-             store.LoadDeviceSettings(x.com, x.ui, true);  // its own discovery: the one probe answer again
+             store.LoadDeviceSettings(x.com, x.ui, true); // its own discovery: the one probe answer again
              EXPECT_FALSE(store.m_bSettingsLoaded);
              EXPECT_FALSE(x.com.m_bValuesRead);
          },
@@ -214,7 +202,8 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
              for (int k = 0; k < kItemCount; ++k) values[k] = x.com.m_values[k];
              EXPECT_EQ(settings::SendTableToDevice(x.com, x.ui, values), settings::SendResult::WriteFailed);
              const auto texts = x.ui.ProgressTexts();
-             EXPECT_NE(std::find(texts.begin(), texts.end(), J("一括書き込みにて応答(YES)がタイムアウト。")), texts.end());
+             EXPECT_NE(std::find(texts.begin(), texts.end(), J("一括書き込みにて応答(YES)がタイムアウト。")),
+                       texts.end());
          },
          2500, ""},
         // The apply's device side: the clock set, the read of the table
@@ -242,8 +231,8 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
         // Firmware: gone right after the first flow byte; the PC notices at
         // the next one.
         {"firmware transfer", Device(probe + update + 1), nullptr,
-         [this](Ctx& x) { EXPECT_FALSE(x.com.UpdateFirmware(File("firm.mot"))); },
-         2500, J("更新ファイルの転送が中断しました。")},
+         [this](Ctx& x) { EXPECT_FALSE(x.com.UpdateFirmware(File("firm.mot"))); }, 2500,
+         J("更新ファイルの転送が中断しました。")},
         // Firmware: the device is pulled while it writes its flash.
         {"firmware flash write",
          [this] {
@@ -252,8 +241,8 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
              return c;
          }(),
          [](const std::vector<std::string>& r) { return !r.empty() && StartsWith(r.back(), "S9"); },
-         [this](Ctx& x) { EXPECT_FALSE(x.com.UpdateFirmware(File("firm.mot"))); },
-         2500, J("更新データの書き込み応答(1)がありません。")},
+         [this](Ctx& x) { EXPECT_FALSE(x.com.UpdateFirmware(File("firm.mot"))); }, 2500,
+         J("更新データの書き込み応答(1)がありません。")},
         // System log: what came is in the file, the unfinished line
         // included, and the user is told it may be incomplete.
         {"system log", Device(probe + kLogCut), nullptr,
@@ -272,8 +261,8 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
              EXPECT_EQ(r.outcome, FaxRescueResult::Outcome::Incomplete);
              EXPECT_FALSE(r.complete);
              EXPECT_EQ(ReadFileBytes(faxPath), m_fax.substr(0, kFaxCut));
-             const std::string counts = "(受信 " + std::to_string(kFaxCut) + " バイト／全体 " +
-                                        std::to_string(m_fax.size()) + " バイト)";
+             const std::string counts =
+                 "(受信 " + std::to_string(kFaxCut) + " バイト／全体 " + std::to_string(m_fax.size()) + " バイト)";
              ASSERT_FALSE(x.ui.Boxes().empty());
              EXPECT_NE(x.ui.Boxes().back().find(J(counts.c_str())), std::string::npos);
          },
@@ -334,8 +323,7 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway)
 // The device's process dies outright (no chance to hand over what it sent)
 // while the mail test polls it: the polling ends at the next tick with the
 // message, and the device is found again once a new one is up.
-TEST(UnplugProcess, AKilledDeviceEndsTheMailTestAndComesBack)
-{
+TEST(UnplugProcess, AKilledDeviceEndsTheMailTestAndComesBack) {
     RecordingUi ui;
     CZelCom com;
     com.SetUserInterface(ui);
@@ -363,7 +351,7 @@ TEST(UnplugProcess, AKilledDeviceEndsTheMailTestAndComesBack)
         EXPECT_FALSE(poll.success);
         EXPECT_EQ(poll.message, J("Ovraが接続されていません。"));
         EXPECT_LT(elapsed, WallClockBound(1500));
-        EXPECT_GE(lines.size(), 1u);  // the progress lines that came before stay shown
+        EXPECT_GE(lines.size(), 1u); // the progress lines that came before stay shown
         EXPECT_FALSE(com.IsOpen());
     }
     SimProcess again;

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "gui/frame/frame.h"
 
@@ -16,13 +16,11 @@ void EnsureGuiApp() {
     static int argc = 1;
     static char name[] = "test_gui";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives until the process ends
+    new QApplication(argc, argv); // lives until the process ends
     frame::PrepareApplication();
 }
 
-void WhenModal(std::function<void()> step, int delayMs) {
-    QTimer::singleShot(delayMs, qApp, std::move(step));
-}
+void WhenModal(std::function<void()> step, int delayMs) { QTimer::singleShot(delayMs, qApp, std::move(step)); }
 
 void SendKey(QWidget* to, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

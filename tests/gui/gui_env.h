@@ -17,4 +17,7 @@ void WhenModal(std::function<void()> step, int delayMs = 0);
 void SendKey(QWidget* to, int key);
 
 // The topmost modal window if it is a T, else null.
-template <class T> T* ActiveModal() { return qobject_cast<T*>(QApplication::activeModalWidget()); }
+template <class T>
+T* ActiveModal() {
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}

@@ -7,17 +7,17 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
-#include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
-#include "gui/frame/qt_user_interface.h"
 #include "core/platform/clock.h"
 #include "core/platform/codepage.h"
+#include "gui/app/ovra_win_app.h"
+#include "gui/frame/frame.h"
+#include "gui/frame/qt_user_interface.h"
 #include "tests/gui/gui_env.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_line.h"
@@ -38,7 +38,9 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
 }
 
 // Lets `ms` of real time pass with the event loop running (timer ticks).
-inline void Spin(int ms) { WaitUntil([] { return false; }, ms); }
+inline void Spin(int ms) {
+    WaitUntil([] { return false; }, ms);
+}
 
 inline void Key(QWidget* to, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

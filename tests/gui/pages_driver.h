@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,14 +14,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
-#include <gtest/gtest.h>
 
+#include "core/platform/codepage.h"
+#include "gui/app/ovra_win_app.h"
 #include "gui/frame/dialog.h"
 #include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
 #include "gui/pages/setup_list.h"
 #include "tests/gui/gui_env.h"
-#include "core/platform/codepage.h"
 
 namespace pagestest {
 

@@ -18,8 +18,7 @@ struct Bench {
     explicit Bench(SimConfig config = {}) : device(std::move(config)) {}
 
     // Sends `bytes`, lets `ms` pass and returns what came out meanwhile.
-    std::string Send(const std::string& bytes, std::uint64_t ms = 20000)
-    {
+    std::string Send(const std::string& bytes, std::uint64_t ms = 20000) {
         device.Receive(bytes, now);
         now += ms;
         return device.TakeOutput(now);
@@ -27,12 +26,10 @@ struct Bench {
 
     // The output as it comes out piece by piece, looked at every millisecond
     // for `ms` from now.
-    std::vector<std::string> Pieces(std::uint64_t ms)
-    {
+    std::vector<std::string> Pieces(std::uint64_t ms) {
         std::vector<std::string> pieces;
         for (std::uint64_t t = now; t < now + ms; ++t)
-            if (std::string out = device.TakeOutput(t); !out.empty())
-                pieces.push_back(out);
+            if (std::string out = device.TakeOutput(t); !out.empty()) pieces.push_back(out);
         return pieces;
     }
 
@@ -40,8 +37,7 @@ struct Bench {
     std::uint64_t now = 1000;
 };
 
-std::vector<std::string> Lines(const std::string& out)
-{
+std::vector<std::string> Lines(const std::string& out) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t pos; (pos = out.find("\r\n", start)) != std::string::npos; start = pos + 2)
@@ -50,23 +46,23 @@ std::vector<std::string> Lines(const std::string& out)
     return lines;
 }
 
-std::string Item(int k, const std::string& value)
-{
+std::string Item(int k, const std::string& value) {
     char tag[16];
     std::snprintf(tag, sizeof tag, "[%02d]=", k);
     return tag + value;
 }
 
-std::string TempPath(const char* name)
-{
+std::string TempPath(const char* name) {
     return testing::TempDir() + "ovra_" + name + "_" + std::to_string(::getpid());
 }
 
 } // namespace
 
-TEST(SimDevice, AnswersEachCommandWithWhatThePcLooksFor)
-{
-    struct Case { std::string command; std::string reply; };
+TEST(SimDevice, AnswersEachCommandWithWhatThePcLooksFor) {
+    struct Case {
+        std::string command;
+        std::string reply;
+    };
     const Case cases[] = {
         {"?\r", "ZEL Ovra Version 1.3.2 (sim)\r\n"},
         {"[38]?\r", "[38]=OV2024-001234\r\n"},
@@ -75,22 +71,20 @@ TEST(SimDevice, AnswersEachCommandWithWhatThePcLooksFor)
         {"[38]?\r", "[38]=A12345\r\n"},
         {"[64]?\r", "NG\r\n"},
         {"T=31,03,07,09,05,03\r", "OK\r\n"},
-        {"T=31,02,30,09,05,03\r", "NG\r\n"},   // no 30 February
+        {"T=31,02,30,09,05,03\r", "NG\r\n"}, // no 30 February
         {"T=31,3,7\r", "NG\r\n"},
         {"T=xx,03,07,09,05,03\r", "NG\r\n"},
         {"erase\r", "OK\r\n"},
-        {"[38]?\r", "[38]=OV2024-001234\r\n"},  // factory table again
+        {"[38]?\r", "[38]=OV2024-001234\r\n"}, // factory table again
         {"frobnicate\r", "ERROR\r\n"},
         {"\r", ""},
-        {"?\n\r", "ZEL Ovra Version 1.3.2 (sim)\r\n"},  // a line feed is ignored
+        {"?\n\r", "ZEL Ovra Version 1.3.2 (sim)\r\n"}, // a line feed is ignored
     };
     Bench b;
-    for (const Case& c : cases)
-        EXPECT_EQ(b.Send(c.command), c.reply) << c.command;
+    for (const Case& c : cases) EXPECT_EQ(b.Send(c.command), c.reply) << c.command;
 }
 
-TEST(SimDevice, ClockKeepsTheOffsetThatWasSet)
-{
+TEST(SimDevice, ClockKeepsTheOffsetThatWasSet) {
     Bench b;
     std::time_t wall = 1900000000;
     b.device.SetWallClock([&] { return wall; });
@@ -99,21 +93,18 @@ TEST(SimDevice, ClockKeepsTheOffsetThatWasSet)
     EXPECT_EQ(b.Send("T?\r"), "2031/03/07 09:06:08\r\n");
 }
 
-TEST(SimDevice, DumpsTheWholeTableInOrderThenOk)
-{
+TEST(SimDevice, DumpsTheWholeTableInOrderThenOk) {
     Bench b;
     std::vector<std::string> lines = Lines(b.Send("rdsetup\r"));
     ASSERT_EQ(lines.size(), 65u);
     const std::vector<std::string> table = b.device.Table();
-    for (int k = 0; k < 64; ++k)
-        EXPECT_EQ(lines[k], Item(k, table[k]));
+    for (int k = 0; k < 64; ++k) EXPECT_EQ(lines[k], Item(k, table[k]));
     EXPECT_EQ(lines[64], "OK");
     EXPECT_EQ(table[36], "03-1234-5678");
-    EXPECT_EQ(table[37], J("サンプルネット"));  // CP932 on the wire
+    EXPECT_EQ(table[37], J("サンプルネット")); // CP932 on the wire
 }
 
-TEST(SimDevice, DumpFaultsBreakExactlyWhatTheySay)
-{
+TEST(SimDevice, DumpFaultsBreakExactlyWhatTheySay) {
     SimConfig config;
     config.dumpBadIndexAt = 5;
     config.dumpNoOk = true;
@@ -124,8 +115,7 @@ TEST(SimDevice, DumpFaultsBreakExactlyWhatTheySay)
     EXPECT_EQ(lines[6].substr(0, 5), "[06]=");
 }
 
-TEST(SimDevice, BulkWriteConfirmsEachLineStoresAndRestarts)
-{
+TEST(SimDevice, BulkWriteConfirmsEachLineStoresAndRestarts) {
     const std::string state = TempPath("state");
     std::remove(state.c_str());
     SimConfig config;
@@ -151,19 +141,17 @@ TEST(SimDevice, BulkWriteConfirmsEachLineStoresAndRestarts)
     std::remove(state.c_str());
 }
 
-TEST(SimDevice, BulkWriteWithAWrongIndexIsRefusedAndAbandoned)
-{
+TEST(SimDevice, BulkWriteWithAWrongIndexIsRefusedAndAbandoned) {
     Bench b;
     const std::vector<std::string> before = b.device.Table();
     b.Send("wrsetup\r");
     EXPECT_EQ(b.Send(Item(0, "x") + "\r"), "YES\r\n");
     EXPECT_EQ(b.Send(Item(2, "y") + "\r"), "NG\r\n");
-    EXPECT_EQ(b.Send("?\r"), "ZEL Ovra Version 1.3.2 (sim)\r\n");  // back to commands
+    EXPECT_EQ(b.Send("?\r"), "ZEL Ovra Version 1.3.2 (sim)\r\n"); // back to commands
     EXPECT_EQ(b.device.Table(), before);
 }
 
-TEST(SimDevice, BulkWriteFaultsAtItemK)
-{
+TEST(SimDevice, BulkWriteFaultsAtItemK) {
     SimConfig config;
     config.dropYesAt = 3;
     config.noYesFrom = 10;
@@ -175,8 +163,7 @@ TEST(SimDevice, BulkWriteFaultsAtItemK)
     }
 }
 
-TEST(SimDevice, FirmwareDownloadSendsOneByteOnlyOnceEveryHundredthLineIsIn)
-{
+TEST(SimDevice, FirmwareDownloadSendsOneByteOnlyOnceEveryHundredthLineIsIn) {
     Bench b;
     std::vector<std::string> head = Lines(b.Send("update\r"));
     ASSERT_EQ(head.size(), 4u);
@@ -200,8 +187,7 @@ TEST(SimDevice, FirmwareDownloadSendsOneByteOnlyOnceEveryHundredthLineIsIn)
     ASSERT_GE(tail.size(), 3u);
     auto at = [&](const char* text) {
         for (std::size_t i = 0; i < tail.size(); ++i)
-            if (tail[i].find(text) != std::string::npos)
-                return static_cast<int>(i);
+            if (tail[i].find(text) != std::string::npos) return static_cast<int>(i);
         return -1;
     };
     EXPECT_GE(at("Complete"), 0);
@@ -211,8 +197,7 @@ TEST(SimDevice, FirmwareDownloadSendsOneByteOnlyOnceEveryHundredthLineIsIn)
     EXPECT_EQ(b.device.Received()[1], "@");
 }
 
-TEST(SimDevice, TestMailReportsItsResultThenTheIdleLine)
-{
+TEST(SimDevice, TestMailReportsItsResultThenTheIdleLine) {
     for (int result : {0, 3}) {
         SimConfig config;
         config.mailResult = result;
@@ -223,8 +208,7 @@ TEST(SimDevice, TestMailReportsItsResultThenTheIdleLine)
     }
 }
 
-TEST(SimDevice, FaxRescueRepliesFromHistoryAndImage)
-{
+TEST(SimDevice, FaxRescueRepliesFromHistoryAndImage) {
     Bench b;
     std::vector<std::string> his = Lines(b.Send("his\r"));
     ASSERT_FALSE(his.empty());
@@ -247,8 +231,7 @@ TEST(SimDevice, FaxRescueRepliesFromHistoryAndImage)
     EXPECT_EQ(b.Send("his\r"), "");
 }
 
-TEST(SimDevice, LogIsTextLinesWithAnOptionalOverlongOne)
-{
+TEST(SimDevice, LogIsTextLinesWithAnOptionalOverlongOne) {
     SimConfig config;
     config.logLines = 25;
     config.logLongLine = 300;
@@ -262,8 +245,7 @@ TEST(SimDevice, LogIsTextLinesWithAnOptionalOverlongOne)
     EXPECT_EQ(longOnes, 1);
 }
 
-TEST(SimDevice, LineFaultsSplitPadAndZeroBytes)
-{
+TEST(SimDevice, LineFaultsSplitPadAndZeroBytes) {
     SimConfig config;
     config.splitReplies = true;
     config.replyDelayMs = 50;
@@ -283,8 +265,7 @@ TEST(SimDevice, LineFaultsSplitPadAndZeroBytes)
     EXPECT_EQ(out.substr(0, 2), std::string("Z\0", 2));
 }
 
-TEST(SimDevice, UnplugStopsOutputAfterNBytes)
-{
+TEST(SimDevice, UnplugStopsOutputAfterNBytes) {
     SimConfig config;
     config.unplugAfter = 10;
     Bench b(config);
@@ -294,13 +275,12 @@ TEST(SimDevice, UnplugStopsOutputAfterNBytes)
     EXPECT_EQ(b.Send("?\r"), "");
 }
 
-TEST(SimDevice, IgnoresInputWhileRestartingAndRecordsIt)
-{
+TEST(SimDevice, IgnoresInputWhileRestartingAndRecordsIt) {
     SimConfig config;
     config.restartMs = 1000;
     Bench b(config);
     b.device.PowerCycle(b.now);
-    EXPECT_EQ(b.Send("?\r", 100), "");  // still booting
+    EXPECT_EQ(b.Send("?\r", 100), ""); // still booting
     std::vector<std::string> boot = Lines(b.Send("", 5000));
     ASSERT_FALSE(boot.empty());
     EXPECT_EQ(boot.back(), J("RING 待機中・・・"));
@@ -310,8 +290,7 @@ TEST(SimDevice, IgnoresInputWhileRestartingAndRecordsIt)
 
 // The habits of devices that differ from the plain simulator, one switch each.
 
-TEST(SimDevice, HoldAfterPromptStopsTakingBytesForAWhileOrForEver)
-{
+TEST(SimDevice, HoldAfterPromptStopsTakingBytesForAWhileOrForEver) {
     for (int hold : {1000, kSimForever}) {
         SCOPED_TRACE(hold);
         SimConfig config;
@@ -334,8 +313,7 @@ TEST(SimDevice, HoldAfterPromptStopsTakingBytesForAWhileOrForEver)
     }
 }
 
-TEST(SimDevice, OkRightAfterYesComesInTheSamePiece)
-{
+TEST(SimDevice, OkRightAfterYesComesInTheSamePiece) {
     SimConfig config;
     config.okRightAfterYes = true;
     Bench b(config);
@@ -345,8 +323,7 @@ TEST(SimDevice, OkRightAfterYesComesInTheSamePiece)
     EXPECT_EQ(b.device.TakeOutput(b.now), "YES\r\nOK\r\n");
 }
 
-TEST(SimDevice, LogOpenEndSendsTheLastLineWithoutCrLf)
-{
+TEST(SimDevice, LogOpenEndSendsTheLastLineWithoutCrLf) {
     SimConfig config;
     config.logLines = 3;
     config.logOpenEnd = true;
@@ -356,8 +333,7 @@ TEST(SimDevice, LogOpenEndSendsTheLastLineWithoutCrLf)
     EXPECT_EQ(out.substr(lastEnd + 2), J("ログ出力終了"));
 }
 
-TEST(SimDevice, SplitOkLineStartsTheOkLineWithTheLineBefore)
-{
+TEST(SimDevice, SplitOkLineStartsTheOkLineWithTheLineBefore) {
     SimConfig config;
     config.splitOkLine = true;
     Bench b(config);
@@ -368,8 +344,7 @@ TEST(SimDevice, SplitOkLineStartsTheOkLineWithTheLineBefore)
     EXPECT_EQ(pieces[2], "K\r\n");
 }
 
-TEST(SimDevice, NoIdleLineKeepsTalkingAfterARestart)
-{
+TEST(SimDevice, NoIdleLineKeepsTalkingAfterARestart) {
     SimConfig config;
     config.noIdleLine = true;
     Bench b(config);
@@ -382,8 +357,7 @@ TEST(SimDevice, NoIdleLineKeepsTalkingAfterARestart)
     }
 }
 
-TEST(SimDevice, IdleAfterIdentityFollowsTheAnswerToTheQuestionMark)
-{
+TEST(SimDevice, IdleAfterIdentityFollowsTheAnswerToTheQuestionMark) {
     SimConfig config;
     config.idleAfterIdentity = true;
     EXPECT_EQ(Bench(config).Send("?\r"), "ZEL Ovra Version 1.3.2 (sim)\r\n" + J("RING 待機中・・・\r\n"));

@@ -24,25 +24,23 @@ namespace {
 // The PC end, kept raw and simple.
 class Port {
 public:
-    explicit Port(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK))
-    {
+    explicit Port(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
         termios tio{};
         if (m_fd >= 0 && ::tcgetattr(m_fd, &tio) == 0) {
             ::cfmakeraw(&tio);
             ::tcsetattr(m_fd, TCSANOW, &tio);
         }
     }
-    ~Port()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
+    ~Port() {
+        if (m_fd >= 0) ::close(m_fd);
     }
     bool IsOpen() const { return m_fd >= 0; }
-    void Write(const std::string& bytes) { ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Write(const std::string& bytes) {
+        ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
 
     // Everything that arrives until `silenceMs` pass without a byte.
-    std::string ReadUntilSilence(int silenceMs)
-    {
+    std::string ReadUntilSilence(int silenceMs) {
         std::string out;
         while (Wait(silenceMs) > 0) {
             char buf[4096];
@@ -57,32 +55,26 @@ public:
     }
 
     // One line with its CR LF, or what came before `ms` of silence.
-    std::string ReadLine(int ms = 2000)
-    {
+    std::string ReadLine(int ms = 2000) {
         std::string out;
         while (out.find("\r\n") == std::string::npos && Wait(ms) > 0) {
             char c;
-            if (::read(m_fd, &c, 1) != 1)
-                break;
+            if (::read(m_fd, &c, 1) != 1) break;
             out += c;
         }
         return out;
     }
 
-    std::string Transact(const std::string& command, int silenceMs = 300)
-    {
+    std::string Transact(const std::string& command, int silenceMs = 300) {
         Write(command);
         return ReadUntilSilence(silenceMs);
     }
 
     // 1: input, 0: timeout, -1: the far end hung up.
-    int Wait(int ms)
-    {
+    int Wait(int ms) {
         pollfd pfd{m_fd, POLLIN, 0};
-        if (::poll(&pfd, 1, ms) <= 0)
-            return 0;
-        if (pfd.revents & POLLIN)
-            return 1;
+        if (::poll(&pfd, 1, ms) <= 0) return 0;
+        if (pfd.revents & POLLIN) return 1;
         m_gone = true;
         return -1;
     }
@@ -93,15 +85,13 @@ private:
     bool m_gone = false;
 };
 
-bool IsLink(const std::string& path)
-{
-    struct stat st{};
+bool IsLink(const std::string& path) {
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 // CPU seconds (user + system) a process has used so far.
-double CpuSeconds(pid_t pid)
-{
+double CpuSeconds(pid_t pid) {
     const std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
     std::size_t pos = stat.rfind(')');
     std::vector<std::string> fields;
@@ -120,8 +110,7 @@ double CpuSeconds(pid_t pid)
 
 } // namespace
 
-TEST(SimProcess, ComLinkLivesAsLongAsTheSimulatorAndServesReopenedPorts)
-{
+TEST(SimProcess, ComLinkLivesAsLongAsTheSimulatorAndServesReopenedPorts) {
     const std::string extra = testing::TempDir() + "ovra-sim-link-" + std::to_string(::getpid()) + "/ttyOVRA";
     {
         SimProcess sim({"--link", extra}, 7);
@@ -158,8 +147,7 @@ TEST(SimProcess, ComLinkLivesAsLongAsTheSimulatorAndServesReopenedPorts)
     ::rmdir(extra.substr(0, extra.rfind('/')).c_str());
 }
 
-TEST(SimProcess, BulkWritePersistsInTheStateFile)
-{
+TEST(SimProcess, BulkWritePersistsInTheStateFile) {
     std::string state;
     {
         SimProcess sim({"--restart-ms", "100", "--line-gap", "20"});
@@ -194,8 +182,7 @@ TEST(SimProcess, BulkWritePersistsInTheStateFile)
     std::remove(path);
 }
 
-TEST(SimProcess, FileReadDeliversAValidTiff)
-{
+TEST(SimProcess, FileReadDeliversAValidTiff) {
     SimProcess sim;
     ASSERT_TRUE(sim.Ready()) << sim.Error();
     Port port(sim.SlavePath());
@@ -215,8 +202,7 @@ TEST(SimProcess, FileReadDeliversAValidTiff)
     }
 }
 
-TEST(SimProcess, FirmwareDownloadByteComesOnlyAfterTheHundredthLine)
-{
+TEST(SimProcess, FirmwareDownloadByteComesOnlyAfterTheHundredthLine) {
     SimProcess sim({"--line-gap", "20", "--restart-ms", "50"});
     ASSERT_TRUE(sim.Ready()) << sim.Error();
     Port port(sim.SlavePath());
@@ -227,8 +213,7 @@ TEST(SimProcess, FirmwareDownloadByteComesOnlyAfterTheHundredthLine)
 
     const std::string record = "S1130000000102030405060708090A0B0C0D0E0F64\r";
     port.Write("S00600004844521B\r");
-    for (int line = 2; line <= 99; ++line)
-        port.Write(record);
+    for (int line = 2; line <= 99; ++line) port.Write(record);
     EXPECT_EQ(port.ReadUntilSilence(200), "");
     port.Write(record);
     EXPECT_EQ(port.Wait(2000), 1);
@@ -240,8 +225,7 @@ TEST(SimProcess, FirmwareDownloadByteComesOnlyAfterTheHundredthLine)
     EXPECT_EQ(sim.Received().size(), 1u + 1u + 101u);
 }
 
-TEST(SimInProcess, UnplugHangsUpTheLine)
-{
+TEST(SimInProcess, UnplugHangsUpTheLine) {
     SimConfig config;
     config.unplugAfter = 5;
     SimInProcess sim(config);
@@ -253,8 +237,7 @@ TEST(SimInProcess, UnplugHangsUpTheLine)
     EXPECT_EQ(sim.Received(), std::vector<std::string>{"?"});
 }
 
-TEST(SimInProcess, SplitRepliesArriveInPiecesAndWhole)
-{
+TEST(SimInProcess, SplitRepliesArriveInPiecesAndWhole) {
     SimConfig config;
     config.splitReplies = true;
     config.splitPauseMs = 50;
@@ -264,8 +247,7 @@ TEST(SimInProcess, SplitRepliesArriveInPiecesAndWhole)
     Port port(sim.SlavePath());
     port.Write("?\r");
     std::vector<std::string> reads;
-    while (port.Wait(300) > 0)
-        reads.push_back(port.ReadUntilSilence(10));
+    while (port.Wait(300) > 0) reads.push_back(port.ReadUntilSilence(10));
     ASSERT_EQ(reads.size(), 3u);
     EXPECT_EQ(reads[2], "\n");
     EXPECT_EQ(reads[0] + reads[1] + reads[2], "ZEL Ovra Version 1.3.2 (sim)\r\n");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/cli_process.h"
 #include "core/platform/codepage.h"
+#include "tests/support/cli_process.h"
 #include "tests/support/sim_fixture.h"
 
 // ovractl against the simulated device: the device runs in the test process

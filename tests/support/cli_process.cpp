@@ -69,7 +69,7 @@ CliResult RunOnTerminal(const CliRun& run) {
         if (::poll(&fd, 1, left) <= 0) continue;
         char buf[4096];
         ssize_t r = ::read(master, buf, sizeof buf);
-        if (r <= 0) break;  // EIO once the program has ended
+        if (r <= 0) break; // EIO once the program has ended
         result.out.append(buf, static_cast<std::size_t>(r));
     }
     ::close(master);
@@ -132,7 +132,10 @@ CliResult RunOvractl(const CliRun& run) {
             if (r > 0) {
                 to.append(buf, static_cast<std::size_t>(r));
             } else {
-                if (fds[i].fd == outFd) CloseFd(outFd); else CloseFd(errFd);
+                if (fds[i].fd == outFd)
+                    CloseFd(outFd);
+                else
+                    CloseFd(errFd);
             }
         }
     }

@@ -8,16 +8,16 @@
 // Runs build/bin/ovractl as a child process with the given arguments,
 // standard input and extra environment, and collects what it printed.
 struct CliResult {
-    int exitCode = -1;   // -1: killed (timeout or signal)
+    int exitCode = -1; // -1: killed (timeout or signal)
     std::string out;
     std::string err;
 };
 
 struct CliRun {
     std::vector<std::string> args;
-    std::string input;                          // fed to stdin, then closed
-    std::map<std::string, std::string> env;     // set on top of the test's environment
-    std::string workDir;                        // "" : the test's own
+    std::string input;                      // fed to stdin, then closed
+    std::map<std::string, std::string> env; // set on top of the test's environment
+    std::string workDir;                    // "" : the test's own
     // On a pseudo-terminal: stdin, stdout and stderr are the terminal, whose
     // output (both streams, as the terminal shows them) goes to `out`.
     bool terminal = false;

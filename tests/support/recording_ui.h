@@ -17,14 +17,20 @@ public:
     };
 
     std::vector<Event> events;
-    std::deque<bool> answers;                         // next question answers (default: true)
-    std::deque<std::optional<std::string>> files;     // next file dialog results (default: cancel)
-    std::vector<FileDialogSpec> fileDialogs;          // every file dialog asked for
+    std::deque<bool> answers;                     // next question answers (default: true)
+    std::deque<std::optional<std::string>> files; // next file dialog results (default: cancel)
+    std::vector<FileDialogSpec> fileDialogs;      // every file dialog asked for
     int openWindows = 0;
 
     void Message(const std::string& text) override { events.push_back({Event::Message, text}); }
-    bool AskOkCancel(const std::string& text) override { events.push_back({Event::OkCancel, text}); return NextAnswer(); }
-    bool AskYesNo(const std::string& text) override { events.push_back({Event::YesNo, text}); return NextAnswer(); }
+    bool AskOkCancel(const std::string& text) override {
+        events.push_back({Event::OkCancel, text});
+        return NextAnswer();
+    }
+    bool AskYesNo(const std::string& text) override {
+        events.push_back({Event::YesNo, text});
+        return NextAnswer();
+    }
     void ShowStatus(const std::string& text, bool showBox) override {
         events.push_back({showBox ? Event::StatusBox : Event::Status, text});
     }
@@ -74,7 +80,10 @@ public:
 private:
     struct Window : MessageWindow {
         explicit Window(RecordingUi& owner) : ui(owner) { ++ui.openWindows; }
-        ~Window() override { --ui.openWindows; ui.events.push_back({Event::WindowClose, {}}); }
+        ~Window() override {
+            --ui.openWindows;
+            ui.events.push_back({Event::WindowClose, {}});
+        }
         RecordingUi& ui;
     };
     bool NextAnswer() {

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-void ScriptedLine::At(std::uint64_t t, const std::string& bytes, Pace pace)
-{
-    Schedule(t, bytes, pace);
-}
+void ScriptedLine::At(std::uint64_t t, const std::string& bytes, Pace pace) { Schedule(t, bytes, pace); }
 
-void ScriptedLine::Schedule(std::uint64_t t, const std::string& bytes, Pace pace)
-{
+void ScriptedLine::Schedule(std::uint64_t t, const std::string& bytes, Pace pace) {
     if (bytes.empty()) return;
     if (pace.chunk == 0) {
         m_arrivals.emplace(t, bytes);
@@ -19,13 +15,11 @@ void ScriptedLine::Schedule(std::uint64_t t, const std::string& bytes, Pace pace
         m_arrivals.emplace(t, bytes.substr(pos, pace.chunk));
 }
 
-void ScriptedLine::Reply(const std::string& bytes, unsigned delayMs, Pace pace)
-{
+void ScriptedLine::Reply(const std::string& bytes, unsigned delayMs, Pace pace) {
     m_replies.push_back({bytes, delayMs, pace});
 }
 
-void ScriptedLine::Arrive() const
-{
+void ScriptedLine::Arrive() const {
     const std::uint64_t now = m_clock.Now();
     // Equal times keep their order of scheduling (multimap inserts after equals).
     while (!m_arrivals.empty() && m_arrivals.begin()->first <= now) {
@@ -34,43 +28,37 @@ void ScriptedLine::Arrive() const
     }
 }
 
-std::string ScriptedLine::Written() const
-{
+std::string ScriptedLine::Written() const {
     std::string all;
     for (const auto& w : m_writes) all += w;
     return all;
 }
 
-std::size_t ScriptedLine::Queued() const
-{
+std::size_t ScriptedLine::Queued() const {
     Arrive();
     return m_queue.size();
 }
 
-std::size_t ScriptedLine::Pending() const
-{
+std::size_t ScriptedLine::Pending() const {
     Arrive();
     std::size_t n = 0;
     for (const auto& a : m_arrivals) n += a.second.size();
     return n;
 }
 
-bool ScriptedLine::Configure()
-{
+bool ScriptedLine::Configure() {
     ++configureCalls;
     return configureResult;
 }
 
-long ScriptedLine::QueuedBytes()
-{
+long ScriptedLine::QueuedBytes() {
     ++queueQueries;
     if (Unplugged()) return -1;
     Arrive();
     return static_cast<long>(m_queue.size());
 }
 
-long ScriptedLine::Read(void* buffer, std::size_t max)
-{
+long ScriptedLine::Read(void* buffer, std::size_t max) {
     ++readCalls;
     if (Unplugged()) return -1;
     Arrive();
@@ -80,8 +68,7 @@ long ScriptedLine::Read(void* buffer, std::size_t max)
     return static_cast<long>(n);
 }
 
-long ScriptedLine::Write(const void* data, std::size_t size, int timeoutMs)
-{
+long ScriptedLine::Write(const void* data, std::size_t size, int timeoutMs) {
     std::string bytes(static_cast<const char*>(data), size);
     if (m_holdUntil > m_clock.Now() && !Unplugged()) {
         const std::uint64_t limit = m_clock.Now() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
@@ -97,8 +84,7 @@ long ScriptedLine::Write(const void* data, std::size_t size, int timeoutMs)
     }
     m_writes.push_back(bytes);
     if (Unplugged() || failWrites) return -1;
-    if (m_writes.size() == m_holdAfterWrites)
-        m_holdUntil = m_holdMs == kForever ? kForever : m_clock.Now() + m_holdMs;
+    if (m_writes.size() == m_holdAfterWrites) m_holdUntil = m_holdMs == kForever ? kForever : m_clock.Now() + m_holdMs;
 
     if (m_nextReply < m_replies.size()) {
         const PendingReply& r = m_replies[m_nextReply++];
@@ -116,8 +102,7 @@ long ScriptedLine::Write(const void* data, std::size_t size, int timeoutMs)
     return static_cast<long>(size);
 }
 
-std::uint64_t ScriptedLine::NextEvent() const
-{
+std::uint64_t ScriptedLine::NextEvent() const {
     Arrive();
     std::uint64_t next = m_unplugAt;
     if (!m_arrivals.empty()) next = std::min(next, m_arrivals.begin()->first);
@@ -129,8 +114,7 @@ namespace {
 // The wait of one line or of several on one virtual clock: the lowest index
 // whose input is ready now, else time moves on to the first event ahead
 // (that line's index) or by the timeout (-1).
-int WaitForEvent(const std::vector<const ScriptedLine*>& lines, int timeoutMs)
-{
+int WaitForEvent(const std::vector<const ScriptedLine*>& lines, int timeoutMs) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i]->InputReady()) return static_cast<int>(i);
     if (lines.empty()) return -1;
@@ -155,8 +139,7 @@ int WaitForEvent(const std::vector<const ScriptedLine*>& lines, int timeoutMs)
 
 } // namespace
 
-bool ScriptedLine::WaitForInput(int timeoutMs)
-{
+bool ScriptedLine::WaitForInput(int timeoutMs) {
     ++waitCalls;
     return WaitForEvent({this}, timeoutMs) == 0;
 }
@@ -173,8 +156,7 @@ public:
     bool Configure() override { return m_line.Configure(); }
     long QueuedBytes() override { return m_line.QueuedBytes(); }
     long Read(void* buffer, std::size_t max) override { return m_line.Read(buffer, max); }
-    long Write(const void* data, std::size_t size, int timeoutMs) override
-    {
+    long Write(const void* data, std::size_t size, int timeoutMs) override {
         return m_line.Write(data, size, timeoutMs);
     }
     bool WaitForInput(int timeoutMs) override { return m_line.WaitForInput(timeoutMs); }
@@ -188,8 +170,7 @@ private:
 
 class ScriptedPortsAccess {
 public:
-    static void SetOpen(ScriptedLine& line, bool open)
-    {
+    static void SetOpen(ScriptedLine& line, bool open) {
         line.m_open = open;
         if (open) ++line.m_openCount;
     }
@@ -197,8 +178,7 @@ public:
 
 Held::~Held() { ScriptedPortsAccess::SetOpen(m_line, false); }
 
-void ScriptedPorts::Add(const std::string& name, ScriptedLine& line, const std::string& path)
-{
+void ScriptedPorts::Add(const std::string& name, ScriptedLine& line, const std::string& path) {
     Entry e;
     e.line = &line;
     e.path = path.empty() ? "/dev/scripted/" + name : path;
@@ -206,8 +186,7 @@ void ScriptedPorts::Add(const std::string& name, ScriptedLine& line, const std::
     m_entries[e.path] = e;
 }
 
-void ScriptedPorts::Refuse(const std::string& name, platform::OpenError error, const std::string& path)
-{
+void ScriptedPorts::Refuse(const std::string& name, platform::OpenError error, const std::string& path) {
     Entry e;
     e.error = error;
     e.path = path.empty() ? "/dev/scripted/" + name : path;
@@ -215,8 +194,7 @@ void ScriptedPorts::Refuse(const std::string& name, platform::OpenError error, c
     m_entries[e.path] = e;
 }
 
-platform::OpenResult ScriptedPorts::Open(const std::string& portName)
-{
+platform::OpenResult ScriptedPorts::Open(const std::string& portName) {
     requested.push_back(portName);
     platform::OpenResult r;
     auto it = m_entries.find(portName);
@@ -239,8 +217,7 @@ platform::OpenResult ScriptedPorts::Open(const std::string& portName)
     return r;
 }
 
-int ScriptedPorts::WaitForAnyInput(const std::vector<platform::SerialLine*>& lines, int timeoutMs)
-{
+int ScriptedPorts::WaitForAnyInput(const std::vector<platform::SerialLine*>& lines, int timeoutMs) {
     ++anyWaitCalls;
     std::vector<const ScriptedLine*> scripted;
     // Every line here was opened by this port system, so each is a Held.

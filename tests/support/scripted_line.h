@@ -59,7 +59,10 @@ public:
     // Every line written (the bytes up to each CR; a write may hold several
     // lines or part of one) goes to `fn`; its answer is queued `delayMs`
     // later. Replies set with Reply() are used first.
-    void Device(DeviceFn fn, unsigned delayMs = 0) { m_device = std::move(fn); m_deviceDelay = delayMs; }
+    void Device(DeviceFn fn, unsigned delayMs = 0) {
+        m_device = std::move(fn);
+        m_deviceDelay = delayMs;
+    }
     // From virtual time `t` on the device is gone.
     void UnplugAt(std::uint64_t t) { m_unplugAt = t; }
     void Unplug() { m_unplugAt = m_clock.Now(); }
@@ -70,8 +73,7 @@ public:
     // waits, moving the clock, until the hold ends or its limit runs out; a
     // write the line did not take is not recorded, only counted (heldWrites).
     static constexpr std::uint64_t kForever = UINT64_MAX;
-    void HoldAfterWrites(int n, std::uint64_t ms)
-    {
+    void HoldAfterWrites(int n, std::uint64_t ms) {
         m_holdAfterWrites = m_writes.size() + static_cast<std::size_t>(n);
         m_holdMs = ms;
     }
@@ -81,11 +83,11 @@ public:
     bool failWrites = false;
 
     // --- what happened ---
-    std::string Written() const;                       // every byte written, in order
-    const std::vector<std::string>& Writes() const { return m_writes; }  // one entry per write
+    std::string Written() const;                                        // every byte written, in order
+    const std::vector<std::string>& Writes() const { return m_writes; } // one entry per write
     void ClearWritten() { m_writes.clear(); }
-    std::size_t Queued() const;                        // bytes queued now (arrived, not read)
-    std::size_t Pending() const;                       // bytes scripted but not yet arrived
+    std::size_t Queued() const;  // bytes queued now (arrived, not read)
+    std::size_t Pending() const; // bytes scripted but not yet arrived
     bool Unplugged() const { return m_clock.Now() >= m_unplugAt; }
     // A wait would end now: a byte is queued or the device is gone.
     bool InputReady() const { return Unplugged() || Queued() > 0; }
@@ -112,14 +114,18 @@ public:
 
 private:
     friend class ScriptedPortsAccess;
-    void Arrive() const;  // moves what is due into the queue
+    void Arrive() const; // moves what is due into the queue
     void Schedule(std::uint64_t t, const std::string& bytes, Pace pace);
 
     VirtualClock& m_clock;
     mutable std::multimap<std::uint64_t, std::string> m_arrivals;
     mutable std::string m_queue;
     std::vector<std::string> m_writes;
-    struct PendingReply { std::string bytes; unsigned delayMs; Pace pace; };
+    struct PendingReply {
+        std::string bytes;
+        unsigned delayMs;
+        Pace pace;
+    };
     std::vector<PendingReply> m_replies;
     std::size_t m_nextReply = 0;
     DeviceFn m_device;

@@ -5,9 +5,9 @@
 // folder, restored and removed at the end), so the COM name they link in the
 // port folder is the one the tool under test resolves, and a fresh
 // XDG_STATE_HOME below it, so the backups of the tool's bulk writes land there.
+#include <sys/types.h>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -21,7 +21,7 @@ public:
     ~SimConfigHome();
     SimConfigHome(const SimConfigHome&) = delete;
     SimConfigHome& operator=(const SimConfigHome&) = delete;
-    const std::string& Dir() const { return m_dir; }  // ends without '/'
+    const std::string& Dir() const { return m_dir; } // ends without '/'
     std::string StateDir() const { return m_dir + "/state"; }
 
 private:

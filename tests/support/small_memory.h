@@ -10,15 +10,14 @@
 // `megabytes`: a reader that tried to hold a huge input in memory would fail
 // there (or be killed) instead of slowing the machine. True when the check
 // held within `seconds`.
-inline bool HoldsWithSmallMemory(const std::function<bool()>& check, unsigned megabytes = 256,
-                                 unsigned seconds = 2) {
+inline bool HoldsWithSmallMemory(const std::function<bool()>& check, unsigned megabytes = 256, unsigned seconds = 2) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         const rlim_t limit = static_cast<rlim_t>(megabytes) * 1024 * 1024;
         const rlimit as{limit, limit};
         setrlimit(RLIMIT_AS, &as);
-        alarm(seconds + 5);  // a reader that hangs is ended, and fails
+        alarm(seconds + 5); // a reader that hangs is ended, and fails
         _exit(check() ? 0 : 1);
     }
     int status = 0;

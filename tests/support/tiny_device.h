@@ -64,7 +64,7 @@ private:
             table[k] = l.substr(5);
             if (k == kItemCount - 1) {
                 m_writing = false;
-                line.After(20, "OK\r\n");  // after storing, on its own
+                line.After(20, "OK\r\n"); // after storing, on its own
             }
             return "YES\r\n";
         }

@@ -51,4 +51,3 @@ inline void GiveTo(const std::string& path) {
 }
 
 } // namespace unprivileged
-

@@ -1,14 +1,12 @@
 #include "tests/support/virtual_clock.h"
 
-void VirtualClock::SleepMs(unsigned ms)
-{
+void VirtualClock::SleepMs(unsigned ms) {
     ++sleepCalls;
     sleptMs += ms;
     m_now += ms;
 }
 
-void VirtualClock::SetLocalTime(int year, int month, int day, int hour, int minute, int second)
-{
+void VirtualClock::SetLocalTime(int year, int month, int day, int hour, int minute, int second) {
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -19,16 +17,14 @@ void VirtualClock::SetLocalTime(int year, int month, int day, int hour, int minu
     SetLocalTime(t);
 }
 
-void VirtualClock::SetLocalTime(const std::tm& local)
-{
+void VirtualClock::SetLocalTime(const std::tm& local) {
     m_local = local;
     m_local.tm_isdst = 0;
     m_localSetAt = m_now;
     m_localSet = true;
 }
 
-std::tm VirtualClock::LocalTime()
-{
+std::tm VirtualClock::LocalTime() {
     if (!m_localSet) SetLocalTime(2026, 1, 1, 0, 0, 0);
     std::tm t = m_local;
     t.tm_sec += static_cast<int>((m_now - m_localSetAt) / 1000);

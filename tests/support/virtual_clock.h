@@ -24,7 +24,9 @@ public:
     // Moves time on by `ms` (what a sleep does).
     void Advance(std::uint64_t ms) { m_now += ms; }
     // Moves time on to `t` when it lies ahead; never backwards.
-    void AdvanceTo(std::uint64_t t) { if (t > m_now) m_now = t; }
+    void AdvanceTo(std::uint64_t t) {
+        if (t > m_now) m_now = t;
+    }
     std::uint64_t Now() const { return m_now; }
 
     // The local date and time from now on (month 1..12, as on a calendar).

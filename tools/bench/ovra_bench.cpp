@@ -49,21 +49,20 @@ namespace {
 // ---------------------------------------------------------------------------
 // Time
 
-double Now()  // CLOCK_MONOTONIC seconds
+double Now() // CLOCK_MONOTONIC seconds
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-std::uint64_t NowNs()
-{
+std::uint64_t NowNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<std::uint64_t>(ts.tv_nsec);
 }
 
-double ThreadCpu()  // this thread's processor seconds
+double ThreadCpu() // this thread's processor seconds
 {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -79,21 +78,18 @@ struct Row {
 std::vector<Row> g_rows;
 bool g_missed = false;
 
-std::string Fmt(const char* format, double v)
-{
+std::string Fmt(const char* format, double v) {
     char text[64];
     std::snprintf(text, sizeof text, format, v);
     return text;
 }
 
-std::string Rate(double bytesPerSecond)
-{
+std::string Rate(double bytesPerSecond) {
     if (bytesPerSecond >= 1e6) return Fmt("%.1f MB/s", bytesPerSecond / 1e6);
     return Fmt("%.0f kB/s", bytesPerSecond / 1e3);
 }
 
-void Add(std::vector<std::string> cells, bool met, bool hasTarget = true)
-{
+void Add(std::vector<std::string> cells, bool met, bool hasTarget = true) {
     cells.resize(6);
     Row row{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], ""};
     row.verdict = !hasTarget ? "" : met ? "ok" : "MISSED";
@@ -102,8 +98,7 @@ void Add(std::vector<std::string> cells, bool met, bool hasTarget = true)
     std::fprintf(stderr, "  %-10s %-46s %s\n", row.group.c_str(), row.what.c_str(), row.value.c_str());
 }
 
-void PrintTable()
-{
+void PrintTable() {
     const char* head[] = {"", "measure", "tool", "reference", "ratio", "target", "met"};
     std::size_t w[7] = {};
     for (int i = 0; i < 7; ++i) w[i] = std::strlen(head[i]);
@@ -139,8 +134,7 @@ void PrintTable()
     std::printf("\n%s\n", g_missed ? "Some targets were missed." : "Every target was met.");
 }
 
-[[noreturn]] void Fail(const std::string& what)
-{
+[[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "ovra-bench: %s\n", what.c_str());
     std::exit(1);
 }
@@ -153,8 +147,7 @@ struct SimChild {
     std::string slave;
 };
 
-SimChild StartSim(std::vector<std::string> args)
-{
+SimChild StartSim(std::vector<std::string> args) {
     args.insert(args.begin(), {OVRA_SIM_PROGRAM, "--print-path"});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -185,8 +178,7 @@ SimChild StartSim(std::vector<std::string> args)
     return sim;
 }
 
-void StopSim(SimChild& sim)
-{
+void StopSim(SimChild& sim) {
     if (sim.pid <= 0) return;
     kill(sim.pid, SIGTERM);
     waitpid(sim.pid, nullptr, 0);
@@ -194,8 +186,7 @@ void StopSim(SimChild& sim)
 }
 
 // What the device engine sends in answer to `input` (virtual time, no line).
-std::string EngineOutput(const SimConfig& config, const std::vector<std::string>& inputs)
-{
+std::string EngineOutput(const SimConfig& config, const std::vector<std::string>& inputs) {
     SimDevice device(config);
     std::uint64_t now = 1000;
     std::string out;
@@ -210,8 +201,7 @@ std::string EngineOutput(const SimConfig& config, const std::vector<std::string>
 // ---------------------------------------------------------------------------
 // Plain clients
 
-int OpenRaw(const std::string& path)
-{
+int OpenRaw(const std::string& path) {
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) Fail(path + ": " + std::strerror(errno));
     termios t{};
@@ -221,8 +211,7 @@ int OpenRaw(const std::string& path)
     return fd;
 }
 
-void WriteAll(int fd, const char* data, std::size_t size)
-{
+void WriteAll(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = write(fd, data + done, size - done);
@@ -238,34 +227,33 @@ void WriteAll(int fd, const char* data, std::size_t size)
 }
 
 // Reads until `done(text)` holds; false after `timeoutMs` of silence.
-bool ReadUntil(int fd, std::string& text, const std::function<bool(const std::string&)>& done, int timeoutMs = 3000)
-{
+bool ReadUntil(int fd, std::string& text, const std::function<bool(const std::string&)>& done, int timeoutMs = 3000) {
     std::vector<char> buf(65536);
     while (!done(text)) {
         pollfd pfd{fd, POLLIN, 0};
         if (poll(&pfd, 1, timeoutMs) <= 0) return false;
         const ssize_t n = read(fd, buf.data(), buf.size());
-        if (n > 0) text.append(buf.data(), static_cast<std::size_t>(n));
-        else if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-        else if (n == 0) return false;
+        if (n > 0)
+            text.append(buf.data(), static_cast<std::size_t>(n));
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        else if (n == 0)
+            return false;
     }
     return true;
 }
 
-auto HasBytes(std::size_t count)
-{
+auto HasBytes(std::size_t count) {
     return [count](const std::string& t) { return t.size() >= count; };
 }
-auto HasText(const std::string& part)
-{
+auto HasText(const std::string& part) {
     return [part](const std::string& t) { return t.find(part) != std::string::npos; };
 }
 
 // Bytes per second of `bytes` bytes from a plain writer to a plain reader
 // through a bare pseudo-terminal (the writer on the master side when
 // `towardsPc`, as the device writes).
-double PlainPtyRate(std::size_t bytes, bool towardsPc)
-{
+double PlainPtyRate(std::size_t bytes, bool towardsPc) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) Fail("posix_openpt");
     const int slave = OpenRaw(ptsname(master));
@@ -294,28 +282,25 @@ public:
     void Message(const std::string& text) override { boxes.push_back(text); }
     bool AskOkCancel(const std::string&) override { return true; }
     bool AskYesNo(const std::string&) override { return true; }
-    void ShowStatus(const std::string& text, bool showBox) override
-    {
+    void ShowStatus(const std::string& text, bool showBox) override {
         if (showBox) boxes.push_back(text);
     }
     void PumpMessages() override {}
     std::optional<std::string> ChooseFile(const FileDialogSpec&) override { return std::nullopt; }
-    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string&, const std::string&) override
-    {
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string&, const std::string&) override {
         return std::make_unique<MessageWindow>();
     }
     std::vector<std::string> boxes;
 };
 
-std::string g_dir;  // temporary folder: XDG_CONFIG_HOME and the data files
+std::string g_dir; // temporary folder: XDG_CONFIG_HOME and the data files
 
 std::string File(const std::string& name) { return g_dir + "/" + name; }
 
 // ---------------------------------------------------------------------------
 // 1. Processor time while the device is silent
 
-void BenchWaits()
-{
+void BenchWaits() {
     SimChild sim = StartSim({"--silent"});
     QuietUi ui;
     CZelCom com;
@@ -325,7 +310,7 @@ void BenchWaits()
 
     struct Wait {
         const char* what;
-        std::function<void()> once;  // one wait on the silent device
+        std::function<void()> once; // one wait on the silent device
         int repeat;
     } waits[] = {
         {"log output: ReadLineCrLf (1 s per call)",
@@ -378,8 +363,7 @@ struct Stamps {
 
 // The device engine on a pseudo-terminal of its own, in a child process,
 // stamping the moment each write that ends a line has returned.
-pid_t StampingDevice(Stamps* stamps, std::string& slavePath)
-{
+pid_t StampingDevice(Stamps* stamps, std::string& slavePath) {
     int pathPipe[2];
     if (pipe(pathPipe) != 0) Fail("pipe");
     const pid_t pid = fork();
@@ -388,7 +372,7 @@ pid_t StampingDevice(Stamps* stamps, std::string& slavePath)
         const int master = posix_openpt(O_RDWR | O_NOCTTY);
         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) _exit(1);
         const std::string path = ptsname(master);
-        const int ownSlave = OpenRaw(path);  // keeps the master from seeing a hang-up
+        const int ownSlave = OpenRaw(path); // keeps the master from seeing a hang-up
         (void)ownSlave;
         fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
         const std::string line = path + "\n";
@@ -425,18 +409,16 @@ pid_t StampingDevice(Stamps* stamps, std::string& slavePath)
     return pid;
 }
 
-void Percentiles(std::vector<double> v, double& median, double& p99)
-{
+void Percentiles(std::vector<double> v, double& median, double& p99) {
     std::sort(v.begin(), v.end());
     median = v[v.size() / 2];
     p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
 }
 
-void BenchLatency()
-{
+void BenchLatency() {
     constexpr int kRounds = 1000;
-    auto* stamps = static_cast<Stamps*>(
-        mmap(nullptr, sizeof(Stamps), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    auto* stamps =
+        static_cast<Stamps*>(mmap(nullptr, sizeof(Stamps), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (stamps == MAP_FAILED) Fail("mmap");
     new (&stamps->count) std::atomic<int>(0);
     std::string slave;
@@ -458,7 +440,7 @@ void BenchLatency()
     com.SetUserInterface(ui);
     if (!com.Open(slave)) Fail("cannot open " + slave);
     com.Configure();
-    const int fd = OpenRaw(slave);  // no lock taken: it shares the line with the tool
+    const int fd = OpenRaw(slave); // no lock taken: it shares the line with the tool
     auto delayMs = [&](std::uint64_t handled, int index) {
         return static_cast<double>(static_cast<std::int64_t>(handled - waitStamp(index))) / 1e6;
     };
@@ -493,8 +475,7 @@ void BenchLatency()
 // ---------------------------------------------------------------------------
 // 3. Bulk settings read and write
 
-void BenchBulk()
-{
+void BenchBulk() {
     const std::vector<std::string> args = {"--com", "1", "--restart-ms", "0", "--line-gap", "0"};
     SimConfig config;
     config.restartMs = 0;
@@ -566,8 +547,8 @@ void BenchBulk()
     Add({"bulk", Fmt("settings read, %.0f bytes (plain client)", static_cast<double>(dump.size())),
          Fmt("%.4f s", readTool), Fmt("%.4f s", readPlain), Fmt("%.2f", readPlain / readTool), ">= 0.25"},
         readPlain / readTool >= 0.25);
-    Add({"bulk", "settings read (bare pseudo-terminal, same bytes)", Fmt("%.4f s", readTool),
-         Fmt("%.6f s", readBare), Fmt("%.3f", readBare / readTool), ""},
+    Add({"bulk", "settings read (bare pseudo-terminal, same bytes)", Fmt("%.4f s", readTool), Fmt("%.6f s", readBare),
+         Fmt("%.3f", readBare / readTool), ""},
         true, false);
     Add({"bulk", "settings write, 64 lines answered (plain client)", Fmt("%.4f s", writeTool),
          Fmt("%.4f s", writePlain), Fmt("%.2f", writePlain / writeTool), ">= 0.25"},
@@ -582,8 +563,7 @@ void BenchBulk()
 
 class StampView : public IFirmupView {
 public:
-    void SetStatus(const std::string& text) override
-    {
+    void SetStatus(const std::string& text) override {
         if (text.find(J("を更新中")) == std::string::npos) return;
         const double t = Now();
         if (first == 0) first = t;
@@ -595,8 +575,7 @@ public:
     int marks = 0;
 };
 
-void BenchFirmware()
-{
+void BenchFirmware() {
     constexpr int kRecords = 30000;
     const std::string record = "S1130000000102030405060708090A0B0C0D0E0F64";
     {
@@ -605,7 +584,7 @@ void BenchFirmware()
         for (int i = 0; i < kRecords; ++i) out << record << "\n";
         out << "S9030000FC\n";
     }
-    const std::size_t lineBytes = record.size() + 1;  // each goes out with its CR
+    const std::size_t lineBytes = record.size() + 1; // each goes out with its CR
 
     SimChild sim = StartSim({"--com", "1", "--restart-ms", "0", "--line-gap", "0"});
     double toolRate = 0;
@@ -680,8 +659,7 @@ void BenchFirmware()
 // device output and the bare pseudo-terminal.
 void BenchReception(const std::string& what, const std::vector<std::string>& simArgs, const SimConfig& config,
                     const std::string& command,
-                    const std::function<std::size_t(CZelCom&, double& lastByte)>& toolRead)
-{
+                    const std::function<std::size_t(CZelCom&, double& lastByte)>& toolRead) {
     const std::string expected = EngineOutput(config, {command});
     SimChild sim = StartSim(simArgs);
     double toolRate = 0;
@@ -696,8 +674,7 @@ void BenchReception(const std::string& what, const std::vector<std::string>& sim
         double last = t0;
         const std::size_t got = toolRead(com, last);
         if (got != expected.size())
-            Fail(what + ": the tool took " + std::to_string(got) + " of " +
-                 std::to_string(expected.size()) + " bytes");
+            Fail(what + ": the tool took " + std::to_string(got) + " of " + std::to_string(expected.size()) + " bytes");
         toolRate = static_cast<double>(got) / (last - t0);
     }
     double simRate = 0;
@@ -713,16 +690,15 @@ void BenchReception(const std::string& what, const std::vector<std::string>& sim
     }
     StopSim(sim);
     const double bare = PlainPtyRate(expected.size(), true);
-    Add({"transfer", what + Fmt(", %.0f kB (bare pty)", static_cast<double>(expected.size()) / 1e3),
-         Rate(toolRate), Rate(bare), Fmt("%.3f", toolRate / bare), ""},
+    Add({"transfer", what + Fmt(", %.0f kB (bare pty)", static_cast<double>(expected.size()) / 1e3), Rate(toolRate),
+         Rate(bare), Fmt("%.3f", toolRate / bare), ""},
         true, false);
-    Add({"transfer", what + " (device, plain reader)", Rate(toolRate), Rate(simRate),
-         Fmt("%.3f", toolRate / simRate), ">= 0.25"},
+    Add({"transfer", what + " (device, plain reader)", Rate(toolRate), Rate(simRate), Fmt("%.3f", toolRate / simRate),
+         ">= 0.25"},
         toolRate / simRate >= 0.25);
 }
 
-void BenchTransfers()
-{
+void BenchTransfers() {
     BenchFirmware();
 
     // The system log, read line by line as the log output reads it.
@@ -770,8 +746,7 @@ void BenchTransfers()
 // ---------------------------------------------------------------------------
 // 5. Discovery
 
-void BenchDiscovery()
-{
+void BenchDiscovery() {
     {
         QuietUi ui;
         CZelCom com;
@@ -801,8 +776,9 @@ void BenchDiscovery()
         for (SimChild& sim : sims) StopSim(sim);
         // One probe: 501 empty polls of 1 ms.
         const double probe = 0.501;
-        Add({"discovery", "COM1..COM99, no device, " + std::to_string(silent) + (silent == 1 ? " silent port" : " silent ports"), Fmt("%.3f s", wall),
-             "0.501 s (one probe, 5 units)", Fmt("%.2f", wall / probe), "<= 1.2"},
+        Add({"discovery",
+             "COM1..COM99, no device, " + std::to_string(silent) + (silent == 1 ? " silent port" : " silent ports"),
+             Fmt("%.3f s", wall), "0.501 s (one probe, 5 units)", Fmt("%.2f", wall / probe), "<= 1.2"},
             wall / probe <= 1.2);
         if (silent == 8) {
             Add({"discovery", "  processor while they are asked", Fmt("%.3f %% of a core", share), "100 % (one core)",
@@ -814,8 +790,7 @@ void BenchDiscovery()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     (void)argv;
     if (argc > 1) {
         std::printf("Usage: ovra-bench\nMeasures the device link against the simulated device (about a minute).\n");
@@ -830,7 +805,8 @@ int main(int argc, char** argv)
 
     // Other work on the machine shows in the latency and the rates.
     double load[3] = {};
-    if (getloadavg(load, 3) == 3) std::printf("load average at the start: %.2f (%u processors)\n", load[0], std::thread::hardware_concurrency());
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average at the start: %.2f (%u processors)\n", load[0], std::thread::hardware_concurrency());
     std::fprintf(stderr, "ovra-bench: waits\n");
     BenchWaits();
     std::fprintf(stderr, "ovra-bench: latency\n");

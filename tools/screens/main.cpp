@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "gui/frame/frame.h"
 #include "gui/app/ovra_win_app.h"
+#include "gui/frame/frame.h"
 #include "gui/frame/qt_user_interface.h"
 #include "tools/screens/screens.h"
 
@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        const QString path = QStringLiteral("%1/%2_%3.png").arg(outDir).arg(number, 2, 10, QLatin1Char('0')).arg(QLatin1String(screen.name));
+        const QString path = QStringLiteral("%1/%2_%3.png")
+                                 .arg(outDir)
+                                 .arg(number, 2, 10, QLatin1Char('0'))
+                                 .arg(QLatin1String(screen.name));
         if (!screens::Grab(window).save(path)) {
             std::fprintf(stderr, "%s: cannot write %s\n", screen.name, qPrintable(path));
             ++failures;

@@ -6,22 +6,22 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "core/platform/codepage.h"
 #include "gui/app/about_dlg.h"
+#include "gui/app/ovra_win_app.h"
+#include "gui/app/ovra_win_dlg.h"
 #include "gui/frame/dialog_message.h"
 #include "gui/frame/frame.h"
-#include "gui/app/ovra_win_dlg.h"
-#include "gui/app/ovra_win_app.h"
 #include "gui/maintenance/debug_dlg.h"
 #include "gui/maintenance/firmup_dlg.h"
 #include "gui/maintenance/serial_no_edit_dlg.h"
-#include "gui/pages/trans_mail_test_dlg.h"
 #include "gui/pages/line_setup1.h"
 #include "gui/pages/line_setup2.h"
 #include "gui/pages/report_setup.h"
 #include "gui/pages/setup_list.h"
 #include "gui/pages/smtp_setup.h"
 #include "gui/pages/trans_mail_setup.h"
-#include "core/platform/codepage.h"
+#include "gui/pages/trans_mail_test_dlg.h"
 
 namespace screens {
 
@@ -61,14 +61,32 @@ QWidget* ConsoleMenu(int index) {
 // Settings as read from a device, with two edits not yet applied (so the
 // list shows its change marks).
 void SampleSettings() {
-    const struct { int index; const char* value; } values[] = {
-        {kItemFaxId, "03-1234-5678"}, {kItemFaxIdKind, "0"}, {kItemRingCount, "2"}, {kItemSpeaker, "1"},
-        {kItemSmtpAccount, "ovra-user"}, {kItemSmtpPassword, "mailpass1"}, {kItemSmtpServer, "smtp.example.com"},
-        {kItemSenderAddress, "ovra@example.com"}, {kItemSmtpPort, "587"}, {kItemForwardAddress1, "fax@example.com"},
-        {kItemForwardAddress2, "fax2@example.com"}, {kItemNotifyAddress, "notify@example.com"},
-        {kItemReportAddress, "report@example.com"}, {kItemReportHour, "8"}, {kItemReportMinute, "30"},
-        {kItemReportMonday, "1"}, {kItemReportTuesday, "0"}, {kItemReportWednesday, "1"}, {kItemReportThursday, "0"},
-        {kItemReportFriday, "1"}, {kItemReportSaturday, "0"}, {kItemReportSunday, "0"},
+    const struct {
+        int index;
+        const char* value;
+    } values[] = {
+        {kItemFaxId, "03-1234-5678"},
+        {kItemFaxIdKind, "0"},
+        {kItemRingCount, "2"},
+        {kItemSpeaker, "1"},
+        {kItemSmtpAccount, "ovra-user"},
+        {kItemSmtpPassword, "mailpass1"},
+        {kItemSmtpServer, "smtp.example.com"},
+        {kItemSenderAddress, "ovra@example.com"},
+        {kItemSmtpPort, "587"},
+        {kItemForwardAddress1, "fax@example.com"},
+        {kItemForwardAddress2, "fax2@example.com"},
+        {kItemNotifyAddress, "notify@example.com"},
+        {kItemReportAddress, "report@example.com"},
+        {kItemReportHour, "8"},
+        {kItemReportMinute, "30"},
+        {kItemReportMonday, "1"},
+        {kItemReportTuesday, "0"},
+        {kItemReportWednesday, "1"},
+        {kItemReportThursday, "0"},
+        {kItemReportFriday, "1"},
+        {kItemReportSaturday, "0"},
+        {kItemReportSunday, "0"},
     };
     for (const auto& v : values) {
         theApp.m_store.m_strWorkValue[v.index] = J(v.value);
@@ -78,7 +96,8 @@ void SampleSettings() {
     theApp.m_store.m_strWorkValue[kItemSmtpPassword] = "newpass";
 }
 
-template <class Page> QWidget* SettingsPage(bool navi) {
+template <class Page>
+QWidget* SettingsPage(bool navi) {
     SampleSettings();
     auto* page = new Page(nullptr);
     page->m_bNavi = navi;
@@ -115,9 +134,9 @@ const std::vector<Screen>& All() {
         {"mail_test",
          [] {
              auto* w = new CDialogTransMailTest;
-             for (const char* l : {"testmail start", "SMTP connect smtp.example.com:587", "AUTH OK",
-                                   "MAIL FROM:<ovra@example.com>", "RCPT TO:<report@example.com>", "DATA 250 OK",
-                                   "Result:0", "RING 待機中・・・"})
+             for (const char* l :
+                  {"testmail start", "SMTP connect smtp.example.com:587", "AUTH OK", "MAIL FROM:<ovra@example.com>",
+                   "RCPT TO:<report@example.com>", "DATA 250 OK", "Result:0", "RING 待機中・・・"})
                  w->AddLine(J(l));
              return Shown(w);
          }},

@@ -10,8 +10,7 @@ namespace {
 using ControlCommandsTest = DeviceTest;
 using Texts = std::vector<std::string>;
 
-TEST_F(ControlCommandsTest, EraseSettings)
-{
+TEST_F(ControlCommandsTest, EraseSettings) {
     const std::string question = J("Ovraの設定値を削除します。\r\nよろしいですか？");
     struct Case {
         const char* name;
@@ -21,7 +20,8 @@ TEST_F(ControlCommandsTest, EraseSettings)
         CommandOutcome outcome;
     } cases[] = {
         {"OK", "erase OK\r\n", J("Ovraの設定ファイルを初期化しました。"), true, CommandOutcome::Done},
-        {"other", "NG\r\n", J("Ovra設定ファイル初期化要求の応答が受け取れませんでした。"), false, CommandOutcome::BadReply},
+        {"other", "NG\r\n", J("Ovra設定ファイル初期化要求の応答が受け取れませんでした。"), false,
+         CommandOutcome::BadReply},
         {"silence", "", J("Ovra設定ファイル初期化要求の応答がありません。"), false, CommandOutcome::NoReply},
         {"over 97 characters", Repeat('O', 120) + "\r\n", J("Ovra設定ファイル初期化要求の応答がありません。"), false,
          CommandOutcome::NoReply},
@@ -42,14 +42,12 @@ TEST_F(ControlCommandsTest, EraseSettings)
     }
 }
 
-TEST_F(ControlCommandsTest, EraseNoReplyWaitsFiftyUnits)
-{
+TEST_F(ControlCommandsTest, EraseNoReplyWaitsFiftyUnits) {
     com.EraseSettings();
     EXPECT_EQ(clock.Now(), 5001u);
 }
 
-TEST_F(ControlCommandsTest, CancelOrNoPortSendsNothing)
-{
+TEST_F(ControlCommandsTest, CancelOrNoPortSendsNothing) {
     const std::string notConnected = J("Ovraが接続されていません。");
     struct Case {
         const char* name;
@@ -58,13 +56,37 @@ TEST_F(ControlCommandsTest, CancelOrNoPortSendsNothing)
         std::function<void(CZelCom&)> run;
         Texts boxes;
     } cases[] = {
-        {"erase cancelled", false, true, [](CZelCom& c) { EXPECT_EQ(c.EraseSettings(), CommandOutcome::Declined); }, {}},
-        {"format cancelled", false, true, [](CZelCom& c) { EXPECT_EQ(c.FormatFaxData(false), CommandOutcome::Declined); }, {}},
-        {"erase, no port", true, false, [](CZelCom& c) { EXPECT_EQ(c.EraseSettings(), CommandOutcome::NotConnected); }, {notConnected}},
-        {"format, no port", true, false, [](CZelCom& c) { EXPECT_EQ(c.FormatFaxData(false), CommandOutcome::NotConnected); }, {notConnected}},
-        {"clock set, no port", true, false, [](CZelCom& c) { EXPECT_EQ(c.SetClock(), CommandOutcome::NotConnected); }, {notConnected}},
+        {"erase cancelled",
+         false,
+         true,
+         [](CZelCom& c) { EXPECT_EQ(c.EraseSettings(), CommandOutcome::Declined); },
+         {}},
+        {"format cancelled",
+         false,
+         true,
+         [](CZelCom& c) { EXPECT_EQ(c.FormatFaxData(false), CommandOutcome::Declined); },
+         {}},
+        {"erase, no port",
+         true,
+         false,
+         [](CZelCom& c) { EXPECT_EQ(c.EraseSettings(), CommandOutcome::NotConnected); },
+         {notConnected}},
+        {"format, no port",
+         true,
+         false,
+         [](CZelCom& c) { EXPECT_EQ(c.FormatFaxData(false), CommandOutcome::NotConnected); },
+         {notConnected}},
+        {"clock set, no port",
+         true,
+         false,
+         [](CZelCom& c) { EXPECT_EQ(c.SetClock(), CommandOutcome::NotConnected); },
+         {notConnected}},
         {"clock read, no port", true, false, [](CZelCom& c) { c.ReadClock(); }, {notConnected}},
-        {"clock text, no port", true, false, [](CZelCom& c) { EXPECT_EQ(c.ReadClockText(), std::nullopt); }, {notConnected}},
+        {"clock text, no port",
+         true,
+         false,
+         [](CZelCom& c) { EXPECT_EQ(c.ReadClockText(), std::nullopt); },
+         {notConnected}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,10 +105,9 @@ TEST_F(ControlCommandsTest, CancelOrNoPortSendsNothing)
 
 // --- format ---
 
-TEST_F(ControlCommandsTest, FormatDropsLinesWithoutOkAndConfirms)
-{
+TEST_F(ControlCommandsTest, FormatDropsLinesWithoutOkAndConfirms) {
     line.Reply("formatting...\r\n", 3000);
-    line.At(9000, "format OK\r\n");  // a fresh allowance after the first line
+    line.At(9000, "format OK\r\n"); // a fresh allowance after the first line
     EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::Done);
     EXPECT_EQ(line.Written(), "format\r");
     EXPECT_EQ(ui.Questions(), Texts{J("OvraのFaxデータがすべて削除されます。\r\nよろしいですか？")});
@@ -98,9 +119,12 @@ TEST_F(ControlCommandsTest, FormatDropsLinesWithoutOkAndConfirms)
 // Lines are assembled across reads: the start of the "OK" line that comes in
 // the read ending the line before it is kept, and a zero byte is dropped
 // alone.
-TEST_F(ControlCommandsTest, FormatFindsOkInWholeLinesAcrossReads)
-{
-    struct Case { const char* name; std::string first; std::string second; };
+TEST_F(ControlCommandsTest, FormatFindsOkInWholeLinesAcrossReads) {
+    struct Case {
+        const char* name;
+        std::string first;
+        std::string second;
+    };
     const Case cases[] = {
         {"OK line starts in the read before", "Erasing fax data...\r\nformat O", "K\r\n"},
         {"zero byte in the line before", std::string("Eras\0ing\r\nfor", 15), "mat OK\r\n"},
@@ -122,10 +146,16 @@ TEST_F(ControlCommandsTest, FormatFindsOkInWholeLinesAcrossReads)
     }
 }
 
-TEST_F(ControlCommandsTest, FormatAllowsSeventyOrOneHundredPollsPerLine)
-{
-    struct Case { bool quiet; std::uint64_t arrival; bool ok; } cases[] = {
-        {false, 7000, true}, {false, 7001, false}, {true, 10000, true}, {true, 10001, false},
+TEST_F(ControlCommandsTest, FormatAllowsSeventyOrOneHundredPollsPerLine) {
+    struct Case {
+        bool quiet;
+        std::uint64_t arrival;
+        bool ok;
+    } cases[] = {
+        {false, 7000, true},
+        {false, 7001, false},
+        {true, 10000, true},
+        {true, 10001, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.quiet ? "quiet " : "interactive ") << c.arrival);
@@ -139,13 +169,12 @@ TEST_F(ControlCommandsTest, FormatAllowsSeventyOrOneHundredPollsPerLine)
         EXPECT_EQ(com.FormatFaxData(c.quiet), c.ok ? CommandOutcome::Done : CommandOutcome::NoReply);
         EXPECT_EQ(com.IsOpen(), c.ok);
         if (!c.ok) {
-            EXPECT_EQ(Since(start), c.arrival - 1 + 100);  // the poll after the limit
+            EXPECT_EQ(Since(start), c.arrival - 1 + 100); // the poll after the limit
         }
     }
 }
 
-TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller)
-{
+TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller) {
     const std::string noReply = J("OvraのFaxデータ初期化要求の応答がありません。");
     EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::NoReply);
     EXPECT_TRUE(ui.Boxes().empty());
@@ -161,8 +190,7 @@ TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller)
     EXPECT_FALSE(com.IsOpen());
 }
 
-TEST_F(ControlCommandsTest, FormatTextOver99BytesFailsSilentlyWithThePortOpen)
-{
+TEST_F(ControlCommandsTest, FormatTextOver99BytesFailsSilentlyWithThePortOpen) {
     line.Reply(Repeat('.', 100), 500);
     EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::BadReply);
     EXPECT_TRUE(ui.Boxes().empty());
@@ -170,8 +198,7 @@ TEST_F(ControlCommandsTest, FormatTextOver99BytesFailsSilentlyWithThePortOpen)
     EXPECT_EQ(clock.Now(), 500u);
 }
 
-TEST_F(ControlCommandsTest, FormatEndsAtOnceWhenTheDeviceIsUnplugged)
-{
+TEST_F(ControlCommandsTest, FormatEndsAtOnceWhenTheDeviceIsUnplugged) {
     line.UnplugAt(1000);
     EXPECT_EQ(com.FormatFaxData(true), CommandOutcome::NoReply);
     EXPECT_FALSE(com.IsOpen());
@@ -181,9 +208,11 @@ TEST_F(ControlCommandsTest, FormatEndsAtOnceWhenTheDeviceIsUnplugged)
 
 // --- clock ---
 
-TEST_F(ControlCommandsTest, SetClockSendsTwoDigitFieldsOfTheLocalTime)
-{
-    struct Case { int year, month, day, hour, minute, second; const char* command; } cases[] = {
+TEST_F(ControlCommandsTest, SetClockSendsTwoDigitFieldsOfTheLocalTime) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        const char* command;
+    } cases[] = {
         {2031, 3, 7, 9, 5, 3, "T=31,03,07,09,05,03\r"},
         {2100, 12, 31, 23, 59, 59, "T=00,12,31,23,59,59\r"},
         {2009, 1, 1, 0, 0, 0, "T=09,01,01,00,00,00\r"},
@@ -201,9 +230,12 @@ TEST_F(ControlCommandsTest, SetClockSendsTwoDigitFieldsOfTheLocalTime)
     }
 }
 
-TEST_F(ControlCommandsTest, SetClockFailuresTellTheUserAndCloseThePort)
-{
-    struct Case { std::string reply; std::string box; CommandOutcome outcome; } cases[] = {
+TEST_F(ControlCommandsTest, SetClockFailuresTellTheUserAndCloseThePort) {
+    struct Case {
+        std::string reply;
+        std::string box;
+        CommandOutcome outcome;
+    } cases[] = {
         {"NG\r\n", J("Ovra時刻設定要求の応答が受け取れませんでした。"), CommandOutcome::BadReply},
         {"", J("Ovra時刻設定要求の応答がありません。"), CommandOutcome::NoReply},
     };
@@ -221,18 +253,16 @@ TEST_F(ControlCommandsTest, SetClockFailuresTellTheUserAndCloseThePort)
     EXPECT_FALSE(com.WriteAllSettings());
 }
 
-TEST_F(ControlCommandsTest, ReadClockTextIsTheReplyUnexamined)
-{
+TEST_F(ControlCommandsTest, ReadClockTextIsTheReplyUnexamined) {
     line.Reply("31/03/07 09:05:03 NG?\r\n");
     EXPECT_EQ(com.ReadClockText(), "31/03/07 09:05:03 NG?");
     EXPECT_TRUE(ui.Boxes().empty());
-    EXPECT_EQ(com.ReadClockText(), std::nullopt);  // silence
+    EXPECT_EQ(com.ReadClockText(), std::nullopt); // silence
     EXPECT_EQ(ui.Boxes(), Texts{J("Ovra RTC要求の応答がありません。")});
     EXPECT_FALSE(com.IsOpen());
 }
 
-TEST_F(ControlCommandsTest, ReadClockShowsTheReplyUnexamined)
-{
+TEST_F(ControlCommandsTest, ReadClockShowsTheReplyUnexamined) {
     line.Reply("31/03/07 09:05:03 NG?\r\n");
     com.ReadClock();
     EXPECT_EQ(line.Written(), "T?\r");
@@ -240,7 +270,7 @@ TEST_F(ControlCommandsTest, ReadClockShowsTheReplyUnexamined)
     EXPECT_TRUE(com.IsOpen());
 
     ui.events.clear();
-    com.ReadClock();  // silence
+    com.ReadClock(); // silence
     EXPECT_EQ(ui.Boxes(), Texts{J("Ovra RTC要求の応答がありません。")});
     EXPECT_FALSE(com.IsOpen());
 }

@@ -19,36 +19,29 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-double CpuSeconds()
-{
+double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-long MsSince(Steady::time_point start)
-{
+long MsSince(Steady::time_point start) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start).count());
 }
 
 // The far end of a pseudo-terminal, answering "?" like the device.
 class PtyDevice {
 public:
-    PtyDevice()
-    {
+    PtyDevice() {
         m_master = posix_openpt(O_RDWR | O_NOCTTY);
         if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0) m_path = ptsname(m_master);
     }
-    ~PtyDevice()
-    {
-        HangUp();
-    }
+    ~PtyDevice() { HangUp(); }
     const std::string& Path() const { return m_path; }
 
     // Answers one "?" line, within `ms`.
-    void AnswerProbe(int ms)
-    {
+    void AnswerProbe(int ms) {
         std::string got;
         const auto start = Steady::now();
         while (got.find('\r') == std::string::npos && MsSince(start) < ms) {
@@ -61,12 +54,10 @@ public:
         }
         if (got.find("?\r") != std::string::npos) Send("Ovra ZEL 1.3\r\n");
     }
-    void Send(const std::string& bytes)
-    {
+    void Send(const std::string& bytes) {
         if (write(m_master, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "write to the line failed";
     }
-    void HangUp()
-    {
+    void HangUp() {
         if (m_master >= 0) close(m_master);
         m_master = -1;
     }
@@ -76,8 +67,7 @@ private:
     std::string m_path;
 };
 
-TEST(RealLineTest, FindsTheDeviceWaitsWithoutBurningTheProcessorAndNoticesItGoing)
-{
+TEST(RealLineTest, FindsTheDeviceWaitsWithoutBurningTheProcessorAndNoticesItGoing) {
     PtyDevice device;
     ASSERT_FALSE(device.Path().empty());
     RecordingUi ui;

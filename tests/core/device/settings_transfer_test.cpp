@@ -7,21 +7,16 @@
 
 namespace {
 
-std::string ItemLine(int k, const std::string& value)
-{
-    return Tag(k % 100) + "=" + value;
-}
+std::string ItemLine(int k, const std::string& value) { return Tag(k % 100) + "=" + value; }
 
 // The device's answer to "rdsetup": 64 item lines and the closing line.
-std::string Dump(const std::vector<std::string>& values, const std::string& closing = "OK")
-{
+std::string Dump(const std::vector<std::string>& values, const std::string& closing = "OK") {
     std::string dump;
     for (int k = 0; k < kItemCount; ++k) dump += ItemLine(k, values[k]) + "\r\n";
     return dump + closing + "\r\n";
 }
 
-std::vector<std::string> NumberedValues(const std::string& prefix = "v")
-{
+std::vector<std::string> NumberedValues(const std::string& prefix = "v") {
     std::vector<std::string> values;
     for (int k = 0; k < kItemCount; ++k) values.push_back(prefix + std::to_string(k));
     return values;
@@ -29,26 +24,23 @@ std::vector<std::string> NumberedValues(const std::string& prefix = "v")
 
 class SettingsTransferTest : public DeviceTest {
 protected:
-    void FillValues(const std::string& text)
-    {
+    void FillValues(const std::string& text) {
         for (auto& v : com.m_values) v = text;
     }
-    bool ValuesAre(int from, int to, const std::vector<std::string>& expected)
-    {
+    bool ValuesAre(int from, int to, const std::vector<std::string>& expected) {
         for (int k = from; k < to; ++k)
             if (com.m_values[k] != expected[k]) return false;
         return true;
     }
 };
 
-TEST_F(SettingsTransferTest, BulkReadStoresEveryValueByteForByte)
-{
+TEST_F(SettingsTransferTest, BulkReadStoresEveryValueByteForByte) {
     auto values = NumberedValues();
-    values[3] = "";                      // a line ending right after its "="
-    values[23] = "pa=ss==word";          // only the tag's "=" separates
-    values[40] = J("転送先 ＠ 例");      // CP932 bytes travel unchanged
+    values[3] = "";                 // a line ending right after its "="
+    values[23] = "pa=ss==word";     // only the tag's "=" separates
+    values[40] = J("転送先 ＠ 例"); // CP932 bytes travel unchanged
     line.At(clock.Now(), std::string("junk before the command"));
-    line.Reply(Dump(values), 20, {37, 3});  // in odd chunks: some LFs start the next chunk
+    line.Reply(Dump(values), 20, {37, 3}); // in odd chunks: some LFs start the next chunk
     ASSERT_TRUE(com.ReadAllSettings());
     EXPECT_EQ(line.Written(), "rdsetup\r");
     EXPECT_TRUE(ValuesAre(0, 64, values));
@@ -59,8 +51,7 @@ TEST_F(SettingsTransferTest, BulkReadStoresEveryValueByteForByte)
     EXPECT_EQ(ui.ProgressTexts(), std::vector<std::string>{J("rdsetupを送信。")});
 }
 
-TEST_F(SettingsTransferTest, BulkReadFailuresKeepEarlierValuesAndStopAtTheBadLine)
-{
+TEST_F(SettingsTransferTest, BulkReadFailuresKeepEarlierValuesAndStopAtTheBadLine) {
     const auto values = NumberedValues();
     auto misnumbered = Dump(values);
     misnumbered.replace(misnumbered.find("[05]"), 4, "[06]");
@@ -72,7 +63,7 @@ TEST_F(SettingsTransferTest, BulkReadFailuresKeepEarlierValuesAndStopAtTheBadLin
     struct Case {
         const char* name;
         std::string dump;
-        int updated;            // items 0..updated-1 hold the new values
+        int updated; // items 0..updated-1 hold the new values
         std::string progress;
     } cases[] = {
         {"index mismatch", misnumbered, 5, J("一括読み出しのインデックスが不一致。")},
@@ -96,16 +87,14 @@ TEST_F(SettingsTransferTest, BulkReadFailuresKeepEarlierValuesAndStopAtTheBadLin
     }
 }
 
-TEST_F(SettingsTransferTest, BulkReadSilenceFailsAfterElevenEmptyPolls)
-{
+TEST_F(SettingsTransferTest, BulkReadSilenceFailsAfterElevenEmptyPolls) {
     line.Reply(Dump(NumberedValues()).substr(0, 200));
     const auto start = clock.Now();
     EXPECT_FALSE(com.ReadAllSettings());
     EXPECT_EQ(Since(start), 11u * 200u);
 }
 
-TEST_F(SettingsTransferTest, UnplugDuringTheBulkReadEndsItAtOnce)
-{
+TEST_F(SettingsTransferTest, UnplugDuringTheBulkReadEndsItAtOnce) {
     line.Reply(Dump(NumberedValues()).substr(0, 500));
     line.UnplugAt(clock.Now() + 30);
     EXPECT_FALSE(com.ReadAllSettings());
@@ -118,34 +107,33 @@ TEST_F(SettingsTransferTest, UnplugDuringTheBulkReadEndsItAtOnce)
 // A device that takes the bulk write: "YES" for every item line, "OK" at the
 // end, once it has stored the table (`storeMs` after the last "YES"; 0: in
 // the same piece right behind it).
-void AcceptBulkWrite(ScriptedLine& line, int refuseItem = -1, unsigned storeMs = 2000)
-{
-    line.Device([&line, refuseItem, storeMs](const std::string& written) -> std::string {
-        if (written == "wrsetup") return {};
-        int k = -1;
-        if (std::sscanf(written.c_str(), "[%d]=", &k) != 1) return "ERROR\r\n";
-        if (k == refuseItem) return "NO\r\n";
-        if (k == kItemCount - 1 && storeMs == 0) return "YES\r\nOK\r\n";
-        if (k == kItemCount - 1) line.After(storeMs, "OK\r\n");
-        return "YES\r\n";
-    }, 5);
+void AcceptBulkWrite(ScriptedLine& line, int refuseItem = -1, unsigned storeMs = 2000) {
+    line.Device(
+        [&line, refuseItem, storeMs](const std::string& written) -> std::string {
+            if (written == "wrsetup") return {};
+            int k = -1;
+            if (std::sscanf(written.c_str(), "[%d]=", &k) != 1) return "ERROR\r\n";
+            if (k == refuseItem) return "NO\r\n";
+            if (k == kItemCount - 1 && storeMs == 0) return "YES\r\nOK\r\n";
+            if (k == kItemCount - 1) line.After(storeMs, "OK\r\n");
+            return "YES\r\n";
+        },
+        5);
 }
 
 // The closing "OK" may already be queued when the last "YES" has been read:
 // nothing between the two may discard it.
-TEST_F(SettingsTransferTest, BulkWriteKeepsAnOkRightBehindTheLastYes)
-{
+TEST_F(SettingsTransferTest, BulkWriteKeepsAnOkRightBehindTheLastYes) {
     for (auto& v : com.m_values) v = "1";
     AcceptBulkWrite(line, -1, 0);
     EXPECT_TRUE(com.WriteAllSettings());
     EXPECT_EQ(line.Writes().size(), 65u);
 }
 
-TEST_F(SettingsTransferTest, BulkWriteSendsEveryItemLineAndWaitsForOk)
-{
+TEST_F(SettingsTransferTest, BulkWriteSendsEveryItemLineAndWaitsForOk) {
     const auto values = NumberedValues("w");
     for (int k = 0; k < kItemCount; ++k) com.m_values[k] = values[k];
-    com.m_values[10] = Repeat('x', CZelCom::kMaxBulkValue);  // the longest that fits
+    com.m_values[10] = Repeat('x', CZelCom::kMaxBulkValue); // the longest that fits
     AcceptBulkWrite(line);
     ASSERT_TRUE(com.WriteAllSettings());
 
@@ -161,34 +149,35 @@ TEST_F(SettingsTransferTest, BulkWriteSendsEveryItemLineAndWaitsForOk)
 
     // ...but no progress text shows them: the connection, SMTP and POP passwords.
     const auto progress = ui.ProgressTexts();
-    ASSERT_EQ(progress.size(), 62u);  // "wrsetup" and 61 items
+    ASSERT_EQ(progress.size(), 62u); // "wrsetup" and 61 items
     EXPECT_EQ(progress[0], J("wrsetupを送信。"));
     EXPECT_EQ(progress[1], J("アイテム[00]=w0を書き込み"));
     for (const auto& text : progress)
         for (const char* password : {"=w2を", "w23", "w34"}) EXPECT_EQ(text.find(J(password)), std::string::npos);
 }
 
-TEST_F(SettingsTransferTest, BulkWriteStopsAtTheFirstLineWithoutYes)
-{
+TEST_F(SettingsTransferTest, BulkWriteStopsAtTheFirstLineWithoutYes) {
     for (auto& v : com.m_values) v = "1";
     AcceptBulkWrite(line, 10);
     EXPECT_FALSE(com.WriteAllSettings());
-    ASSERT_EQ(line.Writes().size(), 12u);  // "wrsetup" and items 0..10
+    ASSERT_EQ(line.Writes().size(), 12u); // "wrsetup" and items 0..10
     EXPECT_EQ(line.Writes().back(), "[10]=1\r");
     EXPECT_EQ(ui.ProgressTexts().back(), J("一括書き込みにて応答YESが返らず。"));
     EXPECT_TRUE(com.IsOpen());
 }
 
-TEST_F(SettingsTransferTest, BulkWriteWithoutTheFinalOk)
-{
+TEST_F(SettingsTransferTest, BulkWriteWithoutTheFinalOk) {
     line.Device([](const std::string& w) { return w == "wrsetup" ? std::string() : std::string("YES\r\n"); });
     EXPECT_FALSE(com.WriteAllSettings());
     EXPECT_EQ(ui.ProgressTexts().back(), J("一括書き込み終了にて応答(OK)がタイムアウト。"));
 }
 
-TEST_F(SettingsTransferTest, UnsendableValuesStopTheBulkWriteBeforeAnythingIsSent)
-{
-    struct Case { const char* name; int item; std::string value; } cases[] = {
+TEST_F(SettingsTransferTest, UnsendableValuesStopTheBulkWriteBeforeAnythingIsSent) {
+    struct Case {
+        const char* name;
+        int item;
+        std::string value;
+    } cases[] = {
         {"295 bytes", 12, Repeat('x', 295)},
         {"carriage return", 40, "a\rb"},
         {"line feed", 0, "a\nb"},
@@ -208,25 +197,23 @@ TEST_F(SettingsTransferTest, UnsendableValuesStopTheBulkWriteBeforeAnythingIsSen
     EXPECT_EQ(com.FindUnsendableValue(), -1);
 }
 
-TEST_F(SettingsTransferTest, BulkWriteOnAClosedPortFailsAtOnce)
-{
+TEST_F(SettingsTransferTest, BulkWriteOnAClosedPortFailsAtOnce) {
     com.Close();
     EXPECT_FALSE(com.WriteAllSettings());
     EXPECT_FALSE(com.ReadAllSettings());
     EXPECT_EQ(clock.Now(), 0u);
 }
 
-TEST_F(SettingsTransferTest, ReadItem)
-{
-    struct Case { const char* name; std::string reply; std::optional<std::string> value; } cases[] = {
-        {"value", "[38]=SN-0001\r\n", "SN-0001"},
-        {"value with =", "echo [38]=A=B\r\n", "A=B"},
-        {"empty value", "[38]=\r\n", ""},
-        {"the value ERROR", "[38]=ERROR\r\n", "ERROR"},
-        {"other tag", "[37]=SN\r\n", std::nullopt},
-        {"tag without =", "[38]\r\n", std::nullopt},
-        {"empty line", "\r\n", std::nullopt},
-        {"silence", "", std::nullopt},
+TEST_F(SettingsTransferTest, ReadItem) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"value", "[38]=SN-0001\r\n", "SN-0001"},   {"value with =", "echo [38]=A=B\r\n", "A=B"},
+        {"empty value", "[38]=\r\n", ""},           {"the value ERROR", "[38]=ERROR\r\n", "ERROR"},
+        {"other tag", "[37]=SN\r\n", std::nullopt}, {"tag without =", "[38]\r\n", std::nullopt},
+        {"empty line", "\r\n", std::nullopt},       {"silence", "", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,8 +225,7 @@ TEST_F(SettingsTransferTest, ReadItem)
     EXPECT_EQ(ui.ProgressTexts().front(), J("アイテム[38]を読み出し中・・・"));
 }
 
-TEST_F(SettingsTransferTest, WriteItemAndFinalizeWrite)
-{
+TEST_F(SettingsTransferTest, WriteItemAndFinalizeWrite) {
     line.Reply("OK\r\n");
     EXPECT_TRUE(com.WriteItem(38, "SN-0002"));
     line.Reply("NG\r\n");
@@ -248,7 +234,10 @@ TEST_F(SettingsTransferTest, WriteItemAndFinalizeWrite)
     EXPECT_FALSE(com.WriteItem(38, "SN-0002"));
     EXPECT_EQ(line.Writes(), std::vector<std::string>(3, "[38]=SN-0002\r"));
 
-    struct Case { std::string reply; bool ok; } cases[] = {{"write OK\r\n", true}, {"NG\r\n", false}, {"", false}};
+    struct Case {
+        std::string reply;
+        bool ok;
+    } cases[] = {{"write OK\r\n", true}, {"NG\r\n", false}, {"", false}};
     for (const auto& c : cases) {
         ui.events.clear();
         line.Reply(c.reply);

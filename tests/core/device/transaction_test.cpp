@@ -8,25 +8,26 @@ namespace {
 
 using TransactionTest = DeviceTest;
 
-TEST_F(TransactionTest, TransactPurgesSendsTheCommandWithCrAndReturnsTheLine)
-{
+TEST_F(TransactionTest, TransactPurgesSendsTheCommandWithCrAndReturnsTheLine) {
     line.At(0, "stale\r\n");
     line.Reply("ZEL Ovra\r\n", 40);
     EXPECT_EQ(com.Transact("?", 5), "ZEL Ovra");
     EXPECT_EQ(line.Written(), "?\r");
 }
 
-TEST_F(TransactionTest, TransactWithAnEmptyCommandSendsNothingAndTakesTheNextLine)
-{
+TEST_F(TransactionTest, TransactWithAnEmptyCommandSendsNothingAndTakesTheNextLine) {
     line.At(0, "first\r\nsecond\r\n");
     EXPECT_EQ(com.Transact("", 5), "first");
     EXPECT_EQ(com.Transact("", 5), "second");
     EXPECT_TRUE(line.Writes().empty());
 }
 
-TEST_F(TransactionTest, TransactGivesAnEmptyTextForEveryBadReply)
-{
-    struct Case { const char* name; std::string reply; std::string expected; } cases[] = {
+TEST_F(TransactionTest, TransactGivesAnEmptyTextForEveryBadReply) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string expected;
+    } cases[] = {
         {"97 characters", Repeat('a', 97) + "\r\n", Repeat('a', 97)},
         {"98 characters", Repeat('a', 98) + "\r\n", ""},
         {"empty line", "\r\n", ""},
@@ -40,14 +41,12 @@ TEST_F(TransactionTest, TransactGivesAnEmptyTextForEveryBadReply)
     }
 }
 
-TEST_F(TransactionTest, ATimeoutUnitIsOneHundredEmptyPolls)
-{
+TEST_F(TransactionTest, ATimeoutUnitIsOneHundredEmptyPolls) {
     EXPECT_EQ(com.Transact("?", 5), "");
     EXPECT_EQ(clock.Now(), 501u);
 }
 
-TEST_F(TransactionTest, ACommandTooLongForOneWriteIsNotSentAndNotAwaited)
-{
+TEST_F(TransactionTest, ACommandTooLongForOneWriteIsNotSentAndNotAwaited) {
     EXPECT_EQ(com.Transact(Repeat('c', 300), 20), "");
     EXPECT_TRUE(line.Writes().empty());
     EXPECT_EQ(clock.Now(), 0u);
@@ -55,19 +54,17 @@ TEST_F(TransactionTest, ACommandTooLongForOneWriteIsNotSentAndNotAwaited)
     EXPECT_EQ(line.Written(), Repeat('c', 299) + "\r");
 }
 
-TEST_F(TransactionTest, WaitForLineSkipsOtherLinesAndEchoesThem)
-{
+TEST_F(TransactionTest, WaitForLineSkipsOtherLinesAndEchoesThem) {
     const std::string ring = J("RING 待機中・・・");
     line.At(1000, "booting\r\n");
     line.At(3000, "init\r\n" + J("> RING 待機中・・・ <") + "\r\n");
     EXPECT_TRUE(com.WaitForLine(ring, 100, true));
-    EXPECT_EQ(ui.ProgressTexts(), (std::vector<std::string>{J("bootingを受信。"), J("initを受信。"),
-                                                            J("> RING 待機中・・・ <を受信。")}));
+    EXPECT_EQ(ui.ProgressTexts(),
+              (std::vector<std::string>{J("bootingを受信。"), J("initを受信。"), J("> RING 待機中・・・ <を受信。")}));
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-TEST_F(TransactionTest, WaitForLineFailsWhenNoLineCompletesInTime)
-{
+TEST_F(TransactionTest, WaitForLineFailsWhenNoLineCompletesInTime) {
     line.At(0, "partial");
     EXPECT_FALSE(com.WaitForLine("RING", 100, false));
     EXPECT_EQ(clock.Now(), 10001u);
@@ -76,32 +73,34 @@ TEST_F(TransactionTest, WaitForLineFailsWhenNoLineCompletesInTime)
 
 // A device that keeps talking without ever sending the awaited line (a
 // restart that never ends) holds the wait for 60 s in all, not for ever.
-TEST_F(TransactionTest, WaitForLineEndsAfterSixtySecondsOfOtherLines)
-{
+TEST_F(TransactionTest, WaitForLineEndsAfterSixtySecondsOfOtherLines) {
     for (int k = 1; k <= 1000; ++k) line.At(250u * k, "System check " + std::to_string(k) + "\r\n");
     EXPECT_FALSE(com.WaitForLine(J("RING 待機中・・・"), 100, true));
     EXPECT_GE(clock.Now(), 60000u);
     EXPECT_LT(clock.Now(), 60500u);
-    line.At(clock.Now(), J("RING 待機中・・・\r\n"));  // a late idle line still ends a new wait at once
+    line.At(clock.Now(), J("RING 待機中・・・\r\n")); // a late idle line still ends a new wait at once
     EXPECT_TRUE(com.WaitForLine(J("RING 待機中・・・"), 100, false));
 }
 
 // A command the device never takes is given up after the write's wait: no
 // reply is waited for on top of it.
-TEST_F(TransactionTest, ACommandTheDeviceDoesNotTakeIsNotAwaited)
-{
+TEST_F(TransactionTest, ACommandTheDeviceDoesNotTakeIsNotAwaited) {
     line.HoldAfterWrites(1, ScriptedLine::kForever);
-    EXPECT_EQ(com.Transact("?", 1), "");  // the first goes out, its reply never comes
+    EXPECT_EQ(com.Transact("?", 1), ""); // the first goes out, its reply never comes
     const auto start = clock.Now();
     EXPECT_EQ(com.Transact("T?", 50), "");
     EXPECT_EQ(Since(start), static_cast<std::uint64_t>(CCom::kWriteWaitMs));
     EXPECT_EQ(line.Written(), "?\r");
 }
 
-TEST_F(TransactionTest, ExpectReplyMatchesByContainment)
-{
+TEST_F(TransactionTest, ExpectReplyMatchesByContainment) {
     const std::string ctx = J("一括書き込み");
-    struct Case { const char* name; std::string reply; bool ok; std::string progress; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool ok;
+        std::string progress;
+    } cases[] = {
         {"YES.", "YES.\r\n", true, ""},
         {"empty", "\r\n", false, ctx + J("にて応答(YES)が空。")},
         {"other", "NO\r\n", false, ctx + J("にて応答YESが返らず。")},
@@ -122,8 +121,7 @@ TEST_F(TransactionTest, ExpectReplyMatchesByContainment)
 
 class DiscoveryTest : public ::testing::Test {
 protected:
-    DiscoveryTest()
-    {
+    DiscoveryTest() {
         com.SetPortOpener(ports);
         com.SetClock(clock);
         com.SetUserInterface(ui);
@@ -137,8 +135,7 @@ protected:
     CZelCom com;
 };
 
-TEST_F(DiscoveryTest, FindsTheDeviceOnCom7)
-{
+TEST_F(DiscoveryTest, FindsTheDeviceOnCom7) {
     ports.Add("COM7", device, "/dev/ttyACM0");
     ASSERT_TRUE(com.Connect());
     EXPECT_EQ(com.m_portName, "COM7");
@@ -153,20 +150,18 @@ TEST_F(DiscoveryTest, FindsTheDeviceOnCom7)
     EXPECT_EQ(ui.ProgressTexts(), expected);
 }
 
-TEST_F(DiscoveryTest, ClosesAndSkipsAPortWhoseAnswerLacksZel)
-{
+TEST_F(DiscoveryTest, ClosesAndSkipsAPortWhoseAnswerLacksZel) {
     other.Device([](const std::string&) { return std::string("OK modem\r\n"); });
     ports.Add("COM3", other);
     ports.Add("COM7", device);
     ASSERT_TRUE(com.Connect());
     EXPECT_EQ(com.m_portName, "COM7");
     EXPECT_EQ(other.Written(), "?\r");
-    EXPECT_FALSE(other.IsOpen());  // free for other programs again
+    EXPECT_FALSE(other.IsOpen()); // free for other programs again
 }
 
-TEST_F(DiscoveryTest, NoDeviceGivesOneMessageAndNoOpenPort)
-{
-    ports.Add("COM3", other);  // silent: costs 5 units
+TEST_F(DiscoveryTest, NoDeviceGivesOneMessageAndNoOpenPort) {
+    ports.Add("COM3", other); // silent: costs 5 units
     ports.Refuse("COM5", platform::OpenError::Missing);
     ports.Refuse("COM6", platform::OpenError::Other);
     EXPECT_FALSE(com.Connect());
@@ -179,18 +174,18 @@ TEST_F(DiscoveryTest, NoDeviceGivesOneMessageAndNoOpenPort)
     EXPECT_EQ(ports.requested.back(), "COM99");
 }
 
-TEST_F(DiscoveryTest, NamesTheRefusedPortsWithWhy)
-{
+TEST_F(DiscoveryTest, NamesTheRefusedPortsWithWhy) {
     ports.Refuse("COM3", platform::OpenError::PermissionDenied, "/dev/ttyACM0");
     ports.Refuse("COM4", platform::OpenError::Busy, "/dev/ttyACM1");
     ports.Refuse("COM5", platform::OpenError::PermissionDenied, "/dev/ttyUSB0");
     ports.Refuse("COM6", platform::OpenError::NotTerminal, "/home/u/notes.txt");
     EXPECT_FALSE(com.Connect());
-    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{
-        J("Ovraに接続できません。\r\nCOM3 (/dev/ttyACM0)、COM5 (/dev/ttyUSB0) を開く権限がありません。"
-          "デバイスを所有するグループ（例: dialout）にユーザーを追加してください。"
-          "\r\nCOM4 (/dev/ttyACM1) は他のプログラムが使用中です。"
-          "\r\nCOM6 (/home/u/notes.txt) はシリアルポート（端末）ではないため、開きませんでした。")});
+    EXPECT_EQ(ui.Boxes(),
+              std::vector<std::string>{
+                  J("Ovraに接続できません。\r\nCOM3 (/dev/ttyACM0)、COM5 (/dev/ttyUSB0) を開く権限がありません。"
+                    "デバイスを所有するグループ（例: dialout）にユーザーを追加してください。"
+                    "\r\nCOM4 (/dev/ttyACM1) は他のプログラムが使用中です。"
+                    "\r\nCOM6 (/home/u/notes.txt) はシリアルポート（端末）ではないため、開きませんでした。")});
 
     // Found elsewhere: a refused port is not worth a word.
     ui.events.clear();
@@ -199,8 +194,7 @@ TEST_F(DiscoveryTest, NamesTheRefusedPortsWithWhy)
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-TEST_F(DiscoveryTest, ASecondOperationClosesThePortAndFindsTheDeviceAgain)
-{
+TEST_F(DiscoveryTest, ASecondOperationClosesThePortAndFindsTheDeviceAgain) {
     ports.Add("COM2", device);
     ASSERT_TRUE(com.Connect());
     ASSERT_TRUE(com.Connect());
@@ -209,8 +203,7 @@ TEST_F(DiscoveryTest, ASecondOperationClosesThePortAndFindsTheDeviceAgain)
     EXPECT_EQ(com.m_portName, "COM2");
 }
 
-TEST_F(DiscoveryTest, OnlyPortProbesThatPortAlone)
-{
+TEST_F(DiscoveryTest, OnlyPortProbesThatPortAlone) {
     ports.Add("COM7", device, "/dev/ttyACM0");
     com.SetOnlyPort("/dev/ttyACM0");
     ASSERT_TRUE(com.Connect());
@@ -222,12 +215,11 @@ TEST_F(DiscoveryTest, OnlyPortProbesThatPortAlone)
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraに接続できません。")});
 }
 
-TEST_F(DiscoveryTest, TheDeviceCopyStaysReadOnlyWhileTheSameDeviceIsFoundAgain)
-{
+TEST_F(DiscoveryTest, TheDeviceCopyStaysReadOnlyWhileTheSameDeviceIsFoundAgain) {
     const auto answersZel = [](const std::string& cmd) { return cmd == "?" ? std::string("ZEL\r\n") : ""; };
     ports.Add("COM2", device);
     ASSERT_TRUE(com.Connect());
-    com.m_bValuesRead = true;  // as after a bulk read
+    com.m_bValuesRead = true; // as after a bulk read
     ASSERT_TRUE(com.Connect());
     EXPECT_TRUE(com.m_bValuesRead);
 
@@ -251,20 +243,19 @@ TEST_F(DiscoveryTest, TheDeviceCopyStaysReadOnlyWhileTheSameDeviceIsFoundAgain)
 
 // All ports are asked at once, each with its own 5 units (501 empty 1 ms
 // polls); the result is the one asking them in turn would give.
-TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime)
-{
+TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime) {
     struct Port {
         int number;
-        std::string reply;      // the answer to "?" ("": silent)
-        unsigned delayMs = 0;   // after the "?"
+        std::string reply;    // the answer to "?" ("": silent)
+        unsigned delayMs = 0; // after the "?"
         LinePace pace = {};
         std::uint64_t goneAt = UINT64_MAX;
     };
     struct Case {
         const char* what;
         std::vector<Port> ports;
-        std::string found;      // "": not found
-        std::uint64_t ms;       // virtual time discovery took
+        std::string found; // "": not found
+        std::uint64_t ms;  // virtual time discovery took
     };
     const std::string zel = "Ovra ZEL v1.3\r\n";
     const Case cases[] = {
@@ -282,8 +273,7 @@ TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime)
     };
     // The ports of a case on a clock of their own, and a device object.
     struct Machine {
-        explicit Machine(const std::vector<Port>& ports)
-        {
+        explicit Machine(const std::vector<Port>& ports) {
             for (const Port& p : ports) {
                 lines.push_back(std::make_unique<ScriptedLine>(time));
                 if (!p.reply.empty()) lines.back()->Reply(p.reply, p.delayMs, p.pace);
@@ -321,8 +311,8 @@ TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime)
             EXPECT_EQ(line.configureCalls, 1) << name;
             EXPECT_EQ(line.IsOpen(), name == c.found) << name;
         }
-        EXPECT_EQ(seen.Boxes(), c.found.empty() ? std::vector<std::string>{J("Ovraに接続できません。")}
-                                                : std::vector<std::string>{});
+        EXPECT_EQ(seen.Boxes(),
+                  c.found.empty() ? std::vector<std::string>{J("Ovraに接続できません。")} : std::vector<std::string>{});
         const auto progress = seen.ProgressTexts();
         ASSERT_EQ(progress.size(), c.found.empty() ? 99u : 100u);
         EXPECT_EQ(progress[98], J("COM99にてOvra検索中・・・"));
@@ -334,8 +324,7 @@ TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime)
     }
 }
 
-TEST_F(DiscoveryTest, TheDevicePortIsLeftAsAProbeOfItAloneLeavesIt)
-{
+TEST_F(DiscoveryTest, TheDevicePortIsLeftAsAProbeOfItAloneLeavesIt) {
     // What follows the answer line stays waiting for the next reader.
     device.Device({});
     device.Reply("Ovra ZEL v1.3\r\nRING\r\n", 30);
@@ -346,7 +335,7 @@ TEST_F(DiscoveryTest, TheDevicePortIsLeftAsAProbeOfItAloneLeavesIt)
     EXPECT_EQ(com.Transact("", 5), "RING");
     EXPECT_TRUE(com.IsOpen());
     EXPECT_FALSE(other.IsOpen());
-    EXPECT_EQ(other.Written(), "?\r");  // above the device: asked all the same
+    EXPECT_EQ(other.Written(), "?\r"); // above the device: asked all the same
 
     // The next discovery closes it and asks it again.
     device.Reply("Ovra ZEL v1.3\r\n");
@@ -355,8 +344,7 @@ TEST_F(DiscoveryTest, TheDevicePortIsLeftAsAProbeOfItAloneLeavesIt)
     EXPECT_EQ(device.Written(), "?\r?\r");
 }
 
-TEST_F(DiscoveryTest, AnUnpluggedDeviceIsNotConnectedAnyMore)
-{
+TEST_F(DiscoveryTest, AnUnpluggedDeviceIsNotConnectedAnyMore) {
     ports.Add("COM1", device);
     ASSERT_TRUE(com.Connect());
     device.Unplug();

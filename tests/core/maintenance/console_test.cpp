@@ -13,8 +13,7 @@ using Lines = std::vector<std::string>;
 
 // --- mail sending test ---
 
-TEST(MailTestSession, ListsLinesAndJudgesTheResultAtTheIdleLine)
-{
+TEST(MailTestSession, ListsLinesAndJudgesTheResultAtTheIdleLine) {
     const std::string ok = J("正常にメール送信が完了しました。");
     const std::string failed = J("メール送信が異常終了しました。");
     const std::string idle = J("RING 待機中・・・");
@@ -23,7 +22,7 @@ TEST(MailTestSession, ListsLinesAndJudgesTheResultAtTheIdleLine)
         std::vector<std::string> chunks;
         Lines lines;
         int result;
-        std::string message;  // empty: not finished
+        std::string message; // empty: not finished
     } cases[] = {
         {"result and idle in one chunk", {"Result:0\r\n" + idle + "\r\n"}, {"Result:0", idle}, 0, ok},
         {"failure number", {"Result: 3\r\n", idle + "\r\n"}, {"Result: 3", idle}, 3, failed},
@@ -55,13 +54,12 @@ TEST(MailTestSession, ListsLinesAndJudgesTheResultAtTheIdleLine)
 
 class MaintenancePortTest : public MaintenanceTest {};
 
-TEST_F(MaintenancePortTest, MailTestSendsItsCommandAndPollsWithoutWaiting)
-{
+TEST_F(MaintenancePortTest, MailTestSendsItsCommandAndPollsWithoutWaiting) {
     OpenPort();
     MailTestSession session;
     session.Start(com);
     EXPECT_EQ(line.Written(), "testmail\r");
-    EXPECT_TRUE(session.Poll(com).lines.empty());  // nothing yet: returns at once
+    EXPECT_TRUE(session.Poll(com).lines.empty()); // nothing yet: returns at once
     EXPECT_EQ(clock.Now(), 0u);
     line.At(0, "Result:0\r\n" + J("RING 待機中・・・\r\n"));
     EXPECT_TRUE(session.Poll(com).finished);
@@ -69,8 +67,7 @@ TEST_F(MaintenancePortTest, MailTestSendsItsCommandAndPollsWithoutWaiting)
 
 // An idle line already queued (left by an apply whose restart wait ran
 // out, say) belongs to no test: it must not end this one at its first poll.
-TEST_F(MaintenancePortTest, MailTestDiscardsInputQueuedBeforeItsCommand)
-{
+TEST_F(MaintenancePortTest, MailTestDiscardsInputQueuedBeforeItsCommand) {
     OpenPort();
     line.At(0, J("RING 待機中・・・\r\n"));
     MailTestSession session;
@@ -88,12 +85,11 @@ TEST_F(MaintenancePortTest, MailTestDiscardsInputQueuedBeforeItsCommand)
 
 // --- console ---
 
-TEST(ConsoleLineAssembler, SplitsChunksIntoTrimmedEntries)
-{
+TEST(ConsoleLineAssembler, SplitsChunksIntoTrimmedEntries) {
     struct Case {
         const char* name;
         std::vector<std::string> chunks;
-        std::vector<Lines> entries;  // per chunk
+        std::vector<Lines> entries; // per chunk
         std::string pending;
     } cases[] = {
         {"one line", {"OK\r\n"}, {{"OK"}}, ""},
@@ -113,11 +109,10 @@ TEST(ConsoleLineAssembler, SplitsChunksIntoTrimmedEntries)
     }
 }
 
-TEST_F(MaintenancePortTest, ConsoleTicksTake255BytesEach)
-{
+TEST_F(MaintenancePortTest, ConsoleTicksTake255BytesEach) {
     OpenPort();
     std::string burst;
-    for (int i = 0; i < 60; ++i) burst += "line " + std::to_string(i % 10) + "..\r\n";  // 600 bytes
+    for (int i = 0; i < 60; ++i) burst += "line " + std::to_string(i % 10) + "..\r\n"; // 600 bytes
     ASSERT_EQ(burst.size(), 600u);
     line.At(0, burst);
     ConsoleLineAssembler assembler;
@@ -135,8 +130,7 @@ TEST_F(MaintenancePortTest, ConsoleTicksTake255BytesEach)
     EXPECT_EQ(assembler.Pending(), "");
 }
 
-TEST_F(MaintenancePortTest, ConsoleLogIsSavedInCp932WithCrLf)
-{
+TEST_F(MaintenancePortTest, ConsoleLogIsSavedInCp932WithCrLf) {
     const Lines entries{"12:00:00 OK", J("12:00:01 受信完了")};
     EXPECT_TRUE(SaveConsoleLog(ui, Path("log.txt"), entries));
     EXPECT_EQ(ReadFileBytes(Path("log.txt")), "12:00:00 OK\r\n" + J("12:00:01 受信完了") + "\r\n");
@@ -151,8 +145,7 @@ TEST_F(MaintenancePortTest, ConsoleLogIsSavedInCp932WithCrLf)
     EXPECT_EQ(ui.Boxes()[0].rfind(J("ログファイルが保存できません。"), 0), 0u);
 }
 
-TEST_F(MaintenancePortTest, ConsoleCommandIsSentWithItsCrOrRefusedWhole)
-{
+TEST_F(MaintenancePortTest, ConsoleCommandIsSentWithItsCrOrRefusedWhole) {
     line.Device([](const std::string& l) { return l == "?" ? "ZEL\r\n" : ""; });
     EXPECT_EQ(SendConsoleCommand(com, ui, std::string(299, 'c')), ConsoleSendStatus::Sent);
     EXPECT_EQ(line.Writes().back(), std::string(299, 'c') + "\r");
@@ -172,20 +165,18 @@ TEST_F(MaintenancePortTest, ConsoleCommandIsSentWithItsCrOrRefusedWhole)
 
 // --- product serial number ---
 
-TEST_F(MaintenancePortTest, SerialNumberReadGivesNothingWhenTheDeviceDoesNotAnswer)
-{
+TEST_F(MaintenancePortTest, SerialNumberReadGivesNothingWhenTheDeviceDoesNotAnswer) {
     OpenPort();
     line.Reply("");
     EXPECT_EQ(ReadSerialNumber(com), std::nullopt);
     line.Reply("[38]=A12345\r\n");
     EXPECT_EQ(ReadSerialNumber(com), "A12345");
-    line.Reply("[38]=ERROR\r\n");  // a number that really is "ERROR"
+    line.Reply("[38]=ERROR\r\n"); // a number that really is "ERROR"
     EXPECT_EQ(ReadSerialNumber(com), "ERROR");
     EXPECT_EQ(line.Writes(), (Lines{"[38]?\r", "[38]?\r", "[38]?\r"}));
 }
 
-TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported)
-{
+TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported) {
     OpenPort();
     line.Device([](const std::string&) { return "OK\r\n"; });
     EXPECT_TRUE(WriteSerialNumber(com, ui, ""));
@@ -197,8 +188,7 @@ TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported)
     EXPECT_EQ(com.m_values[kItemSerialNumber], std::string(92, '9'));
 }
 
-TEST_F(MaintenancePortTest, SerialNumberThatCouldNotBeReadBackIsRefused)
-{
+TEST_F(MaintenancePortTest, SerialNumberThatCouldNotBeReadBackIsRefused) {
     OpenPort();
     EXPECT_FALSE(WriteSerialNumber(com, ui, std::string(93, '9')));
     EXPECT_TRUE(line.Writes().empty());

@@ -10,35 +10,38 @@
 
 namespace {
 
-std::string Image(std::size_t n)
-{
+std::string Image(std::size_t n) {
     std::string bytes(n, '\0');
     for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(i * 7);
     return bytes;
 }
 
-TEST(ProposedFaxName, TakesTheSixthFieldAndTheStamp)
-{
-    struct Case { std::string line; std::string name; } cases[] = {
+TEST(ProposedFaxName, TakesTheSixthFieldAndTheStamp) {
+    struct Case {
+        std::string line;
+        std::string name;
+    } cases[] = {
         {"1,2,3,4,5,0312345678,(240131235959.tif)\r\n", "ovra_0312345678_20240131_235959.tiff"},
         {"1,2,3,4,5,0312345678,(24013123.tif)\r\n", "ovra_0312345678_20240131_23.tiff"},
-        {"1,2,3,4\r\n", "ovra__20_.tiff"},                                   // fewer than five commas
-        {"1,2,(240131235959.tif),4\r\n", "ovra__20_.tiff"},                  // stamp before the fifth comma
-        {"1,2,3,4,5,(240131235959.tif)\r\n", "ovra__20240131_235959.tiff"},  // exactly five commas
-        {"1,2,3,4,5,0312345678,240131235959.tif\r\n", "ovra_0312345678_20_.tiff"},  // no "("
-        {"1,2,3,4,5,0312345678,(240131235959\r\n", "ovra_0312345678_20_.tiff"},     // no "." after it
-        {"", "ovra__20_.tiff"},                                              // no line at all
+        {"1,2,3,4\r\n", "ovra__20_.tiff"},                                         // fewer than five commas
+        {"1,2,(240131235959.tif),4\r\n", "ovra__20_.tiff"},                        // stamp before the fifth comma
+        {"1,2,3,4,5,(240131235959.tif)\r\n", "ovra__20240131_235959.tiff"},        // exactly five commas
+        {"1,2,3,4,5,0312345678,240131235959.tif\r\n", "ovra_0312345678_20_.tiff"}, // no "("
+        {"1,2,3,4,5,0312345678,(240131235959\r\n", "ovra_0312345678_20_.tiff"},    // no "." after it
+        {"", "ovra__20_.tiff"},                                                    // no line at all
         // Device text never leads the save elsewhere nor puts control characters in the name.
         {"1,2,3,4,5,../../.bashrc,(2401/1\t35959.tif)\r\n", "ovra_.._.._.bashrc_202401_1__35959.tiff"},
         {"1,2,3,4,5,03\r12\x7f,(240131\n35959.tif)\r\n", "ovra_03_12__20240131__35959.tiff"},
-        {"1,2,3,4,5,\x83\x5c,(240131235959.tif)\r\n", "ovra_\x83\x5c_20240131_235959.tiff"},  // a kana stays whole
+        {"1,2,3,4,5,\x83\x5c,(240131235959.tif)\r\n", "ovra_\x83\x5c_20240131_235959.tiff"}, // a kana stays whole
     };
     for (const auto& c : cases) EXPECT_EQ(ProposedFaxName(c.line), c.name) << c.line;
 }
 
-TEST(ParseFileLength, ReadsLeadingDecimalLikeStrtol)
-{
-    struct Case { const char* line; long value; } cases[] = {
+TEST(ParseFileLength, ReadsLeadingDecimalLikeStrtol) {
+    struct Case {
+        const char* line;
+        long value;
+    } cases[] = {
         {"3000\r\n", 3000}, {"  +1024 bytes\r\n", 1024}, {"-5\r\n", -5}, {"\t42", 42}, {"size 12\r\n", 0}, {"", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseFileLength(c.line), c.value) << c.line;
@@ -46,8 +49,7 @@ TEST(ParseFileLength, ReadsLeadingDecimalLikeStrtol)
 
 class FaxRescueTest : public MaintenanceTest {
 protected:
-    FaxRescueResult Rescue(const std::string& reply)
-    {
+    FaxRescueResult Rescue(const std::string& reply) {
         OpenPort();
         line.Reply(reply);
         return RescueFaxTo(com, ui, Path("fax.tiff"));
@@ -55,12 +57,15 @@ protected:
     const std::string kSuccess = J("救出に成功し、指定のフォルダに tiff形式で保存しました。");
 };
 
-TEST_F(FaxRescueTest, ImageGoesToTheFileInBlocks)
-{
-    struct Case { const char* name; long length; std::size_t sent; } cases[] = {
+TEST_F(FaxRescueTest, ImageGoesToTheFileInBlocks) {
+    struct Case {
+        const char* name;
+        long length;
+        std::size_t sent;
+    } cases[] = {
         {"exact length", 3000, 3000},
-        {"a few bytes past a full block", 1024, 1030},  // the second block is written whole
-        {"no digits", 0, 10},                           // L = 0: one block
+        {"a few bytes past a full block", 1024, 1030}, // the second block is written whole
+        {"no digits", 0, 10},                          // L = 0: one block
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,8 +86,7 @@ TEST_F(FaxRescueTest, ImageGoesToTheFileInBlocks)
     }
 }
 
-TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile)
-{
+TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile) {
     for (const std::string reply : {"file none\r\n", ""}) {
         ui.events.clear();
         const auto result = Rescue(reply);
@@ -95,8 +99,7 @@ TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile)
     }
 }
 
-TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess)
-{
+TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess) {
     WriteFileBytes(Path("fax.tiff"), "an older fax");
     ::chmod(Path("fax.tiff").c_str(), 0644);
     const auto result = Rescue("3000\r\n" + Image(2000));
@@ -105,22 +108,22 @@ TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess)
     // What came takes the chosen name all the same, as the message says.
     EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), Image(2000));
     EXPECT_EQ(std::filesystem::status(Path("fax.tiff")).permissions(), std::filesystem::perms(0644));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary file left
-    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{
-                              J("受信データが途中で途切れたため、救出が完了しませんでした。(受信 2000 バイト／全体 3000 バイト)\r\n"
-                                "受信できた分を指定のフォルダに保存しましたが、ファイルが壊れている可能性があります。")});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary file left
+    EXPECT_EQ(ui.Boxes(),
+              std::vector<std::string>{
+                  J("受信データが途中で途切れたため、救出が完了しませんでした。(受信 2000 バイト／全体 3000 バイト)\r\n"
+                    "受信できた分を指定のフォルダに保存しましたが、ファイルが壊れている可能性があります。")});
 }
 
-TEST_F(FaxRescueTest, NegativeLengthIsNotReportedAsSuccess)
-{
+TEST_F(FaxRescueTest, NegativeLengthIsNotReportedAsSuccess) {
     const auto result = Rescue("-5\r\n" + Image(100));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_EQ(result.bytesWritten, 0);
-    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraから受け取ったデータ長(-5)が正しくないため、救出できませんでした。")});
+    EXPECT_EQ(ui.Boxes(),
+              std::vector<std::string>{J("Ovraから受け取ったデータ長(-5)が正しくないため、救出できませんでした。")});
 }
 
-TEST_F(FaxRescueTest, DeviceGoneMidImageKeepsWhatWasWritten)
-{
+TEST_F(FaxRescueTest, DeviceGoneMidImageKeepsWhatWasWritten) {
     OpenPort();
     line.Reply("5000\r\n" + Image(2500));
     line.UnplugAt(400);
@@ -132,8 +135,7 @@ TEST_F(FaxRescueTest, DeviceGoneMidImageKeepsWhatWasWritten)
     EXPECT_EQ(ui.Boxes()[0].rfind(J("Ovraとの通信が途中で切れたため、救出が完了しませんでした。"), 0), 0u);
 }
 
-TEST_F(FaxRescueTest, MenuCommandProposesTheNameFromTheHistoryAndAsksForTheImageAfterTheDialog)
-{
+TEST_F(FaxRescueTest, MenuCommandProposesTheNameFromTheHistoryAndAsksForTheImageAfterTheDialog) {
     AnswerProbe();
     line.Reply("1,2,3,4,5,0312345678,(240131235959.tif)\r\n2,2,3,4,5,0399999999,(240130101010.tif)\r\n");
     line.Reply("1500\r\n" + Image(1500));
@@ -155,16 +157,15 @@ TEST_F(FaxRescueTest, MenuCommandProposesTheNameFromTheHistoryAndAsksForTheImage
     line.ClearWritten();
     AnswerProbe();
     EXPECT_EQ(RunFaxRescue(com, u).outcome, FaxRescueResult::Outcome::Cancelled);
-    EXPECT_EQ(u.fileDialogs.at(0).proposedName, "ovra__20_.tiff");  // silence after "his"
+    EXPECT_EQ(u.fileDialogs.at(0).proposedName, "ovra__20_.tiff"); // silence after "his"
     EXPECT_EQ(line.Writes(), (std::vector<std::string>{"?\r", "his\r"}));
     EXPECT_TRUE(u.Boxes().empty());
 }
 
-TEST_F(FaxRescueTest, DeviceGoneDuringTheHistoryEndsBeforeTheDialog)
-{
+TEST_F(FaxRescueTest, DeviceGoneDuringTheHistoryEndsBeforeTheDialog) {
     AnswerProbe();
     line.Reply("1,2,3,");
-    line.UnplugAfterWrites(2);  // "?" and "his"
+    line.UnplugAfterWrites(2); // "?" and "his"
     EXPECT_EQ(RunFaxRescue(com, ui).outcome, FaxRescueResult::Outcome::NoDevice);
     EXPECT_TRUE(ui.fileDialogs.empty());
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraが接続されていません。")});

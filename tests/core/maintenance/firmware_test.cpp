@@ -24,13 +24,12 @@ struct FakeFirmupView : IFirmupView {
 // The device's side of the transfer: the handshake, one byte after every
 // 100th line, "Complete" and "reset" after the S9 line, then its idle line.
 struct FirmwareDevice {
-    int banners = 0;          // lines before the one holding "program"
+    int banners = 0; // lines before the one holding "program"
     bool markBytes = true;
     bool completes = true;
-    std::vector<std::string> received;  // the S-record lines
+    std::vector<std::string> received; // the S-record lines
 
-    void Install(ScriptedLine& line)
-    {
+    void Install(ScriptedLine& line) {
         std::string hello;
         for (int i = 0; i < banners; ++i) hello += "Ovra loader " + std::to_string(i) + "\r\n";
         line.Reply(hello + "update program\r\ntime: 3s\r\ndownload mode\r\n");
@@ -46,8 +45,7 @@ struct FirmwareDevice {
 };
 
 // S0, `data` S1 records, S9, then `after` lines that must never go out.
-std::vector<std::string> MotLines(int data, int after = 0)
-{
+std::vector<std::string> MotLines(int data, int after = 0) {
     std::vector<std::string> lines{"S00F000068656C6C6F202020202000003C"};
     for (int i = 0; i < data; ++i) lines.push_back("S1130000285F245F2212226A000424290008237C2A");
     lines.push_back("S9030000FC");
@@ -55,8 +53,7 @@ std::vector<std::string> MotLines(int data, int after = 0)
     return lines;
 }
 
-std::string Joined(const std::vector<std::string>& lines, const char* end = "\r\n")
-{
+std::string Joined(const std::vector<std::string>& lines, const char* end = "\r\n") {
     std::string text;
     for (const auto& l : lines) text += l + end;
     return text;
@@ -64,8 +61,7 @@ std::string Joined(const std::vector<std::string>& lines, const char* end = "\r\
 
 // A device object of its own on a fresh scripted COM1, for one case of a table.
 struct FreshDevice {
-    explicit FreshDevice(VirtualClock& clock) : line(clock)
-    {
+    explicit FreshDevice(VirtualClock& clock) : line(clock) {
         ports.Add("COM1", line);
         com.SetPortOpener(ports);
         com.SetClock(clock);
@@ -79,14 +75,12 @@ struct FreshDevice {
 
 class FirmwareTest : public MaintenanceTest {
 protected:
-    std::string Mot(const std::vector<std::string>& lines, const char* end = "\r\n")
-    {
+    std::string Mot(const std::vector<std::string>& lines, const char* end = "\r\n") {
         const std::string path = Path("ovrafirm.mot");
         WriteFileBytes(path, Joined(lines, end));
         return path;
     }
-    bool Transfer(const std::string& path)
-    {
+    bool Transfer(const std::string& path) {
         com.m_firmupDlg = &view;
         return com.UpdateFirmware(path);
     }
@@ -94,18 +88,17 @@ protected:
     FakeFirmupView view;
 };
 
-TEST_F(FirmwareTest, SendsTheRangeWithProgressAndByteChecksEvery100Lines)
-{
+TEST_F(FirmwareTest, SendsTheRangeWithProgressAndByteChecksEvery100Lines) {
     OpenPort();
     device.Install(line);
-    const auto lines = MotLines(248, 3);  // 250 lines to send, then 3 beyond the S9 line
+    const auto lines = MotLines(248, 3); // 250 lines to send, then 3 beyond the S9 line
     ASSERT_TRUE(Transfer(Mot(lines)));
 
     EXPECT_EQ(device.received, std::vector<std::string>(lines.begin(), lines.begin() + 250));
     ASSERT_GE(line.Writes().size(), 252u);
     EXPECT_EQ(line.Writes()[0], "update\r");
     EXPECT_EQ(line.Writes()[1], "@");
-    EXPECT_EQ(line.Writes()[2], lines[0] + "\r");  // one write per line, CR included
+    EXPECT_EQ(line.Writes()[2], lines[0] + "\r"); // one write per line, CR included
     EXPECT_EQ(view.progress, (std::vector<int>{40, 80}));
     EXPECT_EQ(view.statuses, (std::vector<std::string>{
                                  J("Ovraファーム更新の準備中・・"),
@@ -115,19 +108,17 @@ TEST_F(FirmwareTest, SendsTheRangeWithProgressAndByteChecksEvery100Lines)
                              }));
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_TRUE(com.IsOpen());
-    EXPECT_EQ(line.Queued(), J("RING 待機中・・・\r\n").size());  // both mark bytes taken
+    EXPECT_EQ(line.Queued(), J("RING 待機中・・・\r\n").size()); // both mark bytes taken
 }
 
-TEST_F(FirmwareTest, RangeEndsAtTheFirstS9AndLfOnlyFilesWork)
-{
+TEST_F(FirmwareTest, RangeEndsAtTheFirstS9AndLfOnlyFilesWork) {
     OpenPort();
     device.Install(line);
     ASSERT_TRUE(Transfer(Mot({"S0 S9 both", "S1 never sent", "S9 never sent"}, "\n")));
     EXPECT_EQ(device.received, std::vector<std::string>{"S0 S9 both"});
 }
 
-TEST_F(FirmwareTest, HandshakeAcceptsThreeBannerLinesAndFailsOnFour)
-{
+TEST_F(FirmwareTest, HandshakeAcceptsThreeBannerLinesAndFailsOnFour) {
     for (int banners : {3, 4}) {
         SCOPED_TRACE(banners);
         FreshDevice f(clock);
@@ -151,8 +142,7 @@ TEST_F(FirmwareTest, HandshakeAcceptsThreeBannerLinesAndFailsOnFour)
     }
 }
 
-TEST_F(FirmwareTest, StopRequestEndsTheTransferAfterTheCurrentLine)
-{
+TEST_F(FirmwareTest, StopRequestEndsTheTransferAfterTheCurrentLine) {
     OpenPort();
     device.Install(line);
     ui.onPump = [this] {
@@ -160,12 +150,11 @@ TEST_F(FirmwareTest, StopRequestEndsTheTransferAfterTheCurrentLine)
     };
     EXPECT_FALSE(Transfer(Mot(MotLines(300))));
     EXPECT_EQ(device.received.size(), 5u);
-    EXPECT_TRUE(ui.Boxes().empty());  // the progress window tells the user
+    EXPECT_TRUE(ui.Boxes().empty()); // the progress window tells the user
     EXPECT_TRUE(com.IsOpen());
 }
 
-TEST_F(FirmwareTest, MissingByteAtAMarkAbortsWithTheLinesSentSoFar)
-{
+TEST_F(FirmwareTest, MissingByteAtAMarkAbortsWithTheLinesSentSoFar) {
     OpenPort();
     device.markBytes = false;
     device.Install(line);
@@ -176,8 +165,7 @@ TEST_F(FirmwareTest, MissingByteAtAMarkAbortsWithTheLinesSentSoFar)
     EXPECT_TRUE(com.IsOpen());
 }
 
-TEST_F(FirmwareTest, NoCompleteAfter30LinesClosesThePort)
-{
+TEST_F(FirmwareTest, NoCompleteAfter30LinesClosesThePort) {
     OpenPort();
     device.completes = false;
     device.Install(line);
@@ -188,8 +176,7 @@ TEST_F(FirmwareTest, NoCompleteAfter30LinesClosesThePort)
     EXPECT_FALSE(com.IsOpen());
 }
 
-TEST_F(FirmwareTest, VersionShowsTheReplyFromVersionOn)
-{
+TEST_F(FirmwareTest, VersionShowsTheReplyFromVersionOn) {
     OpenPort();
     line.Reply("ZEL Ovra Version 1.20\r\n");
     com.QueryVersion();
@@ -197,8 +184,7 @@ TEST_F(FirmwareTest, VersionShowsTheReplyFromVersionOn)
     EXPECT_EQ(line.Written(), "?\r");
 }
 
-TEST_F(FirmwareTest, ReadVersionGivesTheTextOrTellsWhyNot)
-{
+TEST_F(FirmwareTest, ReadVersionGivesTheTextOrTellsWhyNot) {
     struct Case {
         const char* name;
         std::string reply;
@@ -222,9 +208,12 @@ TEST_F(FirmwareTest, ReadVersionGivesTheTextOrTellsWhyNot)
 
 // --- files refused before the device is switched to download mode ---
 
-TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent)
-{
-    struct Case { const char* name; std::string content; std::string message; } cases[] = {
+TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string message;
+    } cases[] = {
         {"no S0", Joined({"S3150000", "S9030000FC"}), J("更新ファイルエラー検出。") + kTail},
         {"no S9", Joined(MotLines(3)).substr(0, Joined(MotLines(3)).rfind("S9")),
          J("更新ファイルの読み込みが中断しました。") + kTail},
@@ -250,16 +239,18 @@ TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent)
 
 // What is not a firmware file at all is refused at once, whatever its size,
 // without reading it into memory.
-TEST_F(FirmwareTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemory)
-{
+TEST_F(FirmwareTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemory) {
     ASSERT_EQ(::mkfifo(Path("fifo.mot").c_str(), 0600), 0);
     WriteFileBytes(Path("huge.mot"), "S0");
-    std::filesystem::resize_file(Path("huge.mot"), 100LL * 1000 * 1000);  // sparse: no disk used
+    std::filesystem::resize_file(Path("huge.mot"), 100LL * 1000 * 1000); // sparse: no disk used
     // Within the size limit, but all of it one line: never read whole.
     WriteFileBytes(Path("oneline.mot"), "S0");
     std::filesystem::resize_file(Path("oneline.mot"), 60LL * 1000 * 1000);
     const std::string open = J("更新ファイルが開けませんでした。(1)\r\n");
-    struct Case { std::string path; std::string message; } cases[] = {
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
         {"/dev/zero", open + "not a regular file" + kTail},
         {Path("fifo.mot"), open + "not a regular file" + kTail},
         {Path("huge.mot"), open + "larger than 67108864 bytes" + kTail},
@@ -273,8 +264,7 @@ TEST_F(FirmwareTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemory)
     }
 }
 
-TEST_F(FirmwareTest, TransferChecksTheFileAgainBeforeSending)
-{
+TEST_F(FirmwareTest, TransferChecksTheFileAgainBeforeSending) {
     OpenPort();
     device.Install(line);
     // The file turned bad after the menu procedure had checked it.
@@ -286,15 +276,14 @@ TEST_F(FirmwareTest, TransferChecksTheFileAgainBeforeSending)
 
 // --- the menu procedure ---
 
-TEST_F(FirmwareTest, MenuProcedureRunsTransferRestartWaitAndHistoryFormat)
-{
+TEST_F(FirmwareTest, MenuProcedureRunsTransferRestartWaitAndHistoryFormat) {
     const std::string path = Mot(MotLines(10));
     ui.files.push_back(path);
     AnswerProbe();
     device.Install(line);
     bool closed = false;
-    const auto outcome = RunFirmwareUpdate(com, ui, [this](const std::string& p) { return Transfer(p); },
-                                           [&] { closed = true; });
+    const auto outcome = RunFirmwareUpdate(
+        com, ui, [this](const std::string& p) { return Transfer(p); }, [&] { closed = true; });
     EXPECT_EQ(outcome, FirmwareUpdateOutcome::Updated);
     EXPECT_FALSE(closed);
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
@@ -320,9 +309,14 @@ TEST_F(FirmwareTest, MenuProcedureRunsTransferRestartWaitAndHistoryFormat)
 // After a failed, stopped or unplugged transfer the device may sit in its
 // boot loader, which would take "format" for an S-record line: nothing more
 // goes out, and no completion is claimed.
-TEST_F(FirmwareTest, FailedTransferSendsNothingMoreAndClaimsNoCompletion)
-{
-    struct Case { const char* name; bool markBytes; bool stop; bool unplug; const char* message; };
+TEST_F(FirmwareTest, FailedTransferSendsNothingMoreAndClaimsNoCompletion) {
+    struct Case {
+        const char* name;
+        bool markBytes;
+        bool stop;
+        bool unplug;
+        const char* message;
+    };
     const Case cases[] = {
         {"no byte at a mark", false, false, false, "更新ファイルの転送が中断しました。"},
         {"stopped", true, true, false, nullptr},
@@ -338,15 +332,21 @@ TEST_F(FirmwareTest, FailedTransferSendsNothingMoreAndClaimsNoCompletion)
         dev.markBytes = c.markBytes;
         fresh.Reply("ZEL Ovra Version 1.20\r\n");
         dev.Install(fresh);
-        fresh.After(60000, J("RING 待機中・・・\r\n"));  // the user restarted the device
-        if (c.stop) u.onPump = [&] { if (dev.received.size() == 5) freshCom.m_cancel = true; };
-        if (c.unplug) fresh.UnplugAfterWrites(2 + 2 + 50);  // "?", "update", "@", 50 lines
+        fresh.After(60000, J("RING 待機中・・・\r\n")); // the user restarted the device
+        if (c.stop)
+            u.onPump = [&] {
+                if (dev.received.size() == 5) freshCom.m_cancel = true;
+            };
+        if (c.unplug) fresh.UnplugAfterWrites(2 + 2 + 50); // "?", "update", "@", 50 lines
         u.files.push_back(Mot(MotLines(300)));
         bool closed = false;
-        const auto outcome = RunFirmwareUpdate(freshCom, u, [&](const std::string& p) {
-            freshCom.m_firmupDlg = &view;
-            return freshCom.UpdateFirmware(p);
-        }, [&] { closed = true; });
+        const auto outcome = RunFirmwareUpdate(
+            freshCom, u,
+            [&](const std::string& p) {
+                freshCom.m_firmupDlg = &view;
+                return freshCom.UpdateFirmware(p);
+            },
+            [&] { closed = true; });
         EXPECT_EQ(outcome, FirmwareUpdateOutcome::TransferFailed);
         EXPECT_TRUE(closed);
         std::vector<std::string> boxes;
@@ -364,8 +364,7 @@ TEST_F(FirmwareTest, FailedTransferSendsNothingMoreAndClaimsNoCompletion)
 // A device that holds the line for a moment (busy, flow control) gets every
 // line, in order, once it lets go; one that never lets go ends the transfer
 // with its message, and no line after the held one ever goes out.
-TEST_F(FirmwareTest, HeldLineIsWaitedForAndNeverSkipped)
-{
+TEST_F(FirmwareTest, HeldLineIsWaitedForAndNeverSkipped) {
     const auto lines = MotLines(248);
     for (std::uint64_t hold : {std::uint64_t{800}, std::uint64_t{4000}, ScriptedLine::kForever}) {
         SCOPED_TRACE(hold);
@@ -376,7 +375,7 @@ TEST_F(FirmwareTest, HeldLineIsWaitedForAndNeverSkipped)
         ASSERT_TRUE(freshCom.Open("COM1"));
         FirmwareDevice dev;
         dev.Install(fresh);
-        fresh.HoldAfterWrites(2, hold);  // "update", "@": then the line is held
+        fresh.HoldAfterWrites(2, hold); // "update", "@": then the line is held
         freshCom.m_firmupDlg = &view;
         const std::uint64_t start = clock.Now();
         const bool ok = freshCom.UpdateFirmware(Mot(lines));
@@ -396,8 +395,7 @@ TEST_F(FirmwareTest, HeldLineIsWaitedForAndNeverSkipped)
     }
 }
 
-TEST_F(FirmwareTest, CancelAtTheDialogOrTheQuestionSendsNoUpdate)
-{
+TEST_F(FirmwareTest, CancelAtTheDialogOrTheQuestionSendsNoUpdate) {
     for (bool atDialog : {true, false}) {
         RecordingUi u;
         if (!atDialog) {
@@ -411,7 +409,7 @@ TEST_F(FirmwareTest, CancelAtTheDialogOrTheQuestionSendsNoUpdate)
         EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("Ovraファーム更新をキャンセルしました。")});
         EXPECT_EQ(transfers, 0);
     }
-    EXPECT_EQ(line.Written(), "?\r");  // only the discovery of the second run
+    EXPECT_EQ(line.Written(), "?\r"); // only the discovery of the second run
 }
 
 } // namespace

@@ -21,10 +21,8 @@ protected:
 };
 
 // Position of the first event of a kind in what the user saw (-1: none).
-inline int FirstEvent(const RecordingUi& ui, RecordingUi::Event::Kind kind)
-{
+inline int FirstEvent(const RecordingUi& ui, RecordingUi::Event::Kind kind) {
     for (std::size_t i = 0; i < ui.events.size(); ++i)
         if (ui.events[i].kind == kind) return static_cast<int>(i);
     return -1;
 }
-

@@ -1,6 +1,6 @@
 // System log output (the scrambled file) and its decoding.
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include <vector>
 
@@ -13,8 +13,7 @@ const std::string kHeader = Scrambled("OvraSystemLog");
 
 using SystemLogTest = MaintenanceTest;
 
-TEST_F(SystemLogTest, OutputNamesTheFileFromTheClockAndSavesTheScrambledLog)
-{
+TEST_F(SystemLogTest, OutputNamesTheFileFromTheClockAndSavesTheScrambledLog) {
     clock.SetLocalTime(2024, 1, 31, 23, 59, 59);
     AnswerProbe();
     const std::string log = "boot\r\nmail sent\r\n" + J("受信完了\r\n");
@@ -54,9 +53,12 @@ TEST_F(SystemLogTest, OutputNamesTheFileFromTheClockAndSavesTheScrambledLog)
     }
 }
 
-TEST_F(SystemLogTest, OutputKeepsWhatTheLineReaderDelivers)
-{
-    struct Case { const char* name; std::string sent; std::string kept; } cases[] = {
+TEST_F(SystemLogTest, OutputKeepsWhatTheLineReaderDelivers) {
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string kept;
+    } cases[] = {
         // 600 bytes without a line end go out as 257 + 257 + the rest with its CR LF.
         {"long line", std::string(600, 'x') + "\r\n", std::string(600, 'x') + "\r\n"},
         {"zero byte", std::string("AB\0CD\r\nEF\r\n", 11), "ABEF\r\n"},
@@ -78,8 +80,7 @@ TEST_F(SystemLogTest, OutputKeepsWhatTheLineReaderDelivers)
     }
 }
 
-TEST_F(SystemLogTest, DeviceGoneMidStreamKeepsWhatCameAndSaysSo)
-{
+TEST_F(SystemLogTest, DeviceGoneMidStreamKeepsWhatCameAndSaysSo) {
     OpenPort();
     line.Reply("first\r\nsecond\r\nthi");
     line.UnplugAt(300);
@@ -87,13 +88,12 @@ TEST_F(SystemLogTest, DeviceGoneMidStreamKeepsWhatCameAndSaysSo)
     const auto result = SaveSystemLog(com, ui, path);
     EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Incomplete);
     EXPECT_EQ(ReadFileBytes(path), kHeader + Scrambled("first\r\nsecond\r\nthi"));
-    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{
-                              J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
-                                "受信できた分を指定のフォルダに保存しました。")});
+    EXPECT_EQ(ui.Boxes(),
+              std::vector<std::string>{J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
+                                         "受信できた分を指定のフォルダに保存しました。")});
 }
 
-TEST_F(SystemLogTest, OutputToAFileThatCannotBeCreatedSendsNothing)
-{
+TEST_F(SystemLogTest, OutputToAFileThatCannotBeCreatedSendsNothing) {
     OpenPort();
     const auto result = SaveSystemLog(com, ui, Path("no/such/folder/log.bin"));
     EXPECT_EQ(result.outcome, SystemLogResult::Outcome::FileError);
@@ -104,13 +104,17 @@ TEST_F(SystemLogTest, OutputToAFileThatCannotBeCreatedSendsNothing)
 
 // --- decoding ---
 
-TEST_F(SystemLogTest, DecodingChecksTheHeaderAndReadsWholeBlocks)
-{
+TEST_F(SystemLogTest, DecodingChecksTheHeaderAndReadsWholeBlocks) {
     const std::string body1024 = std::string(1000, 'a') + std::string(24, '\n');
-    struct Case { const char* name; std::string file; std::string message; std::string text; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string message;
+        std::string text;
+    } cases[] = {
         {"header only", kHeader, J("システムログの復号化が完了し、指定のフォルダに保存しました。"), ""},
-        {"1024-byte body", kHeader + Scrambled(body1024), J("システムログの復号化が完了し、指定のフォルダに保存しました。"),
-         body1024},
+        {"1024-byte body", kHeader + Scrambled(body1024),
+         J("システムログの復号化が完了し、指定のフォルダに保存しました。"), body1024},
         {"2500-byte body", kHeader + Scrambled(std::string(2500, 'z')),
          J("システムログの復号化が完了し、指定のフォルダに保存しました。"), std::string(2500, 'z')},
         {"plain header", "OvraSystemLog" + Scrambled("x"), J("Ovraのシステムログではありません。"), ""},
@@ -133,15 +137,16 @@ TEST_F(SystemLogTest, DecodingChecksTheHeaderAndReadsWholeBlocks)
     }
 }
 
-TEST_F(SystemLogTest, DecodedNameNeverReplacesTheInput)
-{
-    struct Case { const char* input; const char* output; bool named; } cases[] = {
-        {"abc.log", "abc.txt", false},
-        {"SystemLog.bin", "SystemLog.txt", false},
-        {"x.txt", "x.txt.txt", true},      // the usual name is the input itself
-        {"logfile", "logfile.txt", true},  // no three-character extension
-        {"a.tiff", "a.tiff.txt", true},
-        {"v1.2", "v1.2.txt", true},
+TEST_F(SystemLogTest, DecodedNameNeverReplacesTheInput) {
+    struct Case {
+        const char* input;
+        const char* output;
+        bool named;
+    } cases[] = {
+        {"abc.log", "abc.txt", false},    {"SystemLog.bin", "SystemLog.txt", false},
+        {"x.txt", "x.txt.txt", true},     // the usual name is the input itself
+        {"logfile", "logfile.txt", true}, // no three-character extension
+        {"a.tiff", "a.tiff.txt", true},   {"v1.2", "v1.2.txt", true},
     };
     const std::string file = kHeader + Scrambled("line\r\n");
     for (const auto& c : cases) {
@@ -158,21 +163,22 @@ TEST_F(SystemLogTest, DecodedNameNeverReplacesTheInput)
     }
 }
 
-TEST(DecodedLogPath, ReplacesOnlyAThreeCharacterExtensionOfTheFileName)
-{
-    struct Case { const char* in; const char* out; } cases[] = {
+TEST(DecodedLogPath, ReplacesOnlyAThreeCharacterExtensionOfTheFileName) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"/d/abc.log", "/d/abc.txt"},
         {"/d/a.b.bin", "/d/a.b.txt"},
-        {"/d/v2.abc/log", "/d/v2.abc/log.txt"},  // the dot is in the folder
-        {"/d/x.\xE3\x83\xAD\xE3\x82\xB0\xE3\x81\x82", "/d/x.txt"},  // three characters of UTF-8
+        {"/d/v2.abc/log", "/d/v2.abc/log.txt"},                    // the dot is in the folder
+        {"/d/x.\xE3\x83\xAD\xE3\x82\xB0\xE3\x81\x82", "/d/x.txt"}, // three characters of UTF-8
         {"/d/x.ab", "/d/x.ab.txt"},
         {"ab", "ab.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodedLogPath(c.in), c.out) << c.in;
 }
 
-TEST_F(SystemLogTest, DecodingOpensTheLogForReadingOnly)
-{
+TEST_F(SystemLogTest, DecodingOpensTheLogForReadingOnly) {
     const std::string in = Path("ro.bin");
     WriteFileBytes(in, kHeader + Scrambled("kept\r\n"));
     ASSERT_EQ(::chmod(in.c_str(), 0444), 0);
@@ -185,9 +191,8 @@ TEST_F(SystemLogTest, DecodingOpensTheLogForReadingOnly)
     EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("システムログ読み出しができません")});
 }
 
-TEST_F(SystemLogTest, DecodingTakesOnlyARegularFile)
-{
-    ASSERT_EQ(::mkfifo(Path("pipe.bin").c_str(), 0600), 0);  // no writer: a plain open would wait for ever
+TEST_F(SystemLogTest, DecodingTakesOnlyARegularFile) {
+    ASSERT_EQ(::mkfifo(Path("pipe.bin").c_str(), 0600), 0); // no writer: a plain open would wait for ever
     for (const std::string& path : {std::string("/dev/zero"), Path("pipe.bin")}) {
         RecordingUi u;
         EXPECT_EQ(DecodeSystemLogFile(u, path).outcome, LogDecodeResult::Outcome::Failed) << path;
@@ -195,8 +200,7 @@ TEST_F(SystemLogTest, DecodingTakesOnlyARegularFile)
     }
 }
 
-TEST_F(SystemLogTest, DecodingDialogAndCancel)
-{
+TEST_F(SystemLogTest, DecodingDialogAndCancel) {
     const auto result = RunLogDecoding(ui);
     EXPECT_EQ(result.outcome, LogDecodeResult::Outcome::Cancelled);
     EXPECT_TRUE(ui.Boxes().empty());

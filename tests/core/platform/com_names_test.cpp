@@ -16,11 +16,14 @@ using platform::ResolveComName;
 namespace {
 
 TEST(ComNumber, AcceptsOnlyComNamesOf1To99) {
-    struct Case { const char* name; int number; };
+    struct Case {
+        const char* name;
+        int number;
+    };
     const Case cases[] = {
-        {"COM1", 1}, {"COM7", 7}, {"COM99", 99}, {"com3", 3}, {"Com12", 12},
-        {"COM0", 0}, {"COM100", 0}, {"COM", 0}, {"COM03", 0}, {"COM 3", 0},
-        {"COM3:", 0}, {"COM-1", 0}, {"LPT1", 0}, {"", 0}, {"/dev/ttyACM0", 0},
+        {"COM1", 1},  {"COM7", 7},   {"COM99", 99}, {"com3", 3},  {"Com12", 12},
+        {"COM0", 0},  {"COM100", 0}, {"COM", 0},    {"COM03", 0}, {"COM 3", 0},
+        {"COM3:", 0}, {"COM-1", 0},  {"LPT1", 0},   {"", 0},      {"/dev/ttyACM0", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(ComNumber(c.name), c.number) << c.name;
 }
@@ -37,19 +40,25 @@ TEST(ComNames, FolderEntriesFirstThenDevicesInTheGaps) {
     fs::create_symlink(dir / "unplugged", folder + "/COM1");
     fs::create_symlink("/dev/zero", folder + "/COM2");
     std::ofstream(folder + "/COM4") << "not a device";
-    fs::create_symlink("/dev/null", folder + "/com6");  // not a COM entry: names are upper case
-    fs::create_symlink("/dev/zero", dir / "dev/ttyUSB0");  // the device COM2 already names
+    fs::create_symlink("/dev/null", folder + "/com6");    // not a COM entry: names are upper case
+    fs::create_symlink("/dev/zero", dir / "dev/ttyUSB0"); // the device COM2 already names
 
     const std::vector<std::string> devices = {
-        "/dev/ttyUSB1", dir / "dev/ttyUSB0", "/dev/ttyACM10", "/dev/ttyACM2",
+        "/dev/ttyUSB1",
+        dir / "dev/ttyUSB0",
+        "/dev/ttyACM10",
+        "/dev/ttyACM2",
     };
-    struct Case { int number; std::string path; };
+    struct Case {
+        int number;
+        std::string path;
+    };
     const Case cases[] = {
         {0, ""},
-        {1, ""},              // dangling link: nothing, and no fallback
+        {1, ""}, // dangling link: nothing, and no fallback
         {2, "/dev/zero"},
         {3, "/dev/ttyACM2"},
-        {4, ""},              // an entry that is no device still holds its number
+        {4, ""}, // an entry that is no device still holds its number
         {5, "/dev/ttyACM10"},
         {6, "/dev/ttyUSB1"},
         {7, ""},

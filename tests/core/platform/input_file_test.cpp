@@ -30,15 +30,15 @@ void MakeSparse(const std::string& path, off_t size) {
 TEST(InputFile, OnlyRegularFilesWithinTheLimitOpenAndNothingWaits) {
     TempDir dir;
     std::ofstream(dir / "small.txt") << "[a]\r\nb=c\r\n";
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // no writer: a plain open would wait for ever
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0); // no writer: a plain open would wait for ever
     MakeSparse(dir / "huge.txt", 100LL * 1000 * 1000);
-    struct Case { std::string path; InputFile::Refusal refusal; } cases[] = {
-        {dir / "small.txt", InputFile::Refusal::None},
-        {dir / "missing.txt", InputFile::Refusal::Missing},
-        {"/dev/zero", InputFile::Refusal::NotRegular},
-        {dir / "fifo", InputFile::Refusal::NotRegular},
-        {dir.Path(), InputFile::Refusal::NotRegular},
-        {dir / "huge.txt", InputFile::Refusal::TooLarge},
+    struct Case {
+        std::string path;
+        InputFile::Refusal refusal;
+    } cases[] = {
+        {dir / "small.txt", InputFile::Refusal::None}, {dir / "missing.txt", InputFile::Refusal::Missing},
+        {"/dev/zero", InputFile::Refusal::NotRegular}, {dir / "fifo", InputFile::Refusal::NotRegular},
+        {dir.Path(), InputFile::Refusal::NotRegular},  {dir / "huge.txt", InputFile::Refusal::TooLarge},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(HoldsWithSmallMemory([&] {
@@ -60,9 +60,9 @@ TEST(InputFile, LinesEndAtLfWithoutTheirCrAndStopAtTheLimit) {
     EXPECT_EQ(line, "S0 one");
     EXPECT_EQ(file.ReadLine(line, 23), InputFile::LineResult::Line);
     EXPECT_EQ(line, "S1 two");
-    EXPECT_EQ(file.ReadLine(line, 23), InputFile::LineResult::Line);  // 23 bytes and its CR
+    EXPECT_EQ(file.ReadLine(line, 23), InputFile::LineResult::Line); // 23 bytes and its CR
     EXPECT_EQ(line, "S9 " + std::string(20, 'x'));
-    EXPECT_EQ(file.ReadLine(line, 23), InputFile::LineResult::Line);  // the last line needs no LF
+    EXPECT_EQ(file.ReadLine(line, 23), InputFile::LineResult::Line); // the last line needs no LF
     EXPECT_EQ(line, "last");
     EXPECT_EQ(file.ReadLine(line, 23), InputFile::LineResult::End);
 

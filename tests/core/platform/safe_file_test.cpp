@@ -61,9 +61,9 @@ TEST(SafeFile, TargetsTable) {
     ScopedUmask umask(022);
     struct Case {
         const char* label;
-        std::function<std::string(const TempDir&)> setUp;  // gives the path to write
+        std::function<std::string(const TempDir&)> setUp; // gives the path to write
         bool written;
-        mode_t mode;           // of the file written (through a link: of its target)
+        mode_t mode; // of the file written (through a link: of its target)
         bool readableByOthers;
     };
     const Case cases[] = {
@@ -120,7 +120,7 @@ TEST(SafeFile, TargetsTable) {
         bool readableByOthers = false;
         const bool ok = platform::WriteFileSafely(path, "new contents", &error, &readableByOthers);
         EXPECT_EQ(ok, c.written) << error;
-        std::set<std::string> after = before;  // nothing left behind, nothing lost
+        std::set<std::string> after = before; // nothing left behind, nothing lost
         if (c.written) after.insert(fs::path(path).filename().string());
         EXPECT_EQ(Names(dir.Path()), after);
         if (c.written) {
@@ -129,7 +129,7 @@ TEST(SafeFile, TargetsTable) {
             EXPECT_EQ(readableByOthers, c.readableByOthers);
         } else {
             EXPECT_FALSE(error.empty());
-            EXPECT_EQ(fs::symlink_status(path).type(), typeBefore);  // a link stays a link, a device a device
+            EXPECT_EQ(fs::symlink_status(path).type(), typeBefore); // a link stays a link, a device a device
         }
     }
 }
@@ -158,8 +158,8 @@ TEST(SafeFile, AnUnfinishedFileLeavesTheTargetAsItWas) {
         platform::SafeFileWriter writer;
         ASSERT_TRUE(writer.Begin(dir / "log.bin"));
         ASSERT_TRUE(writer.Write("half of the new"));
-        EXPECT_EQ(Read(dir / "log.bin"), "old");  // nothing reaches the target before the end
-    }  // dropped without Commit
+        EXPECT_EQ(Read(dir / "log.bin"), "old"); // nothing reaches the target before the end
+    }                                            // dropped without Commit
     EXPECT_EQ(Read(dir / "log.bin"), "old");
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"log.bin"});
 }
@@ -202,9 +202,8 @@ TEST(SafeFile, SomeoneElsesLinkIsRefused) {
     Put(dir / "mine.txt", "old");
     ::chown((dir / "mine.txt").c_str(), other, other);
     unprivileged::GiveTo(dir.Path());
-    const int held = unprivileged::Run([&] {
-        return !platform::WriteFileSafely(dir / "roots-link.txt", "new") && Read(dir / "mine.txt") == "old";
-    });
+    const int held = unprivileged::Run(
+        [&] { return !platform::WriteFileSafely(dir / "roots-link.txt", "new") && Read(dir / "mine.txt") == "old"; });
     if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
     EXPECT_EQ(held, 1);
 }
@@ -244,8 +243,7 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileIntact) {
     platform::SafeFileWriter writer;
     ASSERT_TRUE(writer.Begin(dir / "settings.txt"));
     const std::string block(1024, 'y');
-    for (int i = 0; i < 256 && writer.Write(block); ++i) {
-    }
+    for (int i = 0; i < 256 && writer.Write(block); ++i) {}
     EXPECT_FALSE(writer.Commit());
     EXPECT_EQ(Read(dir / "settings.txt"), "old contents");
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"settings.txt"});

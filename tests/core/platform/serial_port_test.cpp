@@ -102,19 +102,23 @@ protected:
 TEST_F(SerialPortTest, OpensByPathOrComNameAndReportsWhyNot) {
     std::filesystem::create_symlink(pty.Slave(), config / "ZEL/ports/COM7");
     std::filesystem::create_symlink(config / "unplugged", config / "ZEL/ports/COM8");
-    struct Case { std::string name; OpenError error; std::string path; };
+    struct Case {
+        std::string name;
+        OpenError error;
+        std::string path;
+    };
     const Case cases[] = {
         {"COM7", OpenError::None, pty.Slave()},
         {"com7", OpenError::None, pty.Slave()},
         {pty.Slave(), OpenError::None, pty.Slave()},
-        {"COM8", OpenError::Missing, ""},          // dangling link: its device is unplugged
+        {"COM8", OpenError::Missing, ""}, // dangling link: its device is unplugged
         {"/dev/ovra-no-such-port", OpenError::Missing, "/dev/ovra-no-such-port"},
         {"COM100", OpenError::Missing, "/dev/COM100"},
         // Not a terminal: refused before anything opens it for writing.
         {"/dev/null", OpenError::NotTerminal, "/dev/null"},
         {"COM9", OpenError::NotTerminal, "/dev/null"},
         {config / "notes.txt", OpenError::NotTerminal, config / "notes.txt"},
-        {config / "fifo", OpenError::NotTerminal, config / "fifo"},   // no writer: an open would block
+        {config / "fifo", OpenError::NotTerminal, config / "fifo"}, // no writer: an open would block
         {config.Path(), OpenError::NotTerminal, config.Path()},
     };
     std::ofstream(config / "notes.txt") << "kept";
@@ -140,11 +144,15 @@ TEST_F(SerialPortTest, ALockFileWithALiveProcessMakesThePortInUse) {
     const std::string lockFile = locks / ("LCK.." + std::filesystem::path(pty.Slave()).filename().string());
     std::filesystem::create_symlink(pty.Slave(), config / "ZEL/ports/COM4");
 
-    pid_t gone = fork();  // a process id that has just ended
+    pid_t gone = fork(); // a process id that has just ended
     if (gone == 0) _exit(0);
     waitpid(gone, nullptr, 0);
     const std::int32_t liveBinary = getppid();
-    struct Case { const char* label; std::string contents; OpenError error; } cases[] = {
+    struct Case {
+        const char* label;
+        std::string contents;
+        OpenError error;
+    } cases[] = {
         {"ten digits, live", "  " + std::to_string(getppid()) + "\n", OpenError::Busy},
         {"binary, live", std::string(reinterpret_cast<const char*>(&liveBinary), 4), OpenError::Busy},
         {"process gone", std::to_string(gone) + "\n", OpenError::None},
@@ -352,7 +360,7 @@ TEST_F(SerialPortTest, WriteToAFarEndThatNeverReadsGivesUpAfterItsLimit) {
 TEST_F(SerialPortTest, WriteWaitsForAHeldLineAndSendsTheWholeLineOrNothing) {
     auto line = OpenConfigured(pty.Slave());
     ASSERT_TRUE(line);
-    int device = open(pty.Slave().c_str(), O_RDWR | O_NOCTTY);  // the far end's own hold on the line
+    int device = open(pty.Slave().c_str(), O_RDWR | O_NOCTTY); // the far end's own hold on the line
     ASSERT_GE(device, 0);
     const std::string record = "S1130000285F245F2212226A000424290008237C2A\r";
 

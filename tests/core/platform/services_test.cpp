@@ -21,9 +21,12 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(Codepage, RoundTripsRealTexts) {
-    struct Case { const char* utf8; const char* cp932; };
+    struct Case {
+        const char* utf8;
+        const char* cp932;
+    };
     const Case cases[] = {
-        {"C:\\ovra\\~backup", "C:\\ovra\\~backup"},   // not yen sign and overline
+        {"C:\\ovra\\~backup", "C:\\ovra\\~backup"}, // not yen sign and overline
         {"～", "\x81\x60"},
         {"ｱ①", "\xB1\x87\x40"},
         {"RING 待機中・・・", "RING \x91\xD2\x8B\x40\x92\x86\x81\x45\x81\x45\x81\x45"},
@@ -38,10 +41,15 @@ TEST(Codepage, RoundTripsRealTexts) {
 }
 
 TEST(Codepage, BytesThatDoNotConvertBecomeQuestionMarks) {
-    struct Case { const char* cp932; const char* utf8; };
+    struct Case {
+        const char* cp932;
+        const char* utf8;
+    };
     const Case cases[] = {
-        {"A\xFF" "B", "A?B"},
-        {"\x81\x20x", "? x"},   // a lead byte without its trail keeps what follows
+        {"A\xFF"
+         "B",
+         "A?B"},
+        {"\x81\x20x", "? x"}, // a lead byte without its trail keeps what follows
         {"ok\x82", "ok?"},
     };
     for (const Case& c : cases) {
@@ -68,7 +76,10 @@ int ChildAcquires(const std::vector<std::string>& names) {
 TEST(SingleInstance, ASecondCopyOfTheSameNameIsRefused) {
     TempDir runtime;
     const std::string tag = std::to_string(getpid());
-    struct Env { const char* label; std::optional<std::string> runtimeDir; };
+    struct Env {
+        const char* label;
+        std::optional<std::string> runtimeDir;
+    };
     const Env envs[] = {{"runtime dir", runtime.Path()}, {"no runtime dir", std::nullopt}};
     for (const Env& env : envs) {
         ScopedEnv scoped("XDG_RUNTIME_DIR", env.runtimeDir);
@@ -125,7 +136,7 @@ TEST(UserPaths, FoldersFollowTheXdgSettings) {
     {
         ScopedEnv stateEnv("XDG_STATE_HOME", std::nullopt);
         EXPECT_EQ(platform::ZelStateDir(), home / ".local/state/ZEL/");
-        ScopedEnv relative("XDG_STATE_HOME", std::string("state"));  // relative: ignored
+        ScopedEnv relative("XDG_STATE_HOME", std::string("state")); // relative: ignored
         EXPECT_EQ(platform::ZelStateDir(), home / ".local/state/ZEL/");
         ScopedEnv absolute("XDG_STATE_HOME", home / "st");
         EXPECT_EQ(platform::ZelStateDir(), home / "st/ZEL/");

@@ -16,8 +16,8 @@ namespace {
 
 struct ReadCase {
     const char* name;
-    std::string file;     // file bytes
-    const char* section;  // UTF-8, looked up as CP932
+    std::string file;    // file bytes
+    const char* section; // UTF-8, looked up as CP932
     const char* key;
     std::string expected; // CP932
 };
@@ -58,7 +58,8 @@ TEST(PrivateProfileRead, FollowsTheOldPlatformRules) {
         {"last line without end", J("[s]\r\nk=end"), "s", "k", "end"},
         {"key of next section", J("[s]\r\n[t]\r\nk=1\r\n"), "s", "k", "dflt"},
         {"value cut at 4095", J("[s]\r\nk=") + longValue + "\r\n", "s", "k", longValue.substr(0, 4095)},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + U8("[その他の設定]\r\n着信ベル回数=3\r\n"), "その他の設定", "着信ベル回数", "3"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + U8("[その他の設定]\r\n着信ベル回数=3\r\n"), "その他の設定", "着信ベル回数",
+         "3"},
         {"UTF-8 without BOM", U8("[メール設定]\n送信元名前=山田\n"), "メール設定", "送信元名前", J("山田")},
         {"CP932 value", J("[メール設定]\r\n送信元名前=山田　太郎\r\n"), "メール設定", "送信元名前", J("山田　太郎")},
     };
@@ -75,7 +76,7 @@ TEST(PrivateProfileRead, CutNeverSplitsADoubleByteCharacter) {
     PrivateProfileFile file;
     file.Parse("[s]\r\nk=x" + kanji + "\r\n");
     const std::string v = file.GetString("s", "k", "");
-    EXPECT_EQ(v, "x" + kanji.substr(0, 4094));  // 4095 bytes: "x" and 2047 characters
+    EXPECT_EQ(v, "x" + kanji.substr(0, 4094)); // 4095 bytes: "x" and 2047 characters
 }
 
 struct MergeCase {
@@ -90,39 +91,23 @@ struct MergeCase {
 TEST(PrivateProfileWrite, ChangesOnlyWhatItWrites) {
     const std::string foreign = J("; 自分用のメモ\r\n[独自]\r\nメモ = そのまま  \r\n\r\n");
     const MergeCase cases[] = {
-        {"replace keeps the rest",
-         foreign + J("[接続設定]\r\nDNS1=1.1.1.1\r\nsmtp認証id = old\r\nSMTP=x\r\n"), "接続設定", "SMTP認証ID", J("新"),
-         foreign + J("[接続設定]\r\nDNS1=1.1.1.1\r\nsmtp認証id=新\r\nSMTP=x\r\n")},
-        {"replace first of duplicates",
-         J("[s]\r\nk=1\r\n[s]\r\nk=2\r\n"), "s", "k", "9",
+        {"replace keeps the rest", foreign + J("[接続設定]\r\nDNS1=1.1.1.1\r\nsmtp認証id = old\r\nSMTP=x\r\n"),
+         "接続設定", "SMTP認証ID", J("新"), foreign + J("[接続設定]\r\nDNS1=1.1.1.1\r\nsmtp認証id=新\r\nSMTP=x\r\n")},
+        {"replace first of duplicates", J("[s]\r\nk=1\r\n[s]\r\nk=2\r\n"), "s", "k", "9",
          J("[s]\r\nk=9\r\n[s]\r\nk=2\r\n")},
-        {"new key after last key of its section",
-         J("[s]\r\na=1\r\n; b follows\r\n\r\n[t]\r\nc=3\r\n"), "s", "k", "v",
+        {"new key after last key of its section", J("[s]\r\na=1\r\n; b follows\r\n\r\n[t]\r\nc=3\r\n"), "s", "k", "v",
          J("[s]\r\na=1\r\n; b follows\r\nk=v\r\n\r\n[t]\r\nc=3\r\n")},
-        {"new key in empty section",
-         J("[s]\r\n\r\n[t]\r\n"), "s", "k", "v",
-         J("[s]\r\nk=v\r\n\r\n[t]\r\n")},
-        {"new section at the end",
-         foreign + J("[s]\r\na=1\r\n"), "その他の設定", "着信ベル回数", "3",
+        {"new key in empty section", J("[s]\r\n\r\n[t]\r\n"), "s", "k", "v", J("[s]\r\nk=v\r\n\r\n[t]\r\n")},
+        {"new section at the end", foreign + J("[s]\r\na=1\r\n"), "その他の設定", "着信ベル回数", "3",
          foreign + J("[s]\r\na=1\r\n[その他の設定]\r\n着信ベル回数=3\r\n")},
-        {"new section after a blank line",
-         J("[s]\r\na=1\r\n\r\n"), "t", "k", "",
-         J("[s]\r\na=1\r\n\r\n[t]\r\nk=\r\n")},
-        {"last line without end",
-         J("[s]\r\na=1"), "t", "k", "v",
-         J("[s]\r\na=1\r\n[t]\r\nk=v\r\n")},
-        {"new key after last line without end",
-         J("[s]\r\na=1"), "s", "k", "v",
-         J("[s]\r\na=1\r\nk=v\r\n")},
+        {"new section after a blank line", J("[s]\r\na=1\r\n\r\n"), "t", "k", "", J("[s]\r\na=1\r\n\r\n[t]\r\nk=\r\n")},
+        {"last line without end", J("[s]\r\na=1"), "t", "k", "v", J("[s]\r\na=1\r\n[t]\r\nk=v\r\n")},
+        {"new key after last line without end", J("[s]\r\na=1"), "s", "k", "v", J("[s]\r\na=1\r\nk=v\r\n")},
         {"empty file", "", "s", "k", "v", J("[s]\r\nk=v\r\n")},
-        {"LF-only file keeps LF",
-         J("[s]\na=1\n"), "s", "k", "v",
-         J("[s]\na=1\nk=v\n")},
-        {"UTF-8 file keeps BOM and encoding",
-         "\xEF\xBB\xBF" + U8("[メール設定]\r\n送信元名前=山田\r\n"), "メール設定", "送信元名前", J("鈴木"),
-         "\xEF\xBB\xBF" + U8("[メール設定]\r\n送信元名前=鈴木\r\n")},
-        {"UTF-8 file without BOM gets UTF-8 lines",
-         U8("[メモ]\nあ=い\n"), "接続設定", "SMTP", "x",
+        {"LF-only file keeps LF", J("[s]\na=1\n"), "s", "k", "v", J("[s]\na=1\nk=v\n")},
+        {"UTF-8 file keeps BOM and encoding", "\xEF\xBB\xBF" + U8("[メール設定]\r\n送信元名前=山田\r\n"), "メール設定",
+         "送信元名前", J("鈴木"), "\xEF\xBB\xBF" + U8("[メール設定]\r\n送信元名前=鈴木\r\n")},
+        {"UTF-8 file without BOM gets UTF-8 lines", U8("[メモ]\nあ=い\n"), "接続設定", "SMTP", "x",
          U8("[メモ]\nあ=い\n[接続設定]\nSMTP=x\n")},
     };
     for (const MergeCase& c : cases) {
@@ -137,9 +122,9 @@ TEST(PrivateProfileWrite, ChangesOnlyWhatItWrites) {
 // succeeds and leaves `expected` as the file's bytes.
 struct Call {
     enum Kind { Read, Write } kind;
-    const char* section;  // UTF-8, passed as CP932
+    const char* section; // UTF-8, passed as CP932
     const char* key;
-    std::string text;     // the read's default or the written value (CP932)
+    std::string text; // the read's default or the written value (CP932)
 };
 Call Read(const char* section, const char* key, std::string defaultValue = "dflt") {
     return {Call::Read, section, key, std::move(defaultValue)};
@@ -163,8 +148,7 @@ TEST(PrivateProfileCalls, LayoutsWrittenByHandAnswerAsOnTheOldPlatform) {
         // A new section follows the last line, with no blank line between.
         {"new section after the last section", J("[a]\r\nk1=v1\r\n"), Write("new", "k", "v"),
          J("[a]\r\nk1=v1\r\n[new]\r\nk=v\r\n")},
-        {"new section after lines outside any section", J("k=1\r\n"), Write("s", "k", "v"),
-         J("k=1\r\n[s]\r\nk=v\r\n")},
+        {"new section after lines outside any section", J("k=1\r\n"), Write("s", "k", "v"), J("k=1\r\n[s]\r\nk=v\r\n")},
         {"new section after a last line without end", J("[a]\r\nk1=v1"), Write("new", "k", "v"),
          J("[a]\r\nk1=v1\r\n[new]\r\nk=v\r\n")},
         // Section lines: up to the last ']', blanks around the name dropped.
@@ -173,8 +157,7 @@ TEST(PrivateProfileCalls, LayoutsWrittenByHandAnswerAsOnTheOldPlatform) {
         {"indented with blanks inside", J("[t]\r\nk=0\r\n   [indented ]\r\nk=1\r\n"), Read("indented", "k"), "1"},
         {"blanks only: the empty name", J("[s]\r\nk=1\r\n[ ]\r\nk=2\r\n"), Read("", "k"), "2"},
         {"[ without ] keeps the section going", J("[s]\r\n[no end\r\n;k=1\r\n"), Read("s", ";k"), "1"},
-        {"write into a spaced section", J("[ sp ]\r\nk=1\r\n"), Write("sp", "k", "2"),
-         J("[ sp ]\r\nk=2\r\n")},
+        {"write into a spaced section", J("[ sp ]\r\nk=1\r\n"), Write("sp", "k", "2"), J("[ sp ]\r\nk=2\r\n")},
         // Names in the call are trimmed.
         {"read with blanks around the names", J("[s]\r\nkey1=v\r\n"), Read(" s ", " key1 "), "v"},
         {"write with blanks around the names", J("[s]\r\nkey1=v\r\n"), Write(" s ", "\tkey1 ", "w"),
@@ -182,8 +165,7 @@ TEST(PrivateProfileCalls, LayoutsWrittenByHandAnswerAsOnTheOldPlatform) {
         {"new lines get the trimmed names", "", Write(" new ", " k ", "v"), J("[new]\r\nk=v\r\n")},
         // Every non-blank line of a section is a key line.
         {"; line is a key", J("[s]\r\n;key=commented\r\n"), Read("s", ";key"), "commented"},
-        {"write replaces a ; key", J("[s]\r\n;key=old\r\n"), Write("s", ";key", "new"),
-         J("[s]\r\n;key=new\r\n")},
+        {"write replaces a ; key", J("[s]\r\n;key=old\r\n"), Write("s", ";key", "new"), J("[s]\r\n;key=new\r\n")},
         {"new key after a closing ; line", J("[s]\r\na=1\r\n;note\r\n\r\n[t]\r\n"), Write("s", "k", "v"),
          J("[s]\r\na=1\r\n;note\r\nk=v\r\n\r\n[t]\r\n")},
         {"bare key is the first of its name", J("[s]\r\nflag\r\nflag=1\r\n"), Read("s", "flag"), "dflt"},

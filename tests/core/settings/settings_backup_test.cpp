@@ -33,8 +33,10 @@ public:
         setenv("XDG_STATE_HOME", path.c_str(), 1);
     }
     ~ScopedStateHome() {
-        if (m_had) setenv("XDG_STATE_HOME", m_old.c_str(), 1);
-        else unsetenv("XDG_STATE_HOME");
+        if (m_had)
+            setenv("XDG_STATE_HOME", m_old.c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
     }
 
 private:
@@ -85,8 +87,8 @@ protected:
 
 TEST(BackupNames, SerialNumberIsMadeSafeForAFileName) {
     const struct {
-        std::string serial;  // CP932
-        std::string name;    // UTF-8
+        std::string serial; // CP932
+        std::string name;   // UTF-8
     } cases[] = {
         {"SN-0042", "SN-0042"},
         {"A12 345", "A12_345"},
@@ -97,7 +99,7 @@ TEST(BackupNames, SerialNumberIsMadeSafeForAFileName) {
         {J("製品１２"), "製品１２"},
         {"", "no-serial"},
         {std::string(80, 'x'), std::string(64, 'x')},
-        {J("あ") + std::string(62, 'x') + J("い"), "あ" + std::string(61, 'x')},  // cut before a character, not in it
+        {J("あ") + std::string(62, 'x') + J("い"), "あ" + std::string(61, 'x')}, // cut before a character, not in it
     };
     for (const auto& c : cases) EXPECT_EQ(settings::BackupSerialName(c.serial), c.name) << c.name;
 }
@@ -124,13 +126,15 @@ TEST_F(Backups, FileHoldsTheWholeTableAndOnlyItsOwnerReadsIt) {
         std::size_t end = bytes.find("\r\n", at);
         ASSERT_NE(end, std::string::npos);
         const std::string line = bytes.substr(at, end - at);
-        if (!line.empty() && line[0] == '[') sections.push_back(line);
-        else if (line.find('=') != std::string::npos) ++keys;
+        if (!line.empty() && line[0] == '[')
+            sections.push_back(line);
+        else if (line.find('=') != std::string::npos)
+            ++keys;
         at = end + 2;
     }
     const std::vector<std::string> expected = {
-        J("[接続設定]"), J("[メール設定]"), J("[お知らせメール設定]"), J("[お知らせ電話設定]"),
-        J("[障害通知電話設定]"), J("[その他の設定]"), J("[FAXメール転送設定]"), J("[名前のない項目]")};
+        J("[接続設定]"),         J("[メール設定]"),   J("[お知らせメール設定]"), J("[お知らせ電話設定]"),
+        J("[障害通知電話設定]"), J("[その他の設定]"), J("[FAXメール転送設定]"),  J("[名前のない項目]")};
     EXPECT_EQ(sections, expected);
     EXPECT_EQ(keys, 64);
     EXPECT_NE(bytes.find("\r\n38=SN-0042\r\n"), std::string::npos);
@@ -160,9 +164,9 @@ TEST_F(Backups, ListedNewestFirstWithASecondBackupInOneSecondNumbered) {
                               "SN-0042_20261212-2145.txt", "SN-0042_X_20261212-214502.txt"})
         WriteFileBytes(folder + other, "");
 
-    const std::vector<std::string> expected = {
-        "SN-0042_20270101-000000.txt", "SN-0042_20261212-214502-3.txt", "SN-0042_20261212-214502-2.txt",
-        "SN-0042_20261212-214502.txt", "SN-0042_20260131-235959.txt"};
+    const std::vector<std::string> expected = {"SN-0042_20270101-000000.txt", "SN-0042_20261212-214502-3.txt",
+                                               "SN-0042_20261212-214502-2.txt", "SN-0042_20261212-214502.txt",
+                                               "SN-0042_20260131-235959.txt"};
     EXPECT_EQ(Names("SN-0042"), expected);
     const auto newest = settings::ListBackups("SN-0042").front();
     EXPECT_EQ(newest.time.tm_year, 127);
@@ -205,18 +209,24 @@ TEST_F(Backups, RestoreSendsTheUnnamedSlotsOnlyToTheDeviceTheyCameFrom) {
         const char* what;
         settings::BackupTable backup;
         bool whole;
-        std::vector<int> fromDevice;  // slots that keep the device's value
+        std::vector<int> fromDevice; // slots that keep the device's value
     } cases[] = {
         {"same device", backupWith([](settings::BackupTable&) {}), true, {}},
-        {"same device, slot 55 missing in the file", backupWith([](settings::BackupTable& b) { b.present[55] = false; }),
-         true, {55}},
-        {"another device", backupWith([](settings::BackupTable& b) { b.values[38] = "SN-0043"; }), false,
+        {"same device, slot 55 missing in the file",
+         backupWith([](settings::BackupTable& b) { b.present[55] = false; }),
+         true,
+         {55}},
+        {"another device",
+         backupWith([](settings::BackupTable& b) { b.values[38] = "SN-0043"; }),
+         false,
          {8, 17, 26, 35, 38, 47, 50, 55, 63}},
         {"serial differs in case", backupWith([](settings::BackupTable& b) { b.values[38] = "sn-0042"; }), false, {38}},
-        {"a plain settings file", backupWith([](settings::BackupTable& b) {
+        {"a plain settings file",
+         backupWith([](settings::BackupTable& b) {
              for (bool& p : b.present) p = false;
          }),
-         false, {8, 38, 63}},
+         false,
+         {8, 38, 63}},
     };
     for (const auto& c : cases) {
         std::string table[64];
@@ -239,19 +249,22 @@ struct BulkWrite {
 
 std::vector<BulkWrite> BulkWrites() {
     return {
-        {"apply", [](TinyDevice& dev, const std::string&) {
+        {"apply",
+         [](TinyDevice& dev, const std::string&) {
              SettingsStore store;
              store.TakeDeviceValues(dev.com);
              store.m_strWorkValue[15] = "7";
              return store.ApplyWorkValues(dev.com, dev.ui);
          }},
-        {"console transfer", [](TinyDevice& dev, const std::string& file) {
+        {"console transfer",
+         [](TinyDevice& dev, const std::string& file) {
              SettingsStore store;
              store.DefineItems(EmptyProfile());
              dev.ui.files.push_back(file);
              return settings::TransferFileToDevice(store, dev.com, dev.ui);
          }},
-        {"ovractl settings write", [](TinyDevice& dev, const std::string& file) {
+        {"ovractl settings write",
+         [](TinyDevice& dev, const std::string& file) {
              return settings::WriteFileSettingsToDevice(dev.com, dev.ui, file);
          }},
     };
@@ -295,8 +308,8 @@ TEST_F(Backups, WhenTheBackupCannotBeSavedNothingIsWritten) {
         EXPECT_EQ(dev.table[15], "dev15") << write.what;
         const auto boxes = dev.ui.Boxes();
         ASSERT_EQ(boxes.size(), 1u) << write.what;
-        EXPECT_EQ(boxes[0].rfind(J("設定のバックアップを保存できないため、設定を書き込みませんでした。\r\n") +
-                                     blocked + "/ZEL/backups/\r\n",
+        EXPECT_EQ(boxes[0].rfind(J("設定のバックアップを保存できないため、設定を書き込みませんでした。\r\n") + blocked +
+                                     "/ZEL/backups/\r\n",
                                  0),
                   0u)
             << write.what;
@@ -311,7 +324,7 @@ TEST_F(Backups, AfterAFailedWriteTheNextOneBacksUpWhatTheDeviceHolds) {
     store.LoadDeviceSettings(dev.com, dev.ui, false);
     for (int k = 0; k < 64; ++k)
         if (settings::IsNamedItem(k)) store.m_strWorkValue[k] = "new" + std::to_string(k);
-    dev.refuseItem = 20;  // items 0..19 are stored, then the device refuses
+    dev.refuseItem = 20; // items 0..19 are stored, then the device refuses
     EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
     dev.refuseItem = -1;
     EXPECT_TRUE(store.ApplyWorkValues(dev.com, dev.ui));
@@ -321,8 +334,8 @@ TEST_F(Backups, AfterAFailedWriteTheNextOneBacksUpWhatTheDeviceHolds) {
     ASSERT_EQ(backups.size(), 2u);
     settings::BackupTable back;
     ASSERT_TRUE(settings::ReadBackup(backups[0].path, back, dev.ui));
-    EXPECT_EQ(back.values[0], "new0");     // stored before the refusal
-    EXPECT_EQ(back.values[20], "dev20");   // never reached
+    EXPECT_EQ(back.values[0], "new0");   // stored before the refusal
+    EXPECT_EQ(back.values[20], "dev20"); // never reached
     EXPECT_EQ(back.values[38], "SN-2026-000123");
 }
 
@@ -336,8 +349,8 @@ TEST(TableDiff, ListsTheNamedItemsAWriteWouldChange) {
     next[34] = "pop";
     next[36] = "";
     next[24] = J("ｵﾌｨｽ");
-    next[38] = "other";   // unnamed: sent back as the device has it
-    next[4] = "SAME";     // letter case counts
+    next[38] = "other"; // unnamed: sent back as the device has it
+    next[4] = "SAME";   // letter case counts
     const auto changes = settings::ChangedItems(device, next);
     std::vector<std::string> lines;
     for (const auto& c : changes) lines.push_back(c.before + " " + settings::ChangeLine(c));

@@ -11,8 +11,8 @@
 #include "core/settings/profile.h"
 #include "core/settings/settings_file_ops.h"
 #include "core/settings/settings_store.h"
-#include "tests/support/small_memory.h"
 #include "tests/support/files.h"
+#include "tests/support/small_memory.h"
 #include "tests/support/tiny_device.h"
 
 namespace {
@@ -84,7 +84,7 @@ struct FileOps : ::testing::Test {
 
     void SetUp() override {
         dev.table[kItemAttachmentName] = "";
-        dev.table[kItemSmtpPassword] = " pass ";  // blanks a reader would drop: kept by quoting
+        dev.table[kItemSmtpPassword] = " pass "; // blanks a reader would drop: kept by quoting
         dev.table[kItemSenderName] = J("山田 太郎");
         store.DefineItems(EmptyProfile());
         ASSERT_TRUE(dev.Connect());
@@ -121,9 +121,10 @@ TEST_F(FileOps, SaveMergesIntoAnExistingFile) {
     dev.ui.files.push_back(path);
     ASSERT_TRUE(settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui));
     const std::string saved = ReadFileBytes(path);
-    EXPECT_EQ(saved.rfind(Cp932File("; 営業所用\n[メモ]\n担当=佐藤\n\n[その他の設定]\n着信ベル回数=dev15\n独自=1\n"), 0), 0u);
+    EXPECT_EQ(
+        saved.rfind(Cp932File("; 営業所用\n[メモ]\n担当=佐藤\n\n[その他の設定]\n着信ベル回数=dev15\n独自=1\n"), 0), 0u);
     EXPECT_NE(saved.find(Cp932File("FAX-IDフリー=dev49\n")), std::string::npos);
-    EXPECT_EQ(saved.find("SN-2026"), std::string::npos);  // slot 38 never goes into a file
+    EXPECT_EQ(saved.find("SN-2026"), std::string::npos); // slot 38 never goes into a file
 }
 
 // The file holds the device's passwords: a new one is the user's alone,
@@ -131,7 +132,12 @@ TEST_F(FileOps, SaveMergesIntoAnExistingFile) {
 // the user hears once when others can read it.
 TEST_F(FileOps, SavedFilesArePrivateAndAReadableOneIsToldOnce) {
     const mode_t oldMask = ::umask(022);
-    struct Case { const char* label; int existingMode; mode_t mode; bool told; } cases[] = {
+    struct Case {
+        const char* label;
+        int existingMode;
+        mode_t mode;
+        bool told;
+    } cases[] = {
         {"new file", -1, 0600, false},
         {"existing, world-readable", 0644, 0644, true},
         {"existing, the user's alone", 0600, 0600, false},
@@ -165,7 +171,7 @@ TEST_F(FileOps, SavedFilesArePrivateAndAReadableOneIsToldOnce) {
 TEST_F(FileOps, OddOrHugeSettingsFilesAreRefusedQuicklyWithSmallMemory) {
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     const int fd = ::open(dir.File("huge.txt").c_str(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_EQ(::ftruncate(fd, 100LL * 1000 * 1000), 0);  // sparse: no disk used
+    ASSERT_EQ(::ftruncate(fd, 100LL * 1000 * 1000), 0); // sparse: no disk used
     ::close(fd);
     WriteFileBytes(dir.File("long-line.txt"), "[a]\r\nb=" + std::string(100 * 1024, 'x') + "\r\n");
     for (const std::string& path :
@@ -189,13 +195,16 @@ TEST_F(FileOps, LoadTakesTheFileWithDefaultsForMissingKeys) {
     SettingsStore defaults;
     defaults.DefineItems(EmptyProfile());
     for (int k = 0; k < kItemCount; ++k) {
-        const std::string expected = k == 15 ? "3" : k == 22 ? "user@example.jp" : k == 38 ? "SN-kept" : defaults.m_items[k].m_strValue;
+        const std::string expected = k == 15   ? "3"
+                                     : k == 22 ? "user@example.jp"
+                                     : k == 38 ? "SN-kept"
+                                               : defaults.m_items[k].m_strValue;
         EXPECT_EQ(store.m_items[k].m_strValue, expected) << k;
         EXPECT_EQ(store.m_strWorkValue[k], expected) << k;
     }
     EXPECT_TRUE(store.m_bSettingsLoaded);
     EXPECT_TRUE(dev.ui.fileDialogs.at(0).mustExist);
-    EXPECT_EQ(dev.line.Written(), "?\r");  // no device traffic beyond the discovery of SetUp
+    EXPECT_EQ(dev.line.Written(), "?\r"); // no device traffic beyond the discovery of SetUp
 }
 
 TEST_F(FileOps, SavedValuesComeBackUnchanged) {
@@ -243,7 +252,7 @@ TEST_F(FileOps, FailedTransferKeepsTheFileValuesButNotTheFlag) {
     EXPECT_FALSE(settings::TransferFileToDevice(store, dev.com, dev.ui));
     EXPECT_EQ(store.m_items[kItemRingCount].m_strValue, "3");
     EXPECT_FALSE(store.m_bSettingsLoaded);
-    EXPECT_TRUE(dev.ui.Boxes().empty());  // the write's failure is not told here
+    EXPECT_TRUE(dev.ui.Boxes().empty()); // the write's failure is not told here
 }
 
 TEST_F(FileOps, NamedFilesMustExistAndCancelDoesNothing) {
@@ -256,7 +265,7 @@ TEST_F(FileOps, NamedFilesMustExistAndCancelDoesNothing) {
     EXPECT_EQ(dev.ui.Boxes(), (std::vector<std::string>{box, box}));
 
     dev.ui.events.clear();
-    EXPECT_FALSE(settings::LoadSettingsFromFile(store, dev.ui));  // no file queued: cancelled
+    EXPECT_FALSE(settings::LoadSettingsFromFile(store, dev.ui)); // no file queued: cancelled
     EXPECT_FALSE(settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui));
     EXPECT_FALSE(store.m_bSettingsLoaded);
     EXPECT_TRUE(dev.ui.Boxes().empty());

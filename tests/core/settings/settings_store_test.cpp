@@ -1,5 +1,5 @@
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <set>
 #include <string>
@@ -39,7 +39,7 @@ TEST(ItemTable, NamesFortyFourSlotsWithTheirDefaults) {
         const std::string expected = k == 15 ? "1" : zero.count(k) ? "0" : "";
         EXPECT_EQ(store.m_items[k].m_strValue, expected);
         EXPECT_EQ(store.m_items[k].m_strDefault, expected);
-        EXPECT_TRUE(store.m_strWorkValue[k].empty());  // the start does not fill them
+        EXPECT_TRUE(store.m_strWorkValue[k].empty()); // the start does not fill them
     }
     EXPECT_EQ(store.m_items[kItemSmtpAccount].m_strSection, J("接続設定"));
     EXPECT_EQ(store.m_items[kItemSmtpAccount].m_strKey, J("SMTP認証ID"));
@@ -69,7 +69,7 @@ TEST(SettingsStore, UserProfileIsReadFromTheConfigFolderAndNeverWritten) {
     EXPECT_EQ(path, dir.Path() + "/ZEL/OvraWin.ini");
 
     SettingsStore empty;
-    empty.DefineItems(IniFileProfile(path));  // no file yet: defaults, and no file made
+    empty.DefineItems(IniFileProfile(path)); // no file yet: defaults, and no file made
     EXPECT_EQ(empty.m_items[kItemRingCount].m_strValue, "1");
     EXPECT_FALSE(std::filesystem::exists(path));
 
@@ -82,8 +82,10 @@ TEST(SettingsStore, UserProfileIsReadFromTheConfigFolderAndNeverWritten) {
     EXPECT_EQ(store.m_items[kItemSpeaker].m_strValue, "0");
     EXPECT_EQ(ReadFileBytes(path), bytes);
 
-    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(SettingsStore, LoadDeviceSettingsTakesTheWholeTable) {
@@ -142,14 +144,14 @@ TEST(SettingsStore, RevertAndCommitWorkValues) {
     store.DefineItems(EmptyProfile());
     store.LoadDeviceSettings(dev.com, dev.ui, false);
 
-    store.m_strWorkValue[kItemSmtpServer] = "DEV20";  // letter case alone makes a change
+    store.m_strWorkValue[kItemSmtpServer] = "DEV20"; // letter case alone makes a change
     EXPECT_TRUE(store.IsChanged(20));
     store.RevertWorkValues();
     EXPECT_EQ(store.m_strWorkValue[kItemSmtpServer], "dev20");
     EXPECT_FALSE(store.IsChanged(20));
 
     store.m_strWorkValue[kItemSmtpServer] = "smtp.example.jp";
-    store.m_strWorkValue[kItemSerialNumber] = "edited";  // no page does this; the store must not carry it
+    store.m_strWorkValue[kItemSerialNumber] = "edited"; // no page does this; the store must not carry it
     store.CommitWorkValues(dev.com);
     EXPECT_EQ(store.m_items[kItemSmtpServer].m_strValue, "smtp.example.jp");
     EXPECT_EQ(dev.com.m_values[kItemSmtpServer], "smtp.example.jp");
@@ -197,8 +199,8 @@ TEST(SendTableToDevice, WritesNothingWhenTheTableCannotBeRead) {
     FillNamed(values);
     EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::ReadFailed);
     EXPECT_FALSE(dev.Sent("wrsetup"));
-    EXPECT_EQ(dev.ui.Boxes(), std::vector<std::string>{
-        J("Ovraから現在の設定を読み出せなかったため、設定を書き込みませんでした。")});
+    EXPECT_EQ(dev.ui.Boxes(),
+              std::vector<std::string>{J("Ovraから現在の設定を読み出せなかったため、設定を書き込みませんでした。")});
     EXPECT_EQ(dev.table[kItemSerialNumber], "SN-2026-000123");
 }
 
@@ -251,7 +253,7 @@ TEST(SettingsStore, ApplyCommitsOnlyWhatTheDeviceTook) {
 
     dev.refuseItem = 10;
     EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
-    EXPECT_TRUE(store.IsChanged(15));  // still to be applied
+    EXPECT_TRUE(store.IsChanged(15)); // still to be applied
     EXPECT_EQ(store.m_items[kItemRingCount].m_strValue, "dev15");
 
     dev.refuseItem = -1;

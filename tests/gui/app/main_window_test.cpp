@@ -1,21 +1,21 @@
 // The main window: start-up load, keys, menu, about box, user support.
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
+#include "core/platform/codepage.h"
 #include "gui/app/about_dlg.h"
-#include "gui/frame/dialog_message.h"
-#include "gui/frame/frame.h"
 #include "gui/app/ovra_win_app.h"
 #include "gui/app/ovra_win_dlg.h"
+#include "gui/frame/dialog_message.h"
+#include "gui/frame/frame.h"
 #include "gui/frame/qt_user_interface.h"
-#include "core/platform/codepage.h"
 #include "tests/gui/gui_env.h"
 #include "tests/support/sim_fixture.h"
 
@@ -34,7 +34,8 @@ public:
         auto window = QtUserInterface::ShowMessageWindow(line1, line2);
         bool visible = false;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if ((qobject_cast<CDialogMessage*>(w) || qobject_cast<CDialogMessage2*>(w)) && w->isVisible()) visible = true;
+            if ((qobject_cast<CDialogMessage*>(w) || qobject_cast<CDialogMessage2*>(w)) && w->isVisible())
+                visible = true;
         windows.push_back({line1, line2, visible});
         return window;
     }
@@ -80,7 +81,7 @@ protected:
 };
 
 TEST_F(AppMainWindow, StartUpWithoutDeviceTellsOnceAndLeavesTheSettingsUnread) {
-    SimConfigHome home;  // an empty port folder: no device anywhere
+    SimConfigHome home; // an empty port folder: no device anywhere
     COvraWinDlg window;
     EXPECT_EQ(RunMainWindow(window), 0) << "the close box ends the run with 0";
 

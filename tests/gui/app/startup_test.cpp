@@ -10,14 +10,14 @@
 #include <sstream>
 #include <thread>
 
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <QTimer>
 
-#include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
-#include "gui/app/ovra_win_dlg.h"
 #include "core/platform/single_instance.h"
 #include "core/platform/user_paths.h"
+#include "gui/app/ovra_win_app.h"
+#include "gui/app/ovra_win_dlg.h"
+#include "gui/frame/frame.h"
 #include "tests/gui/gui_env.h"
 #include "tests/support/sim_fixture.h"
 
@@ -88,7 +88,7 @@ std::string RunChild(const std::string& program, const std::string& resultPath) 
 }
 
 TEST(AppStartUp, OneCopyPerExecutableName) {
-    SimConfigHome home;  // no device, no profile
+    SimConfigHome home; // no device, no profile
     namespace fs = std::filesystem;
     const std::string self = platform::ExecutablePath();
     ASSERT_FALSE(self.empty());

@@ -1,11 +1,11 @@
 // The dialog frame every window of the program is built on.
+#include <gtest/gtest.h>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "gui/frame/dialog.h"
 #include "gui/frame/dialog_message.h"
@@ -59,13 +59,28 @@ TEST(AppDialog, EveryWayOutGivesItsResult) {
         int result;
     };
     const Case cases[] = {
-        {"Enter in an edit", [](ProbeDialog& d) { d.edit->setFocus(); SendKey(&d, Qt::Key_Return); }, IDOK},
-        {"keypad Enter", [](ProbeDialog& d) { d.edit->setFocus(); SendKey(&d, Qt::Key_Enter); }, IDOK},
+        {"Enter in an edit",
+         [](ProbeDialog& d) {
+             d.edit->setFocus();
+             SendKey(&d, Qt::Key_Return);
+         },
+         IDOK},
+        {"keypad Enter",
+         [](ProbeDialog& d) {
+             d.edit->setFocus();
+             SendKey(&d, Qt::Key_Enter);
+         },
+         IDOK},
         {"Escape", [](ProbeDialog& d) { SendKey(&d, Qt::Key_Escape); }, IDCANCEL},
         {"close box", [](ProbeDialog& d) { d.close(); }, IDCANCEL},
         {"OK button", [](ProbeDialog& d) { d.ok->click(); }, IDOK},
         {"Cancel button", [](ProbeDialog& d) { d.cancel->click(); }, IDCANCEL},
-        {"Enter on the focused Cancel button", [](ProbeDialog& d) { d.cancel->setFocus(); SendKey(&d, Qt::Key_Return); }, IDCANCEL},
+        {"Enter on the focused Cancel button",
+         [](ProbeDialog& d) {
+             d.cancel->setFocus();
+             SendKey(&d, Qt::Key_Return);
+         },
+         IDCANCEL},
         {"EndDialog with a value", [](ProbeDialog& d) { d.EndDialog(7); }, 7},
     };
     for (const Case& c : cases) {
@@ -109,13 +124,13 @@ TEST(AppDialog, TimersByNumber) {
     ProbeDialog dialog;
     int fires2 = 0;
     dialog.onTimer = [&](int id) {
-        if (id == 1) dialog.KillTimer(1);  // a one-shot, as the program uses them
+        if (id == 1) dialog.KillTimer(1); // a one-shot, as the program uses them
         if (id == 2 && ++fires2 == 3) dialog.EndDialog(IDOK);
     };
     WhenModal([&] {
         dialog.SetTimer(1, 5);
         dialog.SetTimer(2, 30);
-        dialog.SetTimer(2, 20);  // restarts, does not add a second timer
+        dialog.SetTimer(2, 20); // restarts, does not add a second timer
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(std::count(dialog.timerIds.begin(), dialog.timerIds.end(), 1), 1);
@@ -133,7 +148,7 @@ TEST(AppDialog, TimersWaitWhileAMessageWindowIsPainted) {
         ++depth;
         deepest = std::max(deepest, depth);
         if (++fires == 3) dialog.EndDialog(IDOK);
-        QThread::msleep(5);  // the next tick is due
+        QThread::msleep(5); // the next tick is due
         CDialogMessage message(&dialog);
         message.m_strText = "...";
         message.CreateModeless();

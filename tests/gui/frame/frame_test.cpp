@@ -2,23 +2,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <QFileDialog>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "gui/frame/dialog_message.h"
-#include "gui/frame/frame.h"
-#include "gui/app/ovra_win_app.h"
-#include "gui/frame/qt_user_interface.h"
 #include "core/maintenance/console.h"
 #include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
 #include "core/settings/settings_file_ops.h"
+#include "gui/app/ovra_win_app.h"
+#include "gui/frame/dialog_message.h"
+#include "gui/frame/frame.h"
+#include "gui/frame/qt_user_interface.h"
 #include "tests/gui/gui_env.h"
 
 namespace {
@@ -98,8 +98,7 @@ TEST(AppFrame, ProgramFolderDialogsStartInTheDocumentsThenTheLastFolder) {
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     ASSERT_TRUE(frame::ChooseFile(nullptr, spec));
-    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(),
-              QDir(elsewhere.path()).absolutePath());
+    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(elsewhere.path()).absolutePath());
     // The desktop dialogs keep their own start.
     spec.startFolder = FileDialogSpec::StartFolder::Desktop;
     EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(home.path()).absolutePath());
@@ -113,7 +112,11 @@ TEST(AppFrame, ProgramFolderDialogsStartInTheDocumentsThenTheLastFolder) {
 // dialog must not ask whether to replace it. Other save dialogs still ask.
 TEST(AppFrame, SaveDialogAsksAboutReplacingOnlyWhereTheFileIsReplaced) {
     EnsureGuiApp();
-    struct Case { const char* name; FileDialogSpec spec; bool asks; };
+    struct Case {
+        const char* name;
+        FileDialogSpec spec;
+        bool asks;
+    };
     const Case cases[] = {
         {"settings file (merged)", settings::SettingsFileDialog(FileDialogSpec::Kind::Save), false},
         {"console log (replaced)", ConsoleLogSaveDialog(), true},
@@ -133,12 +136,10 @@ TEST(AppFrame, TypedNameGetsTheDefaultExtension) {
     theApp.m_strLastFileFolder = dir.path().toStdString();
     struct Case {
         const char* typed;
-        std::optional<std::string> expected;  // relative to the folder
+        std::optional<std::string> expected; // relative to the folder
     };
     const Case cases[] = {
-        {"mysettings", "mysettings.ini"},
-        {"notes.txt", "notes.txt"},
-        {nullptr, std::nullopt},  // cancelled
+        {"mysettings", "mysettings.ini"}, {"notes.txt", "notes.txt"}, {nullptr, std::nullopt}, // cancelled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "cancel");
@@ -195,7 +196,7 @@ TEST(AppFrame, BoxesAreTitledWithTheProgramNameAndGoOnOnlyOnOkOrYes) {
             title = box->windowTitle();
             shown = box->text();
             for (QAbstractButton* b : box->buttons()) buttons << b->text();
-            QAbstractButton* press = c.press == Default ? box->defaultButton()
+            QAbstractButton* press = c.press == Default  ? box->defaultButton()
                                      : c.press == Escape ? box->escapeButton()
                                                          : nullptr;
             if (!press)

@@ -1,12 +1,12 @@
 // The maintenance console: reception with time stamps, sending, the log
 // save, polling around the operations, and the way in from the about box.
-#include <filesystem>
 #include <QAction>
 #include <QFocusEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QListWidget>
 #include <QPushButton>
+#include <filesystem>
 
 #include "gui/app/about_dlg.h"
 #include "gui/maintenance/debug_dlg.h"
@@ -43,7 +43,7 @@ TEST_F(Console, TicksShowStampedTrimmedLines) {
     Run([&](CDialogDebug& console) {
         Arrive(console, "OK\r\n");
         Arrive(console, "AB");
-        clock.Advance(2000);  // the line is stamped when its end comes
+        clock.Advance(2000); // the line is stamped when its end comes
         Arrive(console, "C\r\n\r\n\r\n  two blanks  \r");
         Arrive(console, "\n" + J("受信完了") + "\r\n");
     });
@@ -91,7 +91,7 @@ TEST_F(Console, PollingStopsWithoutADeviceAndResumesAfterAnOperation) {
 
         // A write that fails stops the polling.
         line.Device([this](const std::string& cmd) {
-            if (cmd == "?") line.failWrites = true;  // after discovery's own write
+            if (cmd == "?") line.failWrites = true; // after discovery's own write
             return cmd == "?" ? std::string("ZEL Ovra\r\n") : std::string();
         });
         Type(console.m_edit, QStringLiteral("x"));
@@ -120,8 +120,9 @@ TEST_F(Console, DeviceGoneIsToldOnceAndACommandBringsThePollingBack) {
         Spin(500);
         EXPECT_EQ(console.Entries().size(), 2u) << "told once";
 
-        line.UnplugAt(UINT64_MAX);  // plugged in again
-        Answer([](const std::string& cmd) { return cmd == "T?" ? std::string("26/12/12 09:05:03\r\n") : std::string(); });
+        line.UnplugAt(UINT64_MAX); // plugged in again
+        Answer(
+            [](const std::string& cmd) { return cmd == "T?" ? std::string("26/12/12 09:05:03\r\n") : std::string(); });
         Type(console.m_edit, QStringLiteral("T?"));
         console.m_btnSend->click();
         EXPECT_TRUE(console.IsPolling());
@@ -187,13 +188,17 @@ TEST_F(Console, DeviceTextIsShownAsPlainText) {
 TEST_F(Console, LogIsSavedAsShownInCp932WithCrLf) {
     struct Case {
         const char* name;
-        std::vector<std::string> bytes;  // arriving from the device
-        const char* file;                // under the scratch folder
-        std::string expected;            // file contents; "-" when it must not exist
+        std::vector<std::string> bytes; // arriving from the device
+        const char* file;               // under the scratch folder
+        std::string expected;           // file contents; "-" when it must not exist
         bool message;
     };
     const Case cases[] = {
-        {"two lines", {"OK\r\n", J("受信完了") + "\r\n"}, "log.txt", "09:05:03 OK\r\n09:05:03 " + J("受信完了") + "\r\n", false},
+        {"two lines",
+         {"OK\r\n", J("受信完了") + "\r\n"},
+         "log.txt",
+         "09:05:03 OK\r\n09:05:03 " + J("受信完了") + "\r\n",
+         false},
         {"empty list", {}, "empty.txt", "", false},
         {"folder missing", {"OK\r\n"}, "no/such/log.txt", "-", true},
     };
@@ -229,9 +234,12 @@ TEST_F(Console, MenuIsTheMaintenanceMenu) {
         const char* text;
     };
     const Row rows[] = {
-        {"Ovra本体設定", 32824, "フォーマット"},   {"Ovra本体設定", 32834, "設定値初期化"},
-        {"Ovra本体設定", 32825, "時刻校正"},       {"Ovra本体設定", 32826, "時刻読み出し"},
-        {"Ovra本体設定", 32828, "設定ファイル転送"}, {"Ovra本体設定", 32837, "製品連番"},
+        {"Ovra本体設定", 32824, "フォーマット"},
+        {"Ovra本体設定", 32834, "設定値初期化"},
+        {"Ovra本体設定", 32825, "時刻校正"},
+        {"Ovra本体設定", 32826, "時刻読み出し"},
+        {"Ovra本体設定", 32828, "設定ファイル転送"},
+        {"Ovra本体設定", 32837, "製品連番"},
         {"PC設定ファイル", 32830, "PCファイルから設定を読出"},
         {"PC設定ファイル", 32836, "Ovraから設定をPCファイルへ保存"},
         {"", 32851, "ログの復号化"},
@@ -258,11 +266,13 @@ TEST_F(Console, VersionButtonOpensTheConsoleWithTheMarkerAndTheAboutBoxClosesAft
     CAboutDlg about;
     bool consoleSeen = false;
     WhenModal([&] {
-        WhenModal([&] {
-            auto* console = ActiveModal<CDialogDebug>();
-            consoleSeen = console != nullptr;
-            if (console) Key(console, Qt::Key_Escape);
-        }, 50);
+        WhenModal(
+            [&] {
+                auto* console = ActiveModal<CDialogDebug>();
+                consoleSeen = console != nullptr;
+                if (console) Key(console, Qt::Key_Escape);
+            },
+            50);
         about.m_btnVersion->click();
     });
     EXPECT_EQ(about.DoModal(), IDCANCEL);

@@ -44,7 +44,8 @@ protected:
         Answer([this, marks, beforeComplete](const std::string& l) -> std::string {
             if (l == "format") return "format OK\r\n";
             records.push_back(l);
-            if (l.find("S9") != std::string::npos) return beforeComplete + "Complete\r\nreset\r\n" + J("RING 待機中・・・\r\n");
+            if (l.find("S9") != std::string::npos)
+                return beforeComplete + "Complete\r\nreset\r\n" + J("RING 待機中・・・\r\n");
             return marks && records.size() % 100 == 0 ? "." : "";
         });
     }
@@ -116,11 +117,14 @@ TEST_F(FirmwareWindow, WhileTheDeviceWritesItsFlashNothingStopsTheWindow) {
     window.onStatus = [&](const QString& status) {
         if (!status.startsWith(U("Ovraファームを書き込み中"))) return;
         stopEnabled = window.m_btnStop->isEnabled();
-        QMetaObject::invokeMethod(&window, [&] {
-            Key(&window, Qt::Key_Escape);
-            window.m_btnStop->click();
-            window.close();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                Key(&window, Qt::Key_Escape);
+                window.m_btnStop->click();
+                window.close();
+            },
+            Qt::QueuedConnection);
         window.onStatus = nullptr;
     };
     EXPECT_EQ(window.DoModal(), IDOK);
@@ -157,7 +161,7 @@ TEST_F(FirmwareWindow, FailedUpdateSendsNothingMoreAndClosesTheMainWindow) {
     theApp.m_pMainWnd = &main;
     WhenModal(
         [&] {
-            frame::testing::ClearShown();  // the start-up found no device
+            frame::testing::ClearShown(); // the start-up found no device
             InstallDevice(/*marks=*/false, /*probe=*/true);
             frame::testing::SetNextFileName(path);
             frame::testing::SetNextAnswer(true);
@@ -172,7 +176,9 @@ TEST_F(FirmwareWindow, FailedUpdateSendsNothingMoreAndClosesTheMainWindow) {
     const std::vector<QString> shown = Shown();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_TRUE(shown[0].startsWith(U("Ovra本体のファームを書き換えます。")));
-    EXPECT_EQ(shown[1], U("更新ファイルの転送が中断しました。\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。"));
+    EXPECT_EQ(
+        shown[1],
+        U("更新ファイルの転送が中断しました。\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。"));
     EXPECT_EQ(shown[2], U("アプリケーションを一旦終了します。"));
 }
 

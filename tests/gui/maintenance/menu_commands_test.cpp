@@ -16,7 +16,7 @@ TEST_F(MaintenanceMenu, LogOutputAndFaxRescueSaveWhatTheDeviceSends) {
         const char* name;
         int id;
         const char* file;
-        const char* command;  // what the device must have been asked
+        const char* command; // what the device must have been asked
         const char* message;
     };
     const Case cases[] = {

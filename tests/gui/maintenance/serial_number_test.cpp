@@ -27,7 +27,7 @@ protected:
         WhenModal([&] {
             opened = window.m_edit->text();
             if (act) act(window);
-            Key(&window, Qt::Key_Return);  // Enter does nothing
+            Key(&window, Qt::Key_Return); // Enter does nothing
             EXPECT_TRUE(window.isVisible());
             Key(&window, Qt::Key_Escape);
         });
@@ -40,7 +40,7 @@ TEST_F(SerialNumber, OpensWithTheStoredNumberOrErrorAndWritesTheEditUnchanged) {
     struct Case {
         const char* name;
         std::string stored;
-        QString typed;  // replaces the edit's text before the button (null: keep)
+        QString typed; // replaces the edit's text before the button (null: keep)
         QString opened;
         std::string written;
     };
@@ -79,13 +79,14 @@ TEST_F(SerialNumber, ErrorShownForAFailedReadIsNeverWritten) {
     const QString opened = Run([&](CDialogSerialNoEdit& w) {
         w.m_btnWrite->click();
         w.m_edit->clear();
-        Type(w.m_edit, QStringLiteral("ERROR"));  // typed by the user: a value
+        Type(w.m_edit, QStringLiteral("ERROR")); // typed by the user: a value
         w.m_btnWrite->click();
     });
     EXPECT_EQ(opened, U("ERROR"));
     EXPECT_EQ(line.Writes(), (std::vector<std::string>{"[38]?\r", "[38]=ERROR\r", "write\r"}));
-    EXPECT_EQ(Shown(), (std::vector<QString>{U("製品連番が読み出せませんでした。\r\n書き込む製品連番を入力してください。"),
-                                             U("製品連番[ERROR]を書き込みました。")}));
+    EXPECT_EQ(Shown(),
+              (std::vector<QString>{U("製品連番が読み出せませんでした。\r\n書き込む製品連番を入力してください。"),
+                                    U("製品連番[ERROR]を書き込みました。")}));
 }
 
 TEST_F(SerialNumber, TypingStopsAtWhatTheDeviceCanGiveBack) {
@@ -97,7 +98,7 @@ TEST_F(SerialNumber, TypingStopsAtWhatTheDeviceCanGiveBack) {
         Type(w.m_edit, QString(100, QLatin1Char('7')));
         ascii = w.m_edit->text();
         w.m_edit->clear();
-        Type(w.m_edit, QString(50, QChar(0x756A)));  // 番: two bytes in CP932
+        Type(w.m_edit, QString(50, QChar(0x756A))); // 番: two bytes in CP932
         japanese = w.m_edit->text();
     });
     EXPECT_EQ(ascii, QString(92, QLatin1Char('7')));
@@ -110,13 +111,15 @@ TEST_F(SerialNumber, ConsoleCommandFindsTheDeviceShowsTheWindowAndPollsAgain) {
     QString shownInWindow;
     bool pollingAfter = false;
     WhenModal([&] {
-        WhenModal([&] {
-            if (auto* w = ActiveModal<CDialogSerialNoEdit>()) {
-                shownInWindow = w->m_edit->text();
-                EXPECT_FALSE(console.IsPolling()) << "no tick reads the port under the window";
-                Key(w, Qt::Key_Escape);
-            }
-        }, 50);
+        WhenModal(
+            [&] {
+                if (auto* w = ActiveModal<CDialogSerialNoEdit>()) {
+                    shownInWindow = w->m_edit->text();
+                    EXPECT_FALSE(console.IsPolling()) << "no tick reads the port under the window";
+                    Key(w, Qt::Key_Escape);
+                }
+            },
+            50);
         console.CommandAction(CDialogDebug::ID_SERIAL_NO)->trigger();
         pollingAfter = console.IsPolling();
         Key(&console, Qt::Key_Escape);

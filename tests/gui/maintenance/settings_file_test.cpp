@@ -21,11 +21,11 @@ protected:
         theApp.m_com.m_bValuesRead = false;
         for (auto& v : theApp.m_com.m_values) v.clear();
         theApp.m_store = SettingsStore{};
-        theApp.DefineItems();  // defaults: the profile of the fresh config folder is empty
+        theApp.DefineItems(); // defaults: the profile of the fresh config folder is empty
         for (int k = 0; k < kItemCount; ++k) defaults[k] = theApp.m_store.m_items[k].m_strValue;
         theApp.m_strAppDir = sim.ConfigHome() + "/";
         frame::testing::BeginScript();
-        ASSERT_TRUE(theApp.m_com.Connect());  // the port an earlier operation left open
+        ASSERT_TRUE(theApp.m_com.Connect()); // the port an earlier operation left open
         sim.Device().ClearReceived();
     }
     void TearDown() override {
@@ -96,8 +96,8 @@ TEST_F(SettingsFileCommands, SaveIsPrivateAndTellsOnceWhenOthersCanRead) {
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, shared));
     EXPECT_EQ(std::filesystem::status(shared).permissions(), std::filesystem::perms(0644));
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("other users can read this file\r\n") +
-                                      QString::fromStdString(shared)))
+    EXPECT_TRUE(
+        Shown()[0].startsWith(QStringLiteral("other users can read this file\r\n") + QString::fromStdString(shared)))
         << Shown()[0].toStdString();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QTreeWidget>
 
+#include "core/settings/item_table.h"
+#include "core/settings/profile.h"
 #include "gui/app/ovra_win_dlg.h"
 #include "gui/frame/qt_user_interface.h"
 #include "gui/pages/line_setup1.h"
@@ -12,8 +14,6 @@
 #include "gui/pages/report_setup.h"
 #include "gui/pages/smtp_setup.h"
 #include "gui/pages/trans_mail_setup.h"
-#include "core/settings/item_table.h"
-#include "core/settings/profile.h"
 #include "tests/gui/pages_driver.h"
 #include "tests/support/scripted_line.h"
 #include "tests/support/virtual_clock.h"
@@ -37,7 +37,7 @@ public:
 
     std::string table[kItemCount];
     bool answerClock = true;
-    int silentFrom = 64;  // item lines from this index on get no answer
+    int silentFrom = 64; // item lines from this index on get no answer
     std::vector<std::string> received;
 
     bool Got(const std::string& prefix) const {
@@ -134,12 +134,30 @@ protected:
     }
     // A valid set for the list checks, entered as a user would have stored it.
     static void ValidWork() {
-        const struct { int k; const char* v; } values[] = {
-            {kItemFaxId, "03-1234-5678"}, {kItemFaxIdKind, "0"}, {kItemSmtpAccount, "user01"}, {kItemSmtpPassword, "pass"}, {kItemSmtpServer, "smtp.isp.example.net"},
-            {kItemSenderAddress, "fax@x.jp"}, {kItemForwardAddress1, "a@x.jp"}, {kItemForwardAddress2, ""}, {kItemNotifyAddress, ""}, {kItemReportAddress, "r@x.jp"}, {kItemReportHour, "9"}, {kItemReportMinute, "0"}, {kItemReportMonday, "1"},
+        const struct {
+            int k;
+            const char* v;
+        } values[] = {
+            {kItemFaxId, "03-1234-5678"},
+            {kItemFaxIdKind, "0"},
+            {kItemSmtpAccount, "user01"},
+            {kItemSmtpPassword, "pass"},
+            {kItemSmtpServer, "smtp.isp.example.net"},
+            {kItemSenderAddress, "fax@x.jp"},
+            {kItemForwardAddress1, "a@x.jp"},
+            {kItemForwardAddress2, ""},
+            {kItemNotifyAddress, ""},
+            {kItemReportAddress, "r@x.jp"},
+            {kItemReportHour, "9"},
+            {kItemReportMinute, "0"},
+            {kItemReportMonday, "1"},
             // What the pages store besides what they show: line kind, SMTP
             // authentication, sender name, forwarding and report switched on.
-            {kItemLineKind, "0"}, {kItemSmtpAuth, "1"}, {kItemSenderName, "Ovra"}, {kItemForwardOn, "1"}, {kItemReportOn, "1"},
+            {kItemLineKind, "0"},
+            {kItemSmtpAuth, "1"},
+            {kItemSenderName, "Ovra"},
+            {kItemForwardOn, "1"},
+            {kItemReportOn, "1"},
         };
         for (const auto& v : values) Work(v.k) = v.v;
     }
@@ -152,9 +170,10 @@ protected:
     std::unique_ptr<COvraWinDlg> m_main;
 };
 
-const QString kNotApplied = U(
-    "設定内容をＯｖｒａに適用できませんでした。\r\n"
-    "Ｏｖｒａとの接続を確認し、メニュー「設定」の「設定内容の一覧表示と適用」から、もう一度「設定適用」を押してください。");
+const QString kNotApplied =
+    U("設定内容をＯｖｒａに適用できませんでした。\r\n"
+      "Ｏｖｒａとの接続を確認し、メニュー「設定」の「設定内容の一覧表示と適用」から、もう一度「設定適用」を押してくださ"
+      "い。");
 
 auto Next = [](CDialog& d) { Click(d, IDOK); };
 auto Back = [](CDialog& d) { Click(d, IDC_BACK); };
@@ -180,16 +199,16 @@ TEST_F(Flow, IntroCancelledTouchesNoDevice) {
 TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
     Plug();
     UserScript user;
-    user.Then(Next)  // intro
-        .Then(Back)  // step 1: back shows step 1 again
+    user.Then(Next) // intro
+        .Then(Back) // step 1: back shows step 1 again
         .Then(Next)
-        .Then(Next)  // step 2
-        .Then([](CDialog& d) {  // step 3: an edit left with back is lost
+        .Then(Next)            // step 2
+        .Then([](CDialog& d) { // step 3: an edit left with back is lost
             EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("v20"));
             Type(d, CDialogSmtpSetup::IDC_SERVER, "typed.example.net");
             Click(d, IDC_BACK);
         })
-        .Then(Next)  // step 2 again
+        .Then(Next) // step 2 again
         .Then([](CDialog& d) {
             EXPECT_EQ(Text(d, CDialogSmtpSetup::IDC_SERVER), U("v20"));
             Click(d, IDCANCEL);
@@ -212,7 +231,7 @@ TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
 
 TEST_F(Flow, NavigatorCancelOnStepFourDropsEverythingStoredBefore) {
     Loaded();
-    Work(kItemReportMinute) = "45";  // stored in an earlier flow, never applied
+    Work(kItemReportMinute) = "45"; // stored in an earlier flow, never applied
     UserScript user;
     user.Then(Next)
         .Then([](CDialog& d) {
@@ -236,7 +255,7 @@ TEST_F(Flow, NavigatorCancelOnStepFourDropsEverythingStoredBefore) {
     EXPECT_TRUE(AllReverted());
     EXPECT_EQ(Work(kItemRingCount), "v15");
     EXPECT_EQ(Work(kItemReportMinute), "v28");
-    EXPECT_FALSE(m_device.Got("rdsetup"));  // loaded before: no second read
+    EXPECT_FALSE(m_device.Got("rdsetup")); // loaded before: no second read
 }
 
 TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
@@ -245,7 +264,7 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
     Work(kItemSpeaker) = "1";
     Work(kItemSmtpPort) = "587";
     Work(kItemRingCount) = "5";
-    for (int k = 0; k < kItemCount; ++k) theApp.m_store.m_items[k].m_strValue = Work(k);  // as if applied before
+    for (int k = 0; k < kItemCount; ++k) theApp.m_store.m_items[k].m_strValue = Work(k); // as if applied before
     m_clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
     UserScript user;
     user.Then(Next).Then(Next).Then([](CDialog& d) {
@@ -261,7 +280,7 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
         Click(d, IDOK);
     });
     m_main->OnSetupNavi();
-    EXPECT_EQ(user.titles.size(), 9u);  // intro, five pages, list, wait, completion
+    EXPECT_EQ(user.titles.size(), 9u); // intro, five pages, list, wait, completion
     EXPECT_EQ(user.titles[7], U("Ｏｖｒａ：設定ガイド 【設定中】"));
     EXPECT_TRUE(m_device.Got("T=31,03,07,09,05,03"));
     EXPECT_EQ(m_device.table[kItemRingCount], "2");
@@ -272,7 +291,7 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
 
 TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
     Loaded();
-    Work(kItemReportHour) = "7";  // stored earlier, never applied
+    Work(kItemReportHour) = "7"; // stored earlier, never applied
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), U("メール送信の設定"));
@@ -326,7 +345,7 @@ TEST_F(Flow, WithoutADevicePagesOpenWithTheValuesAsTheyAre) {
     m_main->RunSinglePage<CDialogTransMailSetup>();
     EXPECT_EQ(Shown(), std::vector<QString>{U("Ovraに接続できません。")});
     EXPECT_FALSE(theApp.m_store.m_bSettingsLoaded);
-    EXPECT_EQ(Work(kItemForwardAddress1), "");  // cancel copies the item values (profile defaults)
+    EXPECT_EQ(Work(kItemForwardAddress1), ""); // cancel copies the item values (profile defaults)
 }
 
 // --- the apply --------------------------------------------------------------
@@ -359,7 +378,7 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
     ASSERT_EQ(items.size(), 64u);
     EXPECT_EQ(items[kItemFaxId], "[36]=03-1234-5678");
     EXPECT_EQ(items[kItemSmtpPassword], "[23]=pass");
-    EXPECT_EQ(items[kItemSerialNumber], "[38]=SN-0042");  // unnamed slots go back as read
+    EXPECT_EQ(items[kItemSerialNumber], "[38]=SN-0042"); // unnamed slots go back as read
     EXPECT_EQ(items[63], "[63]=v63");
     // Named items take the applied values; the others keep what was read.
     for (int k = 0; k < kItemCount; ++k) {
@@ -369,7 +388,7 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
             EXPECT_EQ(Item(k), m_device.table[k]) << k;
     }
     EXPECT_EQ(Item(kItemSerialNumber), "SN-0042");
-    EXPECT_GE(m_clock.Now() - start, 3000u);  // waited for the idle line
+    EXPECT_GE(m_clock.Now() - start, 3000u); // waited for the idle line
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -408,7 +427,7 @@ TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {
         Click(d, IDOK);
     });
     m_main->OnSetupList();
-    EXPECT_EQ(user.titles.size(), 2u);  // the list and the wait window: no completion page
+    EXPECT_EQ(user.titles.size(), 2u); // the list and the wait window: no completion page
     EXPECT_EQ(Shown(), std::vector<QString>{U("Ovraに接続できません。")});
     EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
 }
@@ -418,7 +437,7 @@ TEST_F(Apply, DevicePluggedInAfterTheStartReadsTheTableBeforeWriting) {
     ValidWork();
     UserScript user;
     user.Then([this](CDialog& d) {
-        Plug();  // the user connects the device while the list is open
+        Plug(); // the user connects the device while the list is open
         Click(d, IDOK);
     });
     user.Then(Next);

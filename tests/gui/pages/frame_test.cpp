@@ -31,7 +31,8 @@ struct FrameCase {
 const char kRest[] = "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了";
 const char kHead[] = " 回線の基本設定 → 呼出回数・他の設定  → メール送信の設定 → ";
 
-template <class P> std::function<std::unique_ptr<CSetupPage>()> Make() {
+template <class P>
+std::function<std::unique_ptr<CSetupPage>()> Make() {
     return [] { return std::make_unique<P>(nullptr); };
 }
 
@@ -45,14 +46,14 @@ const FrameCase kFrameCases[] = {
     {"smtp", Make<CDialogSmtpSetup>(), "メール送信の設定", "Ｏｖｒａ：設定ナビ  【メール送信の設定】",
      " 回線の基本設定 → 呼出回数・他の設定  → 【メール送信の設定】 → ", kRest,
      "【メール送信の設定】→ 設定内容の一覧表示と適用 → 設定完了", 90},
-    {"forward", Make<CDialogTransMailSetup>(), "転送先と通知先の指定", "Ｏｖｒａ：設定ナビ  【転送先と通知先の指定】", kHead,
-     "→ 【転送先と通知先の指定】 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了",
+    {"forward", Make<CDialogTransMailSetup>(), "転送先と通知先の指定", "Ｏｖｒａ：設定ナビ  【転送先と通知先の指定】",
+     kHead, "→ 【転送先と通知先の指定】 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了",
      "【転送先と通知先の指定】→ 設定内容の一覧表示と適用 → 設定完了", 50},
-    {"report", Make<CDialogReportSetup>(), "通信レポートの送信設定", "Ｏｖｒａ：設定ナビ  【通信レポートの送信設定】", kHead,
-     "→ 転送先と通知先の指定 → 【通信レポートの送信設定】 → 設定内容の一覧表示と適用 → 設定完了",
+    {"report", Make<CDialogReportSetup>(), "通信レポートの送信設定", "Ｏｖｒａ：設定ナビ  【通信レポートの送信設定】",
+     kHead, "→ 転送先と通知先の指定 → 【通信レポートの送信設定】 → 設定内容の一覧表示と適用 → 設定完了",
      "【通信レポートの送信設定】→ 設定内容の一覧表示と適用 → 設定完了", 50},
-    {"list", Make<CDialogSetupList>(), "設定内容の一覧表示と適用", "Ｏｖｒａ：設定ナビ  【設定内容の一覧表示と適用】", kHead,
-     "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 【設定内容の一覧表示と適用】 → 設定完了",
+    {"list", Make<CDialogSetupList>(), "設定内容の一覧表示と適用", "Ｏｖｒａ：設定ナビ  【設定内容の一覧表示と適用】",
+     kHead, "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 【設定内容の一覧表示と適用】 → 設定完了",
      "【設定内容の一覧表示と適用】 → 設定完了", 90},
 };
 
@@ -94,7 +95,7 @@ TEST_F(FramePages, SinglePageModeShowsOneLineAndDisablesBack) {
             EXPECT_EQ(Text(d, IDOK), isList ? U("設定適用") : U("次へ"));
             // The list keeps its back button: it leads to the page again.
             EXPECT_EQ(Button(d, IDC_BACK)->isEnabled(), isList);
-            Click(d, IDC_BACK);  // does nothing where disabled
+            Click(d, IDC_BACK); // does nothing where disabled
             if (d.isVisible()) Click(d, IDCANCEL);
         });
         auto page = c.make();
@@ -135,9 +136,7 @@ TEST_F(FramePages, EnterInAnEditPressesNext) {
 
 TEST_F(FramePages, EscapeAndCloseBoxCancel) {
     UserScript user;
-    user.Then([](CDialog& d) {
-        SendKey(&d, Qt::Key_Escape);
-    });
+    user.Then([](CDialog& d) { SendKey(&d, Qt::Key_Escape); });
     user.Then([](CDialog& d) { d.close(); });
     CDialogLineSetup2 first(nullptr);
     EXPECT_EQ(first.DoModal(), IDCANCEL);
@@ -146,7 +145,8 @@ TEST_F(FramePages, EscapeAndCloseBoxCancel) {
 }
 
 // The placement tick moves the window down once, by the page's own offset.
-template <class P> struct Placed : P {
+template <class P>
+struct Placed : P {
     Placed() : P(nullptr) {}
     void Tick() { this->OnTimer(1); }
 };
@@ -162,13 +162,34 @@ TEST_F(FramePages, PlacementMovesDownByThePageOffset) {
         EXPECT_EQ(page.frameGeometry().size(), before.size());
         page.hide();
     };
-    { Placed<CDialogLineSetup1> p; check(p, 20); }
-    { Placed<CDialogLineSetup2> p; check(p, 20); }
-    { Placed<CDialogSmtpSetup> p; check(p, 90); }
-    { Placed<CDialogTransMailSetup> p; check(p, 50); }
-    { Placed<CDialogReportSetup> p; check(p, 50); }
-    { Placed<CDialogSetupList> p; check(p, 90); }
-    { Placed<CDialogSetupGuide> p; check(p, 10); }
+    {
+        Placed<CDialogLineSetup1> p;
+        check(p, 20);
+    }
+    {
+        Placed<CDialogLineSetup2> p;
+        check(p, 20);
+    }
+    {
+        Placed<CDialogSmtpSetup> p;
+        check(p, 90);
+    }
+    {
+        Placed<CDialogTransMailSetup> p;
+        check(p, 50);
+    }
+    {
+        Placed<CDialogReportSetup> p;
+        check(p, 50);
+    }
+    {
+        Placed<CDialogSetupList> p;
+        check(p, 90);
+    }
+    {
+        Placed<CDialogSetupGuide> p;
+        check(p, 10);
+    }
 }
 
 // Next pressed before the first tick: the ended page must not come back.

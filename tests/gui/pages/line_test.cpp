@@ -11,7 +11,12 @@ namespace {
 class LinePage : public PagesTest {};
 
 TEST(SplitFaxNumber, SplitsAtTheFirstTwoHyphens) {
-    struct Case { const char* stored; const char* p1; const char* p2; const char* p3; };
+    struct Case {
+        const char* stored;
+        const char* p1;
+        const char* p2;
+        const char* p3;
+    };
     const Case cases[] = {
         {"03-1234-5678", "03", "1234", "5678"},
         {"03-12345678", "03", "", ""},
@@ -63,7 +68,7 @@ TEST_F(LinePage, NextChecksTheEntriesOfTheSelectedKind) {
         const char* p2;
         const char* p3;
         const char* freeText;
-        const char* message;  // nullptr: accepted
+        const char* message; // nullptr: accepted
         const char* stored;
     };
     const Case cases[] = {
@@ -74,7 +79,8 @@ TEST_F(LinePage, NextChecksTheEntriesOfTheSelectedKind) {
         {false, "", "1234", "5678", "", "FAX番号の1つ目が設定されていません。", nullptr},
         {false, "0120", "12", "3", "", nullptr, "0120-12-3"},
         {true, "", "", "", "+81 3 1234 5678", nullptr, "+81 3 1234 5678"},
-        {true, "", "", "", "+81-3-1234 (fax)", "FAX-ID 自由入力欄に使用できる文字は半角数字,+,-,半角スペースです。", nullptr},
+        {true, "", "", "", "+81-3-1234 (fax)", "FAX-ID 自由入力欄に使用できる文字は半角数字,+,-,半角スペースです。",
+         nullptr},
         {true, "", "", "", "123456789012345678901", "FAX-ID 自由入力欄の設定文字数が20文字を越えています。", nullptr},
         {true, "", "", "", "", "FAX-ID 自由入力欄が設定されていません。", nullptr},
         {true, "", "", "", "０３ 1234", "FAX-ID 自由入力欄に使用できる文字は半角数字,+,-,半角スペースです。", nullptr},
@@ -164,7 +170,14 @@ TEST_F(LinePage, FailedNextThenBackKeepsTheNewKindWithTheOldNumber) {
 class RingPage : public PagesTest {};
 
 TEST_F(RingPage, OpensFromTheStoredValuesAndStoresTheNormalForm) {
-    struct Case { const char* ring; const char* speaker; int ringRadio; int speakerRadio; const char* ringStored; const char* speakerStored; };
+    struct Case {
+        const char* ring;
+        const char* speaker;
+        int ringRadio;
+        int speakerRadio;
+        const char* ringStored;
+        const char* speakerStored;
+    };
     const Case cases[] = {
         {"1", "1", CDialogLineSetup2::IDC_RING1, CDialogLineSetup2::IDC_SPEAKER_ON, "1", "1"},
         {"2", "0", CDialogLineSetup2::IDC_RING2, CDialogLineSetup2::IDC_SPEAKER_OFF, "2", "0"},

@@ -54,7 +54,7 @@ TEST_F(SmtpPage, UntouchedMaskKeepsThePresetPasswordWhateverElseChanged) {
     user.Then([](CDialog& d) {
         Click(d, CDialogSmtpSetup::IDC_PORT_25);
         EXPECT_FALSE(Checked(d, CDialogSmtpSetup::IDC_PORT_587));
-        Click(d, CDialogSmtpSetup::IDC_PORT_25);  // a second click leaves it selected
+        Click(d, CDialogSmtpSetup::IDC_PORT_25); // a second click leaves it selected
         EXPECT_TRUE(Checked(d, CDialogSmtpSetup::IDC_PORT_25));
         Click(d, IDOK);
     });
@@ -71,7 +71,7 @@ TEST_F(SmtpPage, UntouchedMaskKeepsThePresetPasswordWhateverElseChanged) {
     });
     CDialogSmtpSetup otherServer(nullptr);
     EXPECT_EQ(otherServer.DoModal(), IDOK);
-    EXPECT_EQ(Work(kItemSmtpPassword), kPreset);  // never the mask itself
+    EXPECT_EQ(Work(kItemSmtpPassword), kPreset); // never the mask itself
     EXPECT_EQ(Work(kItemSmtpServer), "smtp.other.example.org");
 
     // A password typed over the mask is the user's.
@@ -87,8 +87,14 @@ TEST_F(SmtpPage, UntouchedMaskKeepsThePresetPasswordWhateverElseChanged) {
 }
 
 TEST_F(SmtpPage, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {
-    struct Case { const char* port; bool port25; const char* stored; const char* auth; };
-    const Case cases[] = {{"587", false, "587", "1"}, {"25", true, "25", "0"}, {"", false, "587", "1"}, {"2525", false, "587", "1"}};
+    struct Case {
+        const char* port;
+        bool port25;
+        const char* stored;
+        const char* auth;
+    };
+    const Case cases[] = {
+        {"587", false, "587", "1"}, {"25", true, "25", "0"}, {"", false, "587", "1"}, {"2525", false, "587", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
         SetUp();
@@ -110,7 +116,13 @@ TEST_F(SmtpPage, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {
 }
 
 TEST_F(SmtpPage, EmptyFieldsAreReportedFirstToLast) {
-    struct Case { const char* account; const char* password; const char* server; const char* sender; const char* message; };
+    struct Case {
+        const char* account;
+        const char* password;
+        const char* server;
+        const char* sender;
+        const char* message;
+    };
     const Case cases[] = {
         {"", "", "s", "a@b", "メールアカウント名を入力してください。"},
         {"u", "", "", "", "パスワードを入力してください。"},
@@ -144,7 +156,12 @@ class ForwardPage : public PagesTest {};
 
 TEST_F(ForwardPage, EachAddressMustMatchItsSecondEntryExactly) {
     struct Case {
-        const char* f1; const char* f1Again; const char* f2; const char* f2Again; const char* n; const char* nAgain;
+        const char* f1;
+        const char* f1Again;
+        const char* f2;
+        const char* f2Again;
+        const char* n;
+        const char* nAgain;
         const char* message;
     };
     const Case cases[] = {
@@ -213,7 +230,7 @@ protected:
 
 TEST_F(ReportPage, OpensFromTheWorkingValuesAndStoresTheSchedule) {
     Schedule();
-    Work(kItemForwardAddress1) = "changed@x.jp";  // stored on the forwarding page, not yet applied
+    Work(kItemForwardAddress1) = "changed@x.jp"; // stored on the forwarding page, not yet applied
     UserScript user;
     user.Then([](CDialog& d) {
         EXPECT_EQ(Text(d, CDialogReportSetup::IDC_ADDRESS), U("rep@x.jp"));
@@ -242,9 +259,13 @@ TEST_F(ReportPage, OpensFromTheWorkingValuesAndStoresTheSchedule) {
 }
 
 TEST_F(ReportPage, AddressChecksComeBeforeAnyStore) {
-    struct Case { const char* forward1; const char* again; const char* message; };
+    struct Case {
+        const char* forward1;
+        const char* again;
+        const char* message;
+    };
     const Case cases[] = {
-        {"", nullptr, "メールアドレスを入力してください。"},       // auto fill from an empty forwarding address
+        {"", nullptr, "メールアドレスを入力してください。"}, // auto fill from an empty forwarding address
         {"a@x.jp", "a@x.jP", "メールアドレスが一致しません。"},
     };
     for (const Case& c : cases) {
@@ -256,7 +277,7 @@ TEST_F(ReportPage, AddressChecksComeBeforeAnyStore) {
         user.Then([&](CDialog& d) {
             Click(d, CDialogReportSetup::IDC_COPY_FORWARD);
             if (c.again) Type(d, CDialogReportSetup::IDC_ADDRESS_AGAIN, c.again);
-            Type(d, CDialogReportSetup::IDC_HOUR, "25");  // the hour is not checked here
+            Type(d, CDialogReportSetup::IDC_HOUR, "25"); // the hour is not checked here
             Click(d, IDOK);
             Click(d, IDCANCEL);
         });

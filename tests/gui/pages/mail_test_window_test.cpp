@@ -44,11 +44,20 @@ TEST_F(MailTestWindow, ListsTheDeviceLinesAndJudgesTheResultAtTheIdleLine) {
         const char* message;
     };
     const Case cases[] = {
-        {"result 0 and idle in one chunk", {"SMTP connect\r\nResult:0\r\n" + idle},
-         {U("SMTP connect"), U("Result:0"), U("RING 待機中・・・")}, 0, "正常にメール送信が完了しました。"},
-        {"result 3, trimmed", {"  Result: 3  \r\n\r\n\r\n", idle}, {U("Result: 3"), U("RING 待機中・・・")}, 3,
+        {"result 0 and idle in one chunk",
+         {"SMTP connect\r\nResult:0\r\n" + idle},
+         {U("SMTP connect"), U("Result:0"), U("RING 待機中・・・")},
+         0,
+         "正常にメール送信が完了しました。"},
+        {"result 3, trimmed",
+         {"  Result: 3  \r\n\r\n\r\n", idle},
+         {U("Result: 3"), U("RING 待機中・・・")},
+         3,
          "メール送信が異常終了しました。"},
-        {"line split across reads", {"Res", "ult:0\r\n", idle}, {U("Result:0"), U("RING 待機中・・・")}, 0,
+        {"line split across reads",
+         {"Res", "ult:0\r\n", idle},
+         {U("Result:0"), U("RING 待機中・・・")},
+         0,
          "正常にメール送信が完了しました。"},
         {"idle without a result", {idle}, {U("RING 待機中・・・")}, -1, "メール送信が異常終了しました。"},
     };
@@ -89,12 +98,12 @@ TEST_F(MailTestWindow, EscapeAsksNoGoesOnYesLeavesLaterOutputQueued) {
     const int result = Run(window, {"Result:0\r\n"}, [&] {
         frame::testing::SetNextAnswer(false);
         Key(&window, Qt::Key_Escape);
-        Key(&window, Qt::Key_Return);  // Enter does nothing
+        Key(&window, Qt::Key_Return); // Enter does nothing
         openAfterNo = window.isVisible();
         line.After(0, "still sending\r\n");
         ASSERT_TRUE(WaitUntil([&] { return window.m_list->count() == 2; })) << "polling goes on after No";
         frame::testing::SetNextAnswer(true);
-        window.close();  // the close box asks the same
+        window.close(); // the close box asks the same
         line.After(0, J("RING 待機中・・・\r\n"));
     });
     EXPECT_EQ(result, IDCANCEL);
@@ -120,7 +129,7 @@ TEST_F(MailTestWindow, MenuCommandRunsDiscoveryFirst) {
     const QString question = U("メール送信の動作確認をします。\r\nよろしいですか？");
     COvraWinDlg main;
     frame::testing::SetNextAnswer(true);
-    main.OnMailTest();  // no device answers
+    main.OnMailTest(); // no device answers
     EXPECT_EQ(line.Written(), "?\r");
     EXPECT_EQ(Shown(), (std::vector<QString>{question, U("Ovraに接続できません。")}));
 
@@ -148,8 +157,8 @@ TEST_F(MailTestWindow, MenuCommandAsksFirst) {
     main.OnMailTest();
     EXPECT_EQ(line.Written(), "?\rtestmail\r");
     EXPECT_EQ(Shown(), (std::vector<QString>{U("メール送信の動作確認をします。\r\nよろしいですか？"),
-                                              U("メール送信の動作確認をします。\r\nよろしいですか？"),
-                                              U("正常にメール送信が完了しました。")}));
+                                             U("メール送信の動作確認をします。\r\nよろしいですか？"),
+                                             U("正常にメール送信が完了しました。")}));
 }
 
 // The whole command against the simulated device on a pseudo-terminal.
@@ -166,7 +175,7 @@ TEST_F(MailTestOnTheSimulator, MenuCommandShowsTheDeviceResult) {
     frame::testing::SetNextAnswer(true);
     main.OnMailTest();
     EXPECT_EQ(Shown(), (std::vector<QString>{U("メール送信の動作確認をします。\r\nよろしいですか？"),
-                                              U("メール送信が異常終了しました。")}));
+                                             U("メール送信が異常終了しました。")}));
     const auto received = sim.Received();
     EXPECT_EQ(std::count(received.begin(), received.end(), "testmail"), 1);
 }

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "gui/app/ovra_win_dlg.h"
-#include "gui/frame/qt_user_interface.h"
 #include "core/settings/item_table.h"
 #include "core/settings/profile.h"
 #include "core/settings/settings_backup.h"
+#include "gui/app/ovra_win_dlg.h"
+#include "gui/frame/qt_user_interface.h"
 #include "tests/gui/pages_driver.h"
 #include "tests/support/sim_fixture.h"
 
@@ -62,7 +62,7 @@ TEST_F(SimApply, DeviceStoresTheEditsAndKeepsItsOwnSlots) {
     Work(kItemFaxId) = "+81 3 1234 5678";
     Work(kItemFaxIdKind) = "1";
     Work(kItemForwardAddress1) = "office@example.jp";
-    Work(kItemReportMonday + 1) = "1";  // Tuesday alone: not marked, still written
+    Work(kItemReportMonday + 1) = "1"; // Tuesday alone: not marked, still written
     const std::vector<QString> titles = ApplyFromTheList(true);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(titles[2], U("Ｏｖｒａ：設定ナビ  【設定完了】"));
@@ -89,7 +89,7 @@ TEST_F(SimApply, RefusedLineLeavesTheEditsMarkedForAnotherTry) {
     Work(kItemFaxId) = "03-9999-0000";
     Work(kItemSmtpPassword) = "newpass";
     const std::vector<QString> titles = ApplyFromTheList(false);
-    EXPECT_EQ(titles.size(), 2u);  // the list and the wait window, no completion page
+    EXPECT_EQ(titles.size(), 2u); // the list and the wait window, no completion page
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].startsWith(U("設定内容をＯｖｒａに適用できませんでした。")));
     EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
@@ -128,7 +128,7 @@ TEST_F(SimApply, WithoutABackupNothingIsApplied) {
     const std::vector<QString> titles = ApplyFromTheList(false);
     setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
 
-    EXPECT_EQ(titles.size(), 2u);  // no completion page
+    EXPECT_EQ(titles.size(), 2u); // no completion page
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].startsWith(U("設定のバックアップを保存できないため、設定を書き込みませんでした。")))
         << Shown()[0].toStdString();
