@@ -18,9 +18,12 @@ class FirmwareProgress : public IFirmupView {
 public:
     FirmwareProgress(TerminalUi& ui, bool drawBar) : m_ui(ui), m_drawBar(drawBar) {}
 
-    void SetStatus(const std::string& text) override {
-        m_status = text;
-        m_ui.Verbose(text);
+    void SetStatus(const std::string& text) override { m_ui.Verbose(text); }
+
+    void SetLineCounts(int sent, int total) override {
+        char counts[32];
+        std::snprintf(counts, sizeof counts, "(%05d/%05d)", sent, total);
+        m_counts = counts;
     }
 
     void SetProgress(int percent) override {
@@ -30,7 +33,7 @@ public:
         constexpr int kWidth = 20;
         const int filled = percent * kWidth / 100;
         std::string bar = "[" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "]";
-        std::fprintf(stderr, "\r%s %3d%% %s", bar.c_str(), percent, Counts().c_str());
+        std::fprintf(stderr, "\r%s %3d%% %s", bar.c_str(), percent, m_counts.c_str());
         std::fflush(stderr);
         m_barShown = true;
     }
@@ -44,17 +47,10 @@ public:
     }
 
 private:
-    // "(00200/00500)" from the latest "Ovraファームを更新中・・。(00200/00500)".
-    std::string Counts() const {
-        const std::size_t open = m_status.rfind('(');
-        if (open == std::string::npos || m_status.find('/', open) == std::string::npos) return {};
-        return m_status.substr(open);
-    }
-
     TerminalUi& m_ui;
     bool m_drawBar;
     bool m_barShown = false;
-    std::string m_status;
+    std::string m_counts; // "(00200/00500)": lines sent of all, shown beside the bar
 };
 
 } // namespace

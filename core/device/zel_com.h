@@ -16,6 +16,9 @@ public:
     virtual ~IFirmupView() = default;
     virtual void SetStatus(const std::string& text) = 0; // CP932; repaints at once
     virtual void SetProgress(int percent) = 0;           // 0..100
+    // Lines sent of the file's lines, told with each status update; a view
+    // that shows the counts only in the status text ignores it.
+    virtual void SetLineCounts(int /*sent*/, int /*total*/) {}
 };
 
 // What a device control command came to. The command has told the user

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/maintenance/firmware.h"
@@ -17,8 +18,10 @@ const std::string kTail = J("\r\nOvraファーム更新をキャンセルしま�
 struct FakeFirmupView : IFirmupView {
     std::vector<std::string> statuses;
     std::vector<int> progress;
+    std::vector<std::pair<int, int>> lineCounts;
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
     void SetProgress(int percent) override { progress.push_back(percent); }
+    void SetLineCounts(int sent, int total) override { lineCounts.emplace_back(sent, total); }
 };
 
 // The device's side of the transfer: the handshake, one byte after every
@@ -100,6 +103,7 @@ TEST_F(FirmwareTest, SendsTheRangeWithProgressAndByteChecksEvery100Lines) {
     EXPECT_EQ(line.Writes()[1], "@");
     EXPECT_EQ(line.Writes()[2], lines[0] + "\r"); // one write per line, CR included
     EXPECT_EQ(view.progress, (std::vector<int>{40, 80}));
+    EXPECT_EQ(view.lineCounts, (std::vector<std::pair<int, int>>{{100, 250}, {200, 250}}));
     EXPECT_EQ(view.statuses, (std::vector<std::string>{
                                  J("Ovraファーム更新の準備中・・"),
                                  J("Ovraファームを更新中・・。(00100/00250)"),
