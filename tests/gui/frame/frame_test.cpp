@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "core/maintenance/console.h"
+#include "core/maintenance/firmware.h"
 #include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
 #include "core/settings/settings_file_ops.h"
@@ -47,14 +48,7 @@ TEST(AppFrame, FileDialogStartsWhereAskedAndProposesTheName) {
     EnsureGuiApp();
     QTemporaryDir dir;
     theApp.m_strLastFileFolder = dir.path().toStdString();
-    FileDialogSpec spec;
-    spec.kind = FileDialogSpec::Kind::Open;
-    spec.title = J("Ovra本体のファームファイルを指定。");
-    spec.filter = J("Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||");
-    spec.proposedName = "ovrafirm.mot";
-    spec.defaultExtension = "mot";
-    spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
-    spec.mustExist = true;
+    FileDialogSpec spec = FirmwareFileDialog(); // opens an existing .mot from the program folder
 
     auto dialog = frame::BuildFileDialog(nullptr, spec);
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
