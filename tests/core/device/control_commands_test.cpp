@@ -127,7 +127,7 @@ TEST_F(ControlCommandsTest, FormatFindsOkInWholeLinesAcrossReads) {
     };
     const Case cases[] = {
         {"OK line starts in the read before", "Erasing fax data...\r\nformat O", "K\r\n"},
-        {"zero byte in the line before", std::string("Eras\0ing\r\nfor", 15), "mat OK\r\n"},
+        {"zero byte in the line before", std::string("Eras\0ing\r\nfor", 13), "mat OK\r\n"},
         {"zero byte in the OK line", "Erasing\r\n", std::string("format \0OK\r\n", 12)},
     };
     for (const Case& c : cases) {
