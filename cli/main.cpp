@@ -287,7 +287,7 @@ int UnknownCommand(const std::string& word) {
 } // namespace
 
 int main(int argc, char** argv) {
-    platform::PrepareTerminalOutput();
+    platform::PrepareConsoleProgram();
     const std::vector<std::string> words(argv + 1, argv + argc);
     Options options;
     std::size_t at = 0;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/platform/input_file.h"
-#include "core/platform/win32_error.h"
+#include "core/platform/win32_common.h"
 
 namespace platform {
 
@@ -19,14 +19,14 @@ bool InputFile::Open(const std::string& path, std::uint64_t maxBytes) {
     // A device name (NUL, CON, COM1) is a device in every folder: never
     // opened, whatever it would give.
     if (win32::IsReservedDeviceName(path)) return Fail(Refusal::NotRegular, "not a regular file");
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(win32::WidePath(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return Fail(Refusal::NotRegular, "a folder, not a file");
     }
     // Shared for reading and writing, as the other programs of the system
     // open their files; the type is checked on what was opened.
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD err = GetLastError();
         const bool missing = err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/platform/safe_file.h"
-#include "core/platform/win32_error.h"
+#include "core/platform/win32_common.h"
 
 namespace platform {
 
@@ -61,7 +61,7 @@ bool SafeFileWriter::Begin(const std::string& target) {
     };
     s.target = target;
     if (win32::IsReservedDeviceName(target)) return refuse("not a regular file");
-    const DWORD attributes = GetFileAttributesA(target.c_str());
+    const DWORD attributes = GetFileAttributesW(win32::WidePath(target).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return refuse("not a regular file");
     }
@@ -75,8 +75,8 @@ bool SafeFileWriter::Begin(const std::string& target) {
     const DWORD seed = GetCurrentProcessId() * 7919u + GetTickCount();
     for (DWORD attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = stem + std::to_string((seed + attempt * 104729u) % 1000000u) + ".tmp";
-        HANDLE handle =
-            CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle = CreateFileW(win32::WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             s.handle = handle;
             s.tempPath = temp;
@@ -118,7 +118,8 @@ bool SafeFileWriter::Commit() {
     s.handle = INVALID_HANDLE_VALUE;
     // Replaces the target in one step, and returns only once that is on
     // the disk.
-    if (ok && !MoveFileExA(s.tempPath.c_str(), s.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (ok && !MoveFileExW(win32::WidePath(s.tempPath).c_str(), win32::WidePath(s.target).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ok = false;
         s.error = win32::ErrorText(GetLastError());
     }
@@ -135,7 +136,7 @@ void SafeFileWriter::Abandon() {
     State& s = *m_state;
     if (s.handle != INVALID_HANDLE_VALUE) CloseHandle(s.handle);
     s.handle = INVALID_HANDLE_VALUE;
-    if (!s.tempPath.empty()) DeleteFileA(s.tempPath.c_str());
+    if (!s.tempPath.empty()) DeleteFileW(win32::WidePath(s.tempPath).c_str());
     s.tempPath.clear();
 }
 
@@ -147,6 +148,8 @@ bool WriteFileSafely(const std::string& target, const std::string& bytes, std::s
     return ok;
 }
 
-bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool PathExists(const std::string& path) {
+    return GetFileAttributesW(win32::WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 } // namespace platform

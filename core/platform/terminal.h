@@ -11,10 +11,12 @@ enum class StdStream { Input, Output, Error };
 // Windows), false for a file or a pipe.
 bool IsTerminal(StdStream stream);
 
-// Prepares the terminal for the UTF-8 text the programs print. Nothing to do
-// on Linux; a Windows console is switched to UTF-8 output (files and pipes
-// get the bytes unchanged on both).
-void PrepareTerminalOutput();
+// Prepares a command-line program at its start for the UTF-8 text it prints
+// and the paths it is given. Nothing to do on Linux. On Windows a console is
+// switched to UTF-8 output (files and pipes get the bytes unchanged on
+// both), and the C runtime's character type to the system's code page, in
+// which the program's paths come (std::filesystem converts them with it).
+void PrepareConsoleProgram();
 
 // Waits up to `timeoutMs` for standard input and reads what is there, at
 // most `max` bytes: the count, 0 when nothing came in time, -1 at the end of

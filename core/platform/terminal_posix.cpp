@@ -34,7 +34,7 @@ int Descriptor(StdStream stream) {
 
 bool IsTerminal(StdStream stream) { return ::isatty(Descriptor(stream)) != 0; }
 
-void PrepareTerminalOutput() {}
+void PrepareConsoleProgram() {}
 
 long ReadStandardInput(char* buffer, std::size_t max, int timeoutMs) {
     pollfd fd{STDIN_FILENO, POLLIN, 0};

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -86,13 +87,14 @@ bool IsTerminal(StdStream stream) {
     return GetConsoleMode(Handle(stream), &mode) != 0;
 }
 
-void PrepareTerminalOutput() {
+void PrepareConsoleProgram() {
     // The text is UTF-8 with LF line ends, byte for byte what the Linux build
     // prints: no CR is added on the way to a file or a pipe, and a console
     // shows the UTF-8 as such.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     if (IsTerminal(StdStream::Output) || IsTerminal(StdStream::Error)) SetConsoleOutputCP(CP_UTF8);
+    std::setlocale(LC_CTYPE, "");
 }
 
 long ReadStandardInput(char* buffer, std::size_t max, int timeoutMs) {

@@ -1,4 +1,4 @@
-#include "core/platform/win32_error.h"
+#include "core/platform/win32_common.h"
 
 namespace platform::win32 {
 
@@ -33,6 +33,24 @@ bool IsReservedDeviceName(const std::string& path) {
     }
     return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) && name[3] >= '1' &&
            name[3] <= '9';
+}
+
+std::wstring WidePath(const std::string& path) {
+    if (path.empty()) return {};
+    const int size = static_cast<int>(path.size());
+    const int n = MultiByteToWideChar(CP_ACP, 0, path.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, path.data(), size, wide.data(), n);
+    // Room for the 8.3 name that a new file's folder must still take.
+    if (wide.size() < MAX_PATH - 12 || wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
+    const DWORD full = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (full == 0) return wide;
+    std::wstring absolute(full, L'\0');
+    const DWORD got = GetFullPathNameW(wide.c_str(), full, absolute.data(), nullptr);
+    if (got == 0 || got >= full) return wide;
+    absolute.resize(got);
+    if (absolute.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + absolute.substr(2);
+    return L"\\\\?\\" + absolute;
 }
 
 } // namespace platform::win32

@@ -15,4 +15,10 @@ std::string ErrorText(DWORD code);
 // every folder (CON, NUL, COM1, LPT1, ... with or without an extension).
 bool IsReservedDeviceName(const std::string& path);
 
+// A path in the system's code page (as the programs get and pass their
+// paths) for the system's wide calls, which unlike the narrow ones take
+// paths longer than MAX_PATH: those are made absolute and given the prefix
+// "\\?\" that lifts the limit.
+std::wstring WidePath(const std::string& path);
+
 } // namespace platform::win32
