@@ -1,9 +1,5 @@
 // The maintenance console on a terminal: standard input goes to the device
 // line by line, the device's lines come out time-stamped.
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +11,7 @@
 #include "core/maintenance/console.h"
 #include "core/maintenance/line_text.h"
 #include "core/platform/codepage.h"
+#include "core/platform/terminal.h"
 
 namespace {
 
@@ -71,13 +68,11 @@ private:
             m_clock.SleepMs(static_cast<unsigned>(timeoutMs));
             return;
         }
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&fd, 1, timeoutMs) <= 0) return;
         char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        const long n = platform::ReadStandardInput(buffer, sizeof buffer, timeoutMs);
         if (n > 0)
             m_input.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
+        else if (n < 0)
             m_eof = true;
     }
 

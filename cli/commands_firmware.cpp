@@ -1,6 +1,4 @@
 // Firmware update with a progress bar on the terminal.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "core/device/zel_com.h"
 #include "core/maintenance/firmware.h"
 #include "core/platform/codepage.h"
+#include "core/platform/terminal.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ private:
 
 int CmdFirmware(CliContext& ctx) {
     ctx.ui.SetFile(ctx.args[0]);
-    FirmwareProgress progress(ctx.ui, ::isatty(STDERR_FILENO) != 0);
+    FirmwareProgress progress(ctx.ui, platform::IsTerminal(platform::StdStream::Error));
     InstallInterruptHandler();
     ctx.ui.BeforeOutput([&] { progress.EndBarLine(); });
 

@@ -17,6 +17,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/codepage.h"
 #include "core/platform/serial_line.h"
+#include "core/platform/terminal.h"
 
 namespace {
 
@@ -286,6 +287,7 @@ int UnknownCommand(const std::string& word) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareConsoleProgram();
     const std::vector<std::string> words(argv + 1, argv + argc);
     Options options;
     std::size_t at = 0;

@@ -1,38 +1,26 @@
 #include "cli/terminal_ui.h"
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "core/platform/codepage.h"
 #include "core/platform/safe_file.h"
+#include "core/platform/terminal.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnSigint(int) {
-    if (g_interrupted) {
-        // Second Ctrl-C: the procedure did not reach a safe point; give up.
-        std::signal(SIGINT, SIG_DFL);
-        std::raise(SIGINT);
-        return;
-    }
-    g_interrupted = 1;
-}
 
 struct NoWindow : MessageWindow {};
 
 // A proposed name comes from device data (the fax rescue builds it from the
-// reception history): keep it a plain name in the current folder.
+// reception history): keep it a plain name in the current folder, on
+// either system (a backslash or a colon would name a folder or a drive on
+// Windows).
 std::string PlainFileName(std::string name) {
     for (char& c : name)
-        if (c == '/' || c == '\0') c = '_';
+        if (c == '/' || c == '\\' || c == ':' || c == '\0') c = '_';
     if (name.empty() || name == "." || name == "..") name = "_";
     return name;
 }
@@ -44,15 +32,10 @@ bool IsExistingFile(const std::string& path) {
 
 } // namespace
 
-void InstallInterruptHandler() {
-    struct sigaction sa {};
-    sa.sa_handler = OnSigint;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0; // no SA_RESTART: a blocking wait returns and sees the flag
-    sigaction(SIGINT, &sa, nullptr);
-}
+// A second Ctrl-C ends the process: the procedure did not reach a safe point.
+void InstallInterruptHandler() { platform::CatchInterrupt(); }
 
-bool Interrupted() { return g_interrupted != 0; }
+bool Interrupted() { return platform::InterruptRequested(); }
 
 TerminalUi::TerminalUi(bool yes, bool verbose, std::FILE* err) : m_yes(yes), m_verbose(verbose), m_err(err) {}
 
@@ -108,7 +91,7 @@ bool TerminalUi::Ask(const std::string& text) {
         Verbose(text);
         return true;
     }
-    if (!::isatty(STDIN_FILENO)) {
+    if (!platform::IsTerminal(platform::StdStream::Input)) {
         Say(text);
         Note("ovractl: no terminal to answer on: cancelled (--yes answers OK)");
         return false;
@@ -135,7 +118,7 @@ void TerminalUi::ShowStatus(const std::string& text, bool showBox) {
 }
 
 void TerminalUi::PumpMessages() {
-    if (g_interrupted && m_onInterrupt) {
+    if (Interrupted() && m_onInterrupt) {
         auto handler = std::move(m_onInterrupt);
         m_onInterrupt = nullptr;
         handler();

@@ -4,7 +4,11 @@
 
 namespace platform {
 
-// COMn (n = 1..99) on Linux: first an entry "COMn" (upper case) in the per-user port
+// COMn (n = 1..99). On Windows the system names the ports itself: COMn
+// resolves when the system has a device of that name (the device it leads
+// to, as QueryDosDevice tells), and opens as \\.\COMn.
+//
+// On Linux: first an entry "COMn" (upper case) in the per-user port
 // folder (a link to a device file, or a device file); otherwise the machine's
 // USB serial devices (/dev/ttyACM*, then /dev/ttyUSB*, in name order) take the
 // lowest numbers that the folder leaves free, each device once.
@@ -27,8 +31,9 @@ std::vector<ComPort> ListComPorts();
 // case, as on the old platform ("com7"); no leading zeros, blanks or colon.
 int ComNumber(const std::string& name);
 
-// The same rule over a given port folder and a given list of USB serial
-// device paths (in any order: they are sorted as the machine's would be).
+// Linux only (the port folder and the USB devices below): the same rule over
+// a given port folder and a given list of USB serial device paths (in any
+// order: they are sorted as the machine's would be).
 std::string ResolveComName(int number, const std::string& folder, const std::vector<std::string>& devices);
 std::vector<ComPort> ListComPorts(const std::string& folder, const std::vector<std::string>& devices);
 

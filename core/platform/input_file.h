@@ -41,8 +41,12 @@ public:
 private:
     bool Fail(Refusal refusal, std::string why);
     bool Fill();
+    // One read of the open file: the count, 0 at the end, -1 (with the
+    // refusal set) on an error. The one call besides Open that differs
+    // between the systems.
+    long ReadSome(void* buffer, std::size_t max);
 
-    int m_fd = -1;
+    int m_fd = -1; // a C runtime descriptor on both systems
     std::uint64_t m_limit = 0;
     std::uint64_t m_total = 0;
     std::string m_buffer; // fetched by the line reader; handed out from m_pos on

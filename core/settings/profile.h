@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "core/settings/private_profile.h"
@@ -44,9 +45,15 @@ private:
 
 namespace settings {
 
-// The per-user profile of the program: $XDG_CONFIG_HOME/ZEL/<appName>.ini
-// ($HOME/.config/ZEL/... when unset). The program only reads it; a missing
-// file or entry gives the defaults. `appName` is the executable's base name.
+// The per-user profile file of the program on Linux:
+// $XDG_CONFIG_HOME/ZEL/<appName>.ini ($HOME/.config/ZEL/... when unset).
+// `appName` is the executable's base name.
 std::string UserProfilePath(const std::string& appName);
+
+// The per-user profile of the program, only ever read; a missing entry gives
+// the default. The system's own store where it has one (the registry key
+// HKEY_CURRENT_USER\Software\ZEL\<appName> on Windows), else the file
+// UserProfilePath(appName).
+std::unique_ptr<Profile> OpenUserProfile(const std::string& appName);
 
 } // namespace settings

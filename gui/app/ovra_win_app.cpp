@@ -41,7 +41,7 @@ int COvraWinApp::InitInstance(int argc, char** argv) {
         return 0;
     }
 
-    m_strAppDir = FolderOf(m_strExePath);
+    m_strAppDir = m_strExePath == platform::ExecutablePath() ? platform::ProgramFolder() : FolderOf(m_strExePath);
     m_strVersion = ProductVersion();
 
     COvraWinDlg dlg;
@@ -53,8 +53,8 @@ int COvraWinApp::InitInstance(int argc, char** argv) {
 
 void COvraWinApp::DefineItems() {
     // The per-user profile is only read, never written.
-    const IniFileProfile profile(settings::UserProfilePath(frame::AppName().toStdString()));
-    m_store.DefineItems(profile);
+    const auto profile = settings::OpenUserProfile(frame::AppName().toStdString());
+    m_store.DefineItems(*profile);
 }
 
 std::string COvraWinApp::ProductVersion() {

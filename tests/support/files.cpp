@@ -1,17 +1,28 @@
 #include "tests/support/files.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
+namespace fs = std::filesystem;
+
+// A folder of our own, closed to others (as mkdtemp makes it), under a name
+// nobody else has taken.
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ovra-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
+    std::mt19937_64 random(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                           std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path path = fs::temp_directory_path() / ("ovra-test-" + std::to_string(random() % 1000000000));
+        std::error_code ec;
+        if (!fs::create_directory(path, ec)) continue;
+        fs::permissions(path, fs::perms::owner_all, ec);
+        m_path = path.string();
+        return;
+    }
+    throw std::runtime_error("no temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -21,7 +32,8 @@ TempDir::~TempDir() {
 
 std::string TempDir::MakeSubdir(const std::string& parent, const std::string& name) const {
     std::string path = parent + "/" + name;
-    ::mkdir(path.c_str(), 0700);
+    std::error_code ec;
+    if (fs::create_directory(path, ec)) fs::permissions(path, fs::perms::owner_all, ec);
     return path;
 }
 

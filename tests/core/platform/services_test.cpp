@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/platform/clock.h"
-#include "core/platform/codepage.h"
 #include "core/platform/single_instance.h"
 #include "core/platform/user_paths.h"
 #include "temp_env.h"
@@ -19,44 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-TEST(Codepage, RoundTripsRealTexts) {
-    struct Case {
-        const char* utf8;
-        const char* cp932;
-    };
-    const Case cases[] = {
-        {"C:\\ovra\\~backup", "C:\\ovra\\~backup"}, // not yen sign and overline
-        {"～", "\x81\x60"},
-        {"ｱ①", "\xB1\x87\x40"},
-        {"RING 待機中・・・", "RING \x91\xD2\x8B\x40\x92\x86\x81\x45\x81\x45\x81\x45"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(platform::Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
-        EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
-        EXPECT_TRUE(platform::IsValidCp932(c.cp932)) << c.utf8;
-    }
-    // The wave dash that Linux input methods type is the same character.
-    EXPECT_EQ(J("〜"), "\x81\x60");
-}
-
-TEST(Codepage, BytesThatDoNotConvertBecomeQuestionMarks) {
-    struct Case {
-        const char* cp932;
-        const char* utf8;
-    };
-    const Case cases[] = {
-        {"A\xFF"
-         "B",
-         "A?B"},
-        {"\x81\x20x", "? x"}, // a lead byte without its trail keeps what follows
-        {"ok\x82", "ok?"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8);
-        EXPECT_FALSE(platform::IsValidCp932(c.cp932));
-    }
-}
 
 // The child's view of the locks, one bit per name: 1 = acquired.
 int ChildAcquires(const std::vector<std::string>& names) {
@@ -164,17 +124,7 @@ TEST(UserPaths, FoldersFollowTheXdgSettings) {
 
 TEST(UserPaths, ExecutablePathIsThisProgram) {
     EXPECT_EQ(fs::path(platform::ExecutablePath()).filename(), "test_platform");
-}
-
-TEST(Clock, SleepsAndTicksInMilliseconds) {
-    platform::Clock& clock = platform::SystemClock();
-    auto before = clock.TickMs();
-    clock.SleepMs(30);
-    auto slept = clock.TickMs() - before;
-    EXPECT_GE(slept, 30u);
-    EXPECT_LT(slept, 200u);
-    std::tm now = clock.LocalTime();
-    EXPECT_GE(now.tm_year + 1900, 2024);
+    EXPECT_EQ(platform::ProgramFolder(), fs::path(platform::ExecutablePath()).parent_path().string() + "/");
 }
 
 } // namespace

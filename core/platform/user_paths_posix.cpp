@@ -116,4 +116,10 @@ std::string ExecutablePath() {
     }
 }
 
+std::string ProgramFolder() {
+    const std::string exe = ExecutablePath();
+    const std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+}
+
 } // namespace platform

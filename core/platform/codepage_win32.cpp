@@ -1,0 +1,137 @@
+#include <windows.h>
+
+#include <string>
+
+#include "core/platform/codepage.h"
+
+namespace platform {
+namespace {
+
+constexpr UINT kCp932 = 932;
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Single bytes the system's table gives private-use characters that no
+// device text holds; they do not convert, as in the Linux build.
+bool IsUnassignedByte(unsigned char c) { return c == 0x80 || c == 0xA0 || c >= 0xFD; }
+
+// UTF-16 of `size` bytes in `codePage`; false when they are not well formed.
+bool ToWide(UINT codePage, const char* bytes, int size, std::wstring& wide) {
+    wide.clear();
+    if (size == 0) return true;
+    const int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, size, nullptr, 0);
+    if (n <= 0) return false;
+    wide.resize(static_cast<std::size_t>(n));
+    return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, size, wide.data(), n) == n;
+}
+
+std::string WideToUtf8(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// One character's CP932 bytes; false when CP932 has no such character
+// (never a look-alike: a value must not change behind the user's back).
+bool WideToCp932(const std::wstring& wide, std::string& out) {
+    // The wave dash that Linux input methods type is the character that
+    // Windows input methods type as U+FF5E: both are 0x8160.
+    if (wide == L"\u301C") {
+        out = "\x81\x60";
+        return true;
+    }
+    const int size = static_cast<int>(wide.size());
+    BOOL usedDefault = FALSE;
+    const int n =
+        WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
+    if (n <= 0 || usedDefault) return false;
+    out.assign(static_cast<std::size_t>(n), '\0');
+    return WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data(), n, nullptr, &usedDefault) ==
+               n &&
+           !usedDefault;
+}
+
+// The length of the UTF-8 sequence that begins with `c` (1 for a stray byte).
+std::size_t Utf8Length(unsigned char c) {
+    if (c >= 0xF0 && c <= 0xF4) return 4;
+    if (c >= 0xE0) return c <= 0xEF ? 3 : 1;
+    if (c >= 0xC2) return 2;
+    return 1;
+}
+
+} // namespace
+
+// Character by character, so that a byte that does not convert becomes one
+// '?' and the rest still converts, as in the Linux build.
+std::string Cp932ToUtf8(const std::string& cp932) {
+    std::string out;
+    std::wstring wide;
+    for (std::size_t i = 0; i < cp932.size();) {
+        const auto c = static_cast<unsigned char>(cp932[i]);
+        const std::size_t length = IsLeadByte(c) && i + 1 < cp932.size() ? 2 : 1;
+        if (!IsUnassignedByte(c) && ToWide(kCp932, cp932.data() + i, static_cast<int>(length), wide) && !wide.empty()) {
+            out += WideToUtf8(wide);
+            i += length;
+        } else {
+            out.push_back('?');
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToCp932(const std::string& utf8) {
+    std::string out;
+    std::wstring wide;
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8Length(c);
+        if (length > 1 && i + length <= utf8.size() &&
+            ToWide(CP_UTF8, utf8.data() + i, static_cast<int>(length), wide) && WideToCp932(wide, bytes)) {
+            out += bytes;
+            i += length;
+            continue;
+        }
+        // One '?' per byte of what does not convert, as the Linux build
+        // gives: a caller counting them sees every lost character.
+        const std::size_t skip =
+            length > 1 && i + length <= utf8.size() && ToWide(CP_UTF8, utf8.data() + i, static_cast<int>(length), wide)
+                ? length
+                : 1;
+        out.append(skip, '?');
+        i += skip;
+    }
+    return out;
+}
+
+bool IsValidCp932(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (IsUnassignedByte(c)) return false;
+        const std::size_t length = IsLeadByte(c) ? 2 : 1;
+        std::wstring wide;
+        if (i + length > bytes.size() || !ToWide(kCp932, bytes.data() + i, static_cast<int>(length), wide)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool IsValidUtf8(const std::string& bytes) {
+    std::wstring wide;
+    return ToWide(CP_UTF8, bytes.data(), static_cast<int>(bytes.size()), wide);
+}
+
+} // namespace platform
+
+std::string J(const char* utf8) { return platform::Utf8ToCp932(utf8); }

@@ -1,0 +1,111 @@
+#include <windows.h>
+// after windows.h
+#include <fcntl.h>
+#include <io.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/platform/terminal.h"
+
+namespace platform {
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+BOOL WINAPI OnControl(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    // The second one goes on to the system's handler, which ends the process.
+    if (g_interrupted.exchange(true)) return FALSE;
+    return TRUE;
+}
+
+HANDLE Handle(StdStream stream) {
+    switch (stream) {
+    case StdStream::Input: return GetStdHandle(STD_INPUT_HANDLE);
+    case StdStream::Output: return GetStdHandle(STD_OUTPUT_HANDLE);
+    case StdStream::Error: return GetStdHandle(STD_ERROR_HANDLE);
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Neither a console nor a pipe can be waited on with a limit in the same
+// way, so one thread reads standard input as it comes and the waits look at
+// what it has gathered.
+class InputReader {
+public:
+    InputReader() {
+        std::thread([this] { Run(); }).detach();
+    }
+
+    long Take(char* buffer, std::size_t max, int timeoutMs) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait_for(lock, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs),
+                         [this] { return !m_data.empty() || m_end; });
+        if (m_data.empty()) return m_end ? -1 : 0;
+        const std::size_t n = m_data.size() < max ? m_data.size() : max;
+        std::memcpy(buffer, m_data.data(), n);
+        m_data.erase(0, n);
+        return static_cast<long>(n);
+    }
+
+private:
+    void Run() {
+        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        char chunk[4096];
+        for (;;) {
+            DWORD n = 0;
+            const BOOL ok = ReadFile(input, chunk, sizeof chunk, &n, nullptr);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!ok || n == 0) {
+                m_end = true;
+                m_ready.notify_all();
+                return;
+            }
+            m_data.append(chunk, n);
+            m_ready.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::string m_data;
+    bool m_end = false;
+};
+
+} // namespace
+
+bool IsTerminal(StdStream stream) {
+    DWORD mode = 0;
+    return GetConsoleMode(Handle(stream), &mode) != 0;
+}
+
+void PrepareConsoleProgram() {
+    // The text is UTF-8 with LF line ends, byte for byte what the Linux build
+    // prints: no CR is added on the way to a file or a pipe, and a console
+    // shows the UTF-8 as such.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    if (IsTerminal(StdStream::Output) || IsTerminal(StdStream::Error)) SetConsoleOutputCP(CP_UTF8);
+    std::setlocale(LC_CTYPE, "");
+}
+
+long ReadStandardInput(char* buffer, std::size_t max, int timeoutMs) {
+    // Started at the first wait and kept to the end of the process: its
+    // thread may sit in a read that never returns.
+    static InputReader* reader = new InputReader;
+    return reader->Take(buffer, max, timeoutMs);
+}
+
+void CatchInterrupt() { SetConsoleCtrlHandler(OnControl, TRUE); }
+
+bool InterruptRequested() { return g_interrupted.load(); }
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include <windows.h>
+// after windows.h
+#include <shlobj.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/platform/user_paths.h"
+
+namespace platform {
+namespace {
+
+std::string WithSeparator(std::string dir) {
+    if (dir.empty() || (dir.back() != '\\' && dir.back() != '/')) dir += '\\';
+    return dir;
+}
+
+std::string ShellFolder(int csidl) {
+    char path[MAX_PATH] = {};
+    if (SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return "";
+    return path;
+}
+
+// The variable the system sets for every logon (APPDATA, LOCALAPPDATA) when
+// it names a full path, else the shell's folder of that kind.
+std::string UserFolder(const char* variable, int csidl) {
+    const char* value = std::getenv(variable);
+    const std::string fromEnvironment = value ? value : "";
+    const bool absolute = fromEnvironment.size() > 2 && (fromEnvironment[1] == ':' || fromEnvironment[0] == '\\');
+    std::string folder = absolute ? fromEnvironment : ShellFolder(csidl);
+    return WithSeparator(folder.empty() ? std::string(".") : folder);
+}
+
+} // namespace
+
+std::string ZelConfigDir() { return UserFolder("APPDATA", CSIDL_APPDATA) + "ZEL\\"; }
+
+std::string ZelStateDir() { return UserFolder("LOCALAPPDATA", CSIDL_LOCAL_APPDATA) + "ZEL\\"; }
+
+std::string PortFolder() { return ZelConfigDir() + "ports\\"; }
+
+std::string DesktopFolder() { return WithSeparator(ShellFolder(CSIDL_DESKTOPDIRECTORY)); }
+
+std::string DocumentsFolder() { return WithSeparator(ShellFolder(CSIDL_PERSONAL)); }
+
+std::string ExecutablePath() {
+    std::string buf(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return "";
+        if (n < buf.size()) {
+            buf.resize(n);
+            return buf;
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::string ProgramFolder() {
+    const std::string exe = ExecutablePath();
+    const std::size_t separator = exe.find_last_of("\\/");
+    return separator == std::string::npos ? std::string(".\\") : exe.substr(0, separator + 1);
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// Details shared by the Windows files of this folder; nothing outside it
+// includes this header.
+#include <windows.h>
+
+#include <string>
+
+namespace platform::win32 {
+
+// The system's text for an error code (GetLastError()), in UTF-8 without the
+// final period and line end, as strerror gives it on Linux.
+std::string ErrorText(DWORD code);
+
+// True when the last part of `path` is a name the system gives a device in
+// every folder (CON, NUL, COM1, LPT1, ... with or without an extension).
+bool IsReservedDeviceName(const std::string& path);
+
+// A path in the system's code page (as the programs get and pass their
+// paths) for the system's wide calls, which unlike the narrow ones take
+// paths longer than MAX_PATH: those are made absolute and given the prefix
+// "\\?\" that lifts the limit.
+std::wstring WidePath(const std::string& path);
+
+} // namespace platform::win32

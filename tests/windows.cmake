@@ -1,0 +1,42 @@
+# The tests of the Windows build (mingw-w64; scripts/test-windows runs them
+# under Wine): GoogleTest built from its sources, and the core's unit tests
+# except those that test what only Linux has. Their Windows counterparts are
+# the *_win32_test.cpp files.
+set(OVRA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian's googletest package)")
+add_subdirectory(${OVRA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+foreach(target gtest gtest_main gmock gmock_main)
+  target_compile_options(${target} PRIVATE -w) # not our code
+endforeach()
+
+# No simulator, no ovractl runner: both start processes on pseudo-terminals.
+add_library(ovra_test_support STATIC support/files.cpp support/scripted_line.cpp support/virtual_clock.cpp)
+target_link_libraries(ovra_test_support PUBLIC ovra_maintenance gtest gmock)
+target_compile_definitions(ovra_test_support PUBLIC OVRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# Left out, each for what it tests:
+#   platform/serial_port_test, device/real_line_test: termios and flock on
+#     pseudo-terminals (Windows: ovractl.exe against ovra-sim, scripts/test-windows)
+#   platform/safe_file_test, platform/input_file_test: file modes, owners,
+#     links, pipes and memory limits (Windows: platform_win32_test)
+#   platform/services_test, platform/com_names_test: flock, fork, the XDG
+#     folders and the port folder (Windows: platform_win32_test)
+#   settings/settings_backup_test, settings/settings_store_test,
+#   settings/settings_file_test: the XDG folders, file modes and memory limits
+#   maintenance/firmware_test, maintenance/system_log_test,
+#   maintenance/fax_rescue_test: memory limits, pipes and file modes
+# ovra_windows_test(NAME FILES...)
+function(ovra_windows_test name)
+  add_executable(${name} ${ARGN} state_home_win32.cpp)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ovra_test_support gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+ovra_windows_test(test_platform core/platform/codepage_test.cpp core/platform/clock_test.cpp
+                  core/platform/platform_win32_test.cpp)
+ovra_windows_test(test_device core/device/com_test.cpp core/device/control_commands_test.cpp
+                  core/device/settings_transfer_test.cpp core/device/transaction_test.cpp)
+ovra_windows_test(test_settings core/settings/private_profile_test.cpp core/settings/profile_win32_test.cpp)
+ovra_windows_test(test_maintenance core/maintenance/console_test.cpp)
+# The settings-file engine beside the system's profile functions.
+ovra_windows_test(test_private_profile_win32 core/settings/private_profile_win32_test.cpp)
