@@ -1,7 +1,7 @@
 # The tests of the Windows build (mingw-w64; scripts/test-windows runs them
 # under Wine): GoogleTest built from its sources, and the core's unit tests
-# except those that test what only Linux has. Their Windows counterparts are
-# the *_win32_test.cpp files.
+# except the files that test what only Linux has (*_posix_test.cpp, and the
+# two below). The *_win32_test.cpp files are built only here.
 set(OVRA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian's googletest package)")
 add_subdirectory(${OVRA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 foreach(target gtest gtest_main gmock gmock_main)
@@ -16,14 +16,21 @@ target_compile_definitions(ovra_test_support PUBLIC OVRA_SOURCE_DIR="${PROJECT_S
 # Left out, each for what it tests:
 #   platform/serial_port_test, device/real_line_test: termios and flock on
 #     pseudo-terminals (Windows: ovractl.exe against ovra-sim, scripts/test-windows)
-#   platform/safe_file_test, platform/input_file_test: file modes, owners,
-#     links, pipes and memory limits (Windows: platform_win32_test)
-#   platform/services_test, platform/com_names_test: flock, fork, the XDG
-#     folders and the port folder (Windows: platform_win32_test)
-#   settings/settings_backup_test, settings/settings_store_test,
-#   settings/settings_file_test: the XDG folders, file modes and memory limits
-#   maintenance/firmware_test, maintenance/system_log_test,
-#   maintenance/fax_rescue_test: memory limits, pipes and file modes
+#   platform/safe_file_posix_test: file modes under a umask, owners, symbolic
+#     and hard links, device nodes, pipes, a full tmpfs (Windows: platform_win32_test)
+#   platform/input_file_posix_test: device nodes, pipes and memory limits
+#     (Windows: platform_win32_test)
+#   platform/services_posix_test: flock, fork, the XDG folders and user-dirs.dirs
+#     (Windows: platform_win32_test)
+#   platform/com_names_posix_test: the port folder's links and the USB
+#     serial devices (Windows: platform_win32_test)
+#   settings/settings_backup_posix_test: the XDG state folder and file modes
+#   settings/settings_store_posix_test: the XDG config folder (Windows: the
+#     registry, profile_win32_test)
+#   settings/settings_file_posix_test, maintenance/firmware_posix_test,
+#   maintenance/system_log_posix_test, maintenance/fax_rescue_posix_test:
+#     file modes under a umask, device nodes, pipes, memory limits and the
+#     system's own error texts
 # ovra_windows_test(NAME FILES...)
 function(ovra_windows_test name)
   add_executable(${name} ${ARGN} state_home_win32.cpp)
@@ -33,10 +40,14 @@ function(ovra_windows_test name)
 endfunction()
 
 ovra_windows_test(test_platform core/platform/codepage_test.cpp core/platform/clock_test.cpp
-                  core/platform/platform_win32_test.cpp)
+                  core/platform/com_names_test.cpp core/platform/input_file_test.cpp
+                  core/platform/safe_file_test.cpp core/platform/platform_win32_test.cpp)
 ovra_windows_test(test_device core/device/com_test.cpp core/device/control_commands_test.cpp
                   core/device/settings_transfer_test.cpp core/device/transaction_test.cpp)
-ovra_windows_test(test_settings core/settings/private_profile_test.cpp core/settings/profile_win32_test.cpp)
-ovra_windows_test(test_maintenance core/maintenance/console_test.cpp)
+ovra_windows_test(test_settings core/settings/private_profile_test.cpp core/settings/settings_backup_test.cpp
+                  core/settings/settings_file_test.cpp core/settings/settings_store_test.cpp
+                  core/settings/profile_win32_test.cpp)
+ovra_windows_test(test_maintenance core/maintenance/console_test.cpp core/maintenance/fax_rescue_test.cpp
+                  core/maintenance/firmware_test.cpp core/maintenance/system_log_test.cpp)
 # The settings-file engine beside the system's profile functions.
 ovra_windows_test(test_private_profile_win32 core/settings/private_profile_win32_test.cpp)

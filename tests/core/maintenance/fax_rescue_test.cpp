@@ -1,20 +1,11 @@
 // Received fax rescue: the proposed name, the length line and the image.
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <iterator>
 #include <vector>
 
-#include "core/maintenance/fax_rescue.h"
-#include "tests/core/maintenance/maintenance_fixture.h"
+#include "tests/core/maintenance/fax_rescue_fixture.h"
 
 namespace {
-
-std::string Image(std::size_t n) {
-    std::string bytes(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(i * 7);
-    return bytes;
-}
 
 TEST(ProposedFaxName, TakesTheSixthFieldAndTheStamp) {
     struct Case {
@@ -47,38 +38,16 @@ TEST(ParseFileLength, ReadsLeadingDecimalLikeStrtol) {
     for (const auto& c : cases) EXPECT_EQ(ParseFileLength(c.line), c.value) << c.line;
 }
 
-class FaxRescueTest : public MaintenanceTest {
-protected:
-    FaxRescueResult Rescue(const std::string& reply) {
-        OpenPort();
-        line.Reply(reply);
-        return RescueFaxTo(com, ui, Path("fax.tiff"));
-    }
-    const std::string kSuccess = J("救出に成功し、指定のフォルダに tiff形式で保存しました。");
-};
-
 TEST_F(FaxRescueTest, ImageGoesToTheFileInBlocks) {
-    struct Case {
-        const char* name;
-        long length;
-        std::size_t sent;
-    } cases[] = {
-        {"exact length", 3000, 3000},
-        {"a few bytes past a full block", 1024, 1030}, // the second block is written whole
-        {"no digits", 0, 10},                          // L = 0: one block
-    };
-    for (const auto& c : cases) {
+    for (const BlockCase& c : kBlockCases) {
         SCOPED_TRACE(c.name);
-        const std::string head = c.length ? std::to_string(c.length) + "\r\n" : std::string("OK\r\n");
         ui.events.clear();
-        const auto result = Rescue(head + Image(c.sent));
+        const auto result = Rescue(c.Reply());
         EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Rescued);
         EXPECT_TRUE(result.complete);
         EXPECT_EQ(result.expected, c.length);
         EXPECT_EQ(result.bytesWritten, static_cast<long long>(c.sent));
         EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), Image(c.sent));
-        EXPECT_EQ(std::filesystem::status(Path("fax.tiff")).permissions(),
-                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         EXPECT_EQ(ui.Boxes(), std::vector<std::string>{kSuccess});
         EXPECT_LT(FirstEvent(ui, RecordingUi::Event::WindowClose), FirstEvent(ui, RecordingUi::Event::Message));
         EXPECT_EQ(line.Writes().back(), "fileread\r");
@@ -101,13 +70,11 @@ TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile) {
 
 TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess) {
     WriteFileBytes(Path("fax.tiff"), "an older fax");
-    ::chmod(Path("fax.tiff").c_str(), 0644);
     const auto result = Rescue("3000\r\n" + Image(2000));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_FALSE(result.complete);
     // What came takes the chosen name all the same, as the message says.
     EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), Image(2000));
-    EXPECT_EQ(std::filesystem::status(Path("fax.tiff")).permissions(), std::filesystem::perms(0644));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary file left
     EXPECT_EQ(ui.Boxes(),
               std::vector<std::string>{

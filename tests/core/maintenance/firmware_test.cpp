@@ -1,18 +1,13 @@
 // Firmware update: the file checks, the transfer and the menu procedure.
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/maintenance/firmware.h"
-#include "tests/core/maintenance/maintenance_fixture.h"
-#include "tests/support/small_memory.h"
+#include "tests/core/maintenance/firmware_fixture.h"
 
 namespace {
-
-const std::string kTail = J("\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。");
 
 // The progress window as the transfer sees it.
 struct FakeFirmupView : IFirmupView {
@@ -241,13 +236,12 @@ TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent) {
     }
 }
 
-// What is not a firmware file at all is refused at once, whatever its size,
-// without reading it into memory.
-TEST_F(FirmwareTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemory) {
-    ASSERT_EQ(::mkfifo(Path("fifo.mot").c_str(), 0600), 0);
+// A file over the size limit, or one line longer than any S-record, is
+// refused with its reason before the device hears anything (the Linux
+// build also holds the reader to a small address space).
+TEST_F(FirmwareTest, HugeFilesAndHugeLinesAreRefusedWithTheirReason) {
     WriteFileBytes(Path("huge.mot"), "S0");
-    std::filesystem::resize_file(Path("huge.mot"), 100LL * 1000 * 1000); // sparse: no disk used
-    // Within the size limit, but all of it one line: never read whole.
+    std::filesystem::resize_file(Path("huge.mot"), 100LL * 1000 * 1000);
     WriteFileBytes(Path("oneline.mot"), "S0");
     std::filesystem::resize_file(Path("oneline.mot"), 60LL * 1000 * 1000);
     const std::string open = J("更新ファイルが開けませんでした。(1)\r\n");
@@ -255,17 +249,15 @@ TEST_F(FirmwareTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemory) {
         std::string path;
         std::string message;
     } cases[] = {
-        {"/dev/zero", open + "not a regular file" + kTail},
-        {Path("fifo.mot"), open + "not a regular file" + kTail},
         {Path("huge.mot"), open + "larger than 67108864 bytes" + kTail},
         {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kTail},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(HoldsWithSmallMemory([&] {
-            const FirmwareFileCheck check = CheckFirmwareFile(c.path);
-            return !check.ok && check.message == c.message;
-        })) << c.path;
+        const FirmwareFileCheck check = CheckFirmwareFile(c.path);
+        EXPECT_FALSE(check.ok) << c.path;
+        EXPECT_EQ(check.message, c.message) << c.path;
     }
+    EXPECT_TRUE(line.Writes().empty());
 }
 
 TEST_F(FirmwareTest, TransferChecksTheFileAgainBeforeSending) {

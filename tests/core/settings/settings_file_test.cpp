@@ -1,9 +1,6 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,18 +8,9 @@
 #include "core/settings/profile.h"
 #include "core/settings/settings_file_ops.h"
 #include "core/settings/settings_store.h"
-#include "tests/support/files.h"
-#include "tests/support/small_memory.h"
-#include "tests/support/tiny_device.h"
+#include "tests/core/settings/settings_file_fixture.h"
 
 namespace {
-
-// UTF-8 text with "\n" -> CP932 with CR LF.
-std::string Cp932File(const std::string& utf8) {
-    std::string crlf;
-    for (char c : utf8) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return J(crlf.c_str());
-}
 
 const char kFreshFile[] = R"([接続設定]
 アクセスポイント電話番号=dev0
@@ -77,20 +65,6 @@ FAX-IDフリー=dev49
 FAXメール転送ON/OFF=dev25
 )";
 
-struct FileOps : ::testing::Test {
-    TinyDevice dev;
-    SettingsStore store;
-    TempDir dir;
-
-    void SetUp() override {
-        dev.table[kItemAttachmentName] = "";
-        dev.table[kItemSmtpPassword] = " pass "; // blanks a reader would drop: kept by quoting
-        dev.table[kItemSenderName] = J("山田 太郎");
-        store.DefineItems(EmptyProfile());
-        ASSERT_TRUE(dev.Connect());
-    }
-};
-
 TEST_F(FileOps, SaveWritesTheNamedItemsInTableLayout) {
     const std::string path = dir.File("ZelData.txt");
     dev.ui.files.push_back(path);
@@ -127,61 +101,20 @@ TEST_F(FileOps, SaveMergesIntoAnExistingFile) {
     EXPECT_EQ(saved.find("SN-2026"), std::string::npos); // slot 38 never goes into a file
 }
 
-// The file holds the device's passwords: a new one is the user's alone,
-// whatever the umask; an existing one keeps the mode the user gave it, and
-// the user hears once when others can read it.
-TEST_F(FileOps, SavedFilesArePrivateAndAReadableOneIsToldOnce) {
-    const mode_t oldMask = ::umask(022);
-    struct Case {
-        const char* label;
-        int existingMode;
-        mode_t mode;
-        bool told;
-    } cases[] = {
-        {"new file", -1, 0600, false},
-        {"existing, world-readable", 0644, 0644, true},
-        {"existing, the user's alone", 0600, 0600, false},
-        {"existing, the group's too", 0660, 0660, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        const std::string path = dir.File(std::string("modes-") + std::to_string(c.existingMode) + ".txt");
-        if (c.existingMode >= 0) {
-            WriteFileBytes(path, Cp932File("[メモ]\n担当=佐藤\n"));
-            ::chmod(path.c_str(), static_cast<mode_t>(c.existingMode));
-        }
-        dev.ui.events.clear();
-        dev.ui.files.push_back(path);
-        ASSERT_TRUE(settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui));
-        struct stat st {};
-        ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, c.mode);
-        if (c.told) {
-            ASSERT_EQ(dev.ui.Boxes().size(), 1u);
-            EXPECT_EQ(dev.ui.Boxes()[0].rfind(J("other users can read this file\r\n") + path, 0), 0u);
-        } else {
-            EXPECT_TRUE(dev.ui.Boxes().empty());
-        }
-    }
-    ::umask(oldMask);
-}
-
-// A device node, a pipe, a folder or a huge file named as a settings file is
-// refused at once, with a message, and never read into memory.
-TEST_F(FileOps, OddOrHugeSettingsFilesAreRefusedQuicklyWithSmallMemory) {
-    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
-    const int fd = ::open(dir.File("huge.txt").c_str(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_EQ(::ftruncate(fd, 100LL * 1000 * 1000), 0); // sparse: no disk used
-    ::close(fd);
+// A folder, a file over the size limit or a line longer than any value is
+// refused with a message (the Linux build also holds the reader to a small
+// address space and tries device nodes and pipes).
+TEST_F(FileOps, FoldersAndHugeSettingsFilesAreRefused) {
+    std::filesystem::create_directory(dir.File("folder"));
+    WriteFileBytes(dir.File("huge.txt"), "");
+    std::filesystem::resize_file(dir.File("huge.txt"), 100LL * 1000 * 1000);
     WriteFileBytes(dir.File("long-line.txt"), "[a]\r\nb=" + std::string(100 * 1024, 'x') + "\r\n");
-    for (const std::string& path :
-         {std::string("/dev/zero"), dir.File("fifo"), dir.Path(), dir.File("huge.txt"), dir.File("long-line.txt")}) {
-        EXPECT_TRUE(HoldsWithSmallMemory([&] {
-            RecordingUi ui;
-            std::string values[64];
-            return !settings::LoadNamedValues(path, values, ui) && ui.Boxes().size() == 1 &&
-                   ui.Boxes()[0].rfind(J("設定ファイルを読み込めません。\r\n") + path, 0) == 0;
-        })) << path;
+    for (const std::string& path : {dir.File("folder"), dir.File("huge.txt"), dir.File("long-line.txt")}) {
+        RecordingUi ui;
+        std::string values[64];
+        EXPECT_FALSE(settings::LoadNamedValues(path, values, ui)) << path;
+        ASSERT_EQ(ui.Boxes().size(), 1u) << path;
+        EXPECT_EQ(ui.Boxes()[0].rfind(J("設定ファイルを読み込めません。\r\n") + path, 0), 0u) << path;
     }
 }
 

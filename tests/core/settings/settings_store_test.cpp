@@ -60,13 +60,10 @@ TEST(SettingsStore, UnnamedItemsAreNeverReadFromTheProfile) {
     EXPECT_EQ(profile.asked.size(), 44u);
 }
 
-TEST(SettingsStore, UserProfileIsReadFromTheConfigFolderAndNeverWritten) {
+// The profile file (Linux: UserProfilePath()) is only ever read.
+TEST(SettingsStore, UserProfileIsReadAndNeverWritten) {
     TempDir dir;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
-    const std::string path = settings::UserProfilePath("OvraWin");
-    EXPECT_EQ(path, dir.Path() + "/ZEL/OvraWin.ini");
+    const std::string path = dir.File("ZEL/OvraWin.ini");
 
     SettingsStore empty;
     empty.DefineItems(IniFileProfile(path)); // no file yet: defaults, and no file made
@@ -81,11 +78,6 @@ TEST(SettingsStore, UserProfileIsReadFromTheConfigFolderAndNeverWritten) {
     EXPECT_EQ(store.m_items[kItemRingCount].m_strValue, "4");
     EXPECT_EQ(store.m_items[kItemSpeaker].m_strValue, "0");
     EXPECT_EQ(ReadFileBytes(path), bytes);
-
-    if (old)
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(SettingsStore, LoadDeviceSettingsTakesTheWholeTable) {

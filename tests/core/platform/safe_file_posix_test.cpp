@@ -1,0 +1,222 @@
+// The safe writer on Linux: new files private whatever the umask, existing
+// ones keep their mode and owner, links and odd targets, and nothing cut or
+// left behind when the disk is full.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/platform/safe_file.h"
+#include "safe_file_fixture.h"
+#include "temp_env.h"
+#include "tests/support/unprivileged.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_old(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+// The targets a user may name, and what becomes of each.
+TEST(SafeFile, TargetsTable) {
+    ScopedUmask umask(022);
+    struct Case {
+        const char* label;
+        std::function<std::string(const TempDir&)> setUp; // gives the path to write
+        bool written;
+        mode_t mode; // of the file written (through a link: of its target)
+        bool readableByOthers;
+    };
+    const Case cases[] = {
+        {"new file: private whatever the umask", [](const TempDir& d) { return d / "new.txt"; }, true, 0600, false},
+        {"existing 0644: its mode stays, and is told",
+         [](const TempDir& d) {
+             Put(d / "old.txt", "old", 0644);
+             return d / "old.txt";
+         },
+         true, 0644, true},
+        {"existing 0640: kept, no other user reads it",
+         [](const TempDir& d) {
+             Put(d / "old.txt", "old", 0640);
+             return d / "old.txt";
+         },
+         true, 0640, false},
+        {"own link to own file: written through, the link stays",
+         [](const TempDir& d) {
+             Put(d / "real.txt", "old", 0600);
+             fs::create_symlink(d / "real.txt", d / "link.txt");
+             return d / "link.txt";
+         },
+         true, 0600, false},
+        {"dangling link: refused",
+         [](const TempDir& d) {
+             fs::create_symlink(d / "nowhere.txt", d / "link.txt");
+             return d / "link.txt";
+         },
+         false, 0, false},
+        {"a folder: refused", [](const TempDir& d) { return d.Path(); }, false, 0, false},
+        {"a pipe: refused",
+         [](const TempDir& d) {
+             ::mkfifo((d / "fifo").c_str(), 0600);
+             return d / "fifo";
+         },
+         false, 0, false},
+        {"a device: refused, never replaced",
+         [](const TempDir& d) {
+             // A node of our own as root (a regression must not hit the
+             // real /dev/null); the real one otherwise, where /dev is closed to us.
+             if (::mknod((d / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) return d / "null";
+             return std::string("/dev/null");
+         },
+         false, 0, false},
+        {"missing folder: refused", [](const TempDir& d) { return d / "no/such/file.txt"; }, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string path = c.setUp(dir);
+        const std::set<std::string> before = Names(dir.Path());
+        const fs::file_type typeBefore = fs::symlink_status(path).type();
+        std::string error;
+        bool readableByOthers = false;
+        const bool ok = platform::WriteFileSafely(path, "new contents", &error, &readableByOthers);
+        EXPECT_EQ(ok, c.written) << error;
+        std::set<std::string> after = before; // nothing left behind, nothing lost
+        if (c.written) after.insert(fs::path(path).filename().string());
+        EXPECT_EQ(Names(dir.Path()), after);
+        if (c.written) {
+            EXPECT_EQ(Read(path), "new contents");
+            EXPECT_EQ(ModeOf(path), c.mode);
+            EXPECT_EQ(readableByOthers, c.readableByOthers);
+        } else {
+            EXPECT_FALSE(error.empty());
+            EXPECT_EQ(fs::symlink_status(path).type(), typeBefore); // a link stays a link, a device a device
+        }
+    }
+}
+
+TEST(SafeFile, LinksStayLinksAndHardLinksKeepTheOldContents) {
+    TempDir dir;
+    Put(dir / "real.txt", "old");
+    fs::create_symlink(dir / "real.txt", dir / "link.txt");
+    ASSERT_TRUE(platform::WriteFileSafely(dir / "link.txt", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(Read(dir / "real.txt"), "new");
+
+    // A hard link is another name for the same file: the name written gets
+    // the new file, the other keeps what it had, and neither is ever cut.
+    Put(dir / "a.txt", "old");
+    fs::create_hard_link(dir / "a.txt", dir / "b.txt");
+    ASSERT_TRUE(platform::WriteFileSafely(dir / "a.txt", "new"));
+    EXPECT_EQ(Read(dir / "a.txt"), "new");
+    EXPECT_EQ(Read(dir / "b.txt"), "old");
+}
+
+// A folder the user cannot write to: the old platform's habit of
+// rewriting the file in place would cut it on a full disk; it is refused.
+TEST(SafeFile, AFolderTheUserCannotWriteToIsRefused) {
+    TempDir dir;
+    const std::string folder = dir / "ro";
+    fs::create_directory(folder);
+    Put(folder + "/settings.txt", "old", 0666);
+    ::chmod(folder.c_str(), 0555);
+    unprivileged::GiveTo(dir.Path());
+    const int held = unprivileged::Run([&] {
+        std::string error;
+        return !platform::WriteFileSafely(folder + "/settings.txt", "new", &error) && !error.empty() &&
+               Read(folder + "/settings.txt") == "old" && Names(folder) == std::set<std::string>{"settings.txt"};
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+    EXPECT_EQ(held, 1);
+}
+
+// A link planted by one user must not lead another user's (or root's) data
+// anywhere; only links and files of the writer's own are followed.
+TEST(SafeFile, SomeoneElsesLinkIsRefused) {
+    if (!unprivileged::MustSwitch()) GTEST_SKIP() << "needs root to make files of two owners";
+    const uid_t other = unprivileged::ThrowAwayId();
+    TempDir dir;
+    Put(dir / "precious.txt", "old");
+    fs::create_symlink(dir / "precious.txt", dir / "planted.txt");
+    ASSERT_EQ(::lchown((dir / "planted.txt").c_str(), other, other), 0);
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileSafely(dir / "planted.txt", "new", &error));
+    EXPECT_NE(error.find("another user"), std::string::npos) << error;
+    EXPECT_EQ(Read(dir / "precious.txt"), "old");
+
+    // The other way round: root's link, as seen by the user.
+    fs::create_symlink(dir / "mine.txt", dir / "roots-link.txt");
+    Put(dir / "mine.txt", "old");
+    ::chown((dir / "mine.txt").c_str(), other, other);
+    unprivileged::GiveTo(dir.Path());
+    const int held = unprivileged::Run(
+        [&] { return !platform::WriteFileSafely(dir / "roots-link.txt", "new") && Read(dir / "mine.txt") == "old"; });
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+    EXPECT_EQ(held, 1);
+}
+
+TEST(SafeFile, OwnerAndGroupOfAnExistingFileAreKept) {
+    if (!unprivileged::MustSwitch()) GTEST_SKIP() << "only root can give a file to another owner";
+    const uid_t other = unprivileged::ThrowAwayId();
+    TempDir dir;
+    Put(dir / "theirs.txt", "old", 0640);
+    ASSERT_EQ(::chown((dir / "theirs.txt").c_str(), other, other), 0);
+    ASSERT_TRUE(platform::WriteFileSafely(dir / "theirs.txt", "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "theirs.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, other);
+    EXPECT_EQ(st.st_gid, other);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A full disk: a small tmpfs of our own (mounting needs root).
+TEST(SafeFile, AFullDiskLeavesTheOldFileIntact) {
+    TempDir dir;
+    if (::mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{dir.Path()};
+
+    Put(dir / "settings.txt", "old contents");
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileSafely(dir / "settings.txt", std::string(256 * 1024, 'x'), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(dir / "settings.txt"), "old contents");
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"settings.txt"});
+
+    // Streamed the same way (a system log, a fax image).
+    platform::SafeFileWriter writer;
+    ASSERT_TRUE(writer.Begin(dir / "settings.txt"));
+    const std::string block(1024, 'y');
+    for (int i = 0; i < 256 && writer.Write(block); ++i) {}
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(Read(dir / "settings.txt"), "old contents");
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"settings.txt"});
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// Settings files and what the Linux build alone has: file modes under a
+// umask, device nodes, pipes, and a reader held to a small address space.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings/settings_file_ops.h"
+#include "tests/core/settings/settings_file_fixture.h"
+#include "tests/support/small_memory.h"
+
+namespace {
+
+// The file holds the device's passwords: a new one is the user's alone,
+// whatever the umask; an existing one keeps the mode the user gave it, and
+// the user hears once when others can read it.
+TEST_F(FileOps, SavedFilesArePrivateAndAReadableOneIsToldOnce) {
+    const mode_t oldMask = ::umask(022);
+    struct Case {
+        const char* label;
+        int existingMode;
+        mode_t mode;
+        bool told;
+    } cases[] = {
+        {"new file", -1, 0600, false},
+        {"existing, world-readable", 0644, 0644, true},
+        {"existing, the user's alone", 0600, 0600, false},
+        {"existing, the group's too", 0660, 0660, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = dir.File(std::string("modes-") + std::to_string(c.existingMode) + ".txt");
+        if (c.existingMode >= 0) {
+            WriteFileBytes(path, Cp932File("[メモ]\n担当=佐藤\n"));
+            ::chmod(path.c_str(), static_cast<mode_t>(c.existingMode));
+        }
+        dev.ui.events.clear();
+        dev.ui.files.push_back(path);
+        ASSERT_TRUE(settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        if (c.told) {
+            ASSERT_EQ(dev.ui.Boxes().size(), 1u);
+            EXPECT_EQ(dev.ui.Boxes()[0].rfind(J("other users can read this file\r\n") + path, 0), 0u);
+        } else {
+            EXPECT_TRUE(dev.ui.Boxes().empty());
+        }
+    }
+    ::umask(oldMask);
+}
+
+// A device node, a pipe, a folder or a huge file named as a settings file is
+// refused at once, with a message, and never read into memory.
+TEST_F(FileOps, OddOrHugeSettingsFilesAreRefusedQuicklyWithSmallMemory) {
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    const int fd = ::open(dir.File("huge.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(::ftruncate(fd, 100LL * 1000 * 1000), 0); // sparse: no disk used
+    ::close(fd);
+    WriteFileBytes(dir.File("long-line.txt"), "[a]\r\nb=" + std::string(100 * 1024, 'x') + "\r\n");
+    for (const std::string& path :
+         {std::string("/dev/zero"), dir.File("fifo"), dir.Path(), dir.File("huge.txt"), dir.File("long-line.txt")}) {
+        EXPECT_TRUE(HoldsWithSmallMemory([&] {
+            RecordingUi ui;
+            std::string values[64];
+            return !settings::LoadNamedValues(path, values, ui) && ui.Boxes().size() == 1 &&
+                   ui.Boxes()[0].rfind(J("設定ファイルを読み込めません。\r\n") + path, 0) == 0;
+        })) << path;
+    }
+}
+
+} // namespace
