@@ -27,7 +27,16 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
+    fs::remove_all(m_path, ec);
+    if (!ec) return;
+    // Windows removes no read-only file (a test's own, made so on purpose):
+    // everything is made writable, and the folder removed again.
+    std::error_code walk;
+    for (fs::recursive_directory_iterator it(m_path, walk), end; !walk && it != end; it.increment(walk)) {
+        std::error_code ignored;
+        fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(m_path, ec);
 }
 
 std::string TempDir::MakeSubdir(const std::string& parent, const std::string& name) const {
