@@ -22,12 +22,14 @@ int MsLeft(Steady::time_point deadline) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// Reads return at once with what is queued, however little.
-COMMTIMEOUTS Timeouts(int writeMs) {
+// Reads return at once with what is queued, however little; with
+// `readWaitMs` a read that finds nothing waits up to that long for its first
+// byte and returns with it at once (the system's own timed wait for input).
+COMMTIMEOUTS Timeouts(int readWaitMs, int writeMs) {
     COMMTIMEOUTS t{};
     t.ReadIntervalTimeout = MAXDWORD;
-    t.ReadTotalTimeoutMultiplier = 0;
-    t.ReadTotalTimeoutConstant = 0;
+    t.ReadTotalTimeoutMultiplier = readWaitMs > 0 ? MAXDWORD : 0;
+    t.ReadTotalTimeoutConstant = static_cast<DWORD>(readWaitMs > 0 ? readWaitMs : 0);
     t.WriteTotalTimeoutMultiplier = 0;
     // Zero would mean no limit at all.
     t.WriteTotalTimeoutConstant = static_cast<DWORD>(writeMs > 0 ? writeMs : 1);
@@ -71,8 +73,8 @@ public:
         dcb.fNull = FALSE;
         dcb.fAbortOnError = FALSE;
         if (!SetCommState(m_handle, &dcb)) return false;
-        m_writeTimeoutMs = -1;
-        if (!SetTimeouts(0)) return false;
+        m_writeTimeoutMs = m_readWaitMs = -1; // set afresh on the configured port
+        if (!SetTimeouts(0, 1)) return false;
         DWORD errors = 0;
         ClearCommError(m_handle, &errors, nullptr);
         return true;
@@ -116,7 +118,7 @@ public:
     // not sent by then is not sent.
     long Write(const void* data, std::size_t size, int timeoutMs) override {
         if (size == 0) return 0;
-        if (!SetTimeouts(timeoutMs)) return -1;
+        if (!SetTimeouts(0, timeoutMs)) return -1;
         DWORD written = 0;
         const BOOL ok = WriteFile(m_handle, data, static_cast<DWORD>(size), &written, nullptr);
         if (!ok && written == 0) {
@@ -132,24 +134,38 @@ public:
         return static_cast<long>(written);
     }
 
-    // No wait with a limit exists on a port opened for plain reads and
-    // writes: the queue is looked at every millisecond, at next to no cost.
+    // A one-byte read that waits for its first byte up to the limit: the
+    // thread sleeps in the driver and wakes with the byte. The byte is kept
+    // for the next Read.
     bool WaitForInput(int timeoutMs) override {
-        const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
-        for (;;) {
-            if (QueuedBytes() != 0) return true; // a byte, or the line is gone
-            if (MsLeft(deadline) == 0) return false;
-            Sleep(1);
+        if (QueuedBytes() != 0) return true; // a byte, or the line is gone
+        if (timeoutMs <= 0) return false;
+        if (!SetTimeouts(timeoutMs, m_writeTimeoutMs)) {
+            Sleep(static_cast<DWORD>(timeoutMs)); // a driver without the timed read: look once more after the wait
+            return QueuedBytes() != 0;
         }
+        char byte = 0;
+        DWORD got = 0;
+        const BOOL ok = ReadFile(m_handle, &byte, 1, &got, nullptr);
+        SetTimeouts(0, m_writeTimeoutMs);
+        if (!ok) return true; // gone: the next look at the queue says so
+        if (got == 0) return false;
+        m_peeked = byte;
+        m_hasPeeked = true;
+        return true;
     }
 
 private:
-    bool SetTimeouts(int writeMs) {
+    // The read wait and the write limit are one setting of the port; it is
+    // changed only when either differs from what is set.
+    bool SetTimeouts(int readWaitMs, int writeMs) {
         if (writeMs <= 0) writeMs = 1;
-        if (writeMs == m_writeTimeoutMs) return true;
-        COMMTIMEOUTS t = Timeouts(writeMs);
+        if (readWaitMs < 0) readWaitMs = 0;
+        if (writeMs == m_writeTimeoutMs && readWaitMs == m_readWaitMs) return true;
+        COMMTIMEOUTS t = Timeouts(readWaitMs, writeMs);
         if (!SetCommTimeouts(m_handle, &t)) return false;
         m_writeTimeoutMs = writeMs;
+        m_readWaitMs = readWaitMs;
         return true;
     }
 
@@ -157,6 +173,7 @@ private:
     DCB m_savedState;
     COMMTIMEOUTS m_savedTimeouts;
     int m_writeTimeoutMs = -1;
+    int m_readWaitMs = -1;
     bool m_writeGaveUp = false;
     char m_peeked = 0;
     bool m_hasPeeked = false;
