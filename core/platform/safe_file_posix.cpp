@@ -152,14 +152,6 @@ void SafeFileWriter::Abandon() {
     s.tempPath.clear();
 }
 
-bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error, bool* readableByOthers) {
-    SafeFileWriter writer;
-    const bool ok = writer.Begin(target) && writer.Write(bytes) && writer.Commit();
-    if (!ok && error) *error = writer.Error();
-    if (readableByOthers) *readableByOthers = writer.TargetReadableByOthers();
-    return ok;
-}
-
 bool PathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;

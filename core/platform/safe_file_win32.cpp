@@ -140,14 +140,6 @@ void SafeFileWriter::Abandon() {
     s.tempPath.clear();
 }
 
-bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error, bool* readableByOthers) {
-    SafeFileWriter writer;
-    const bool ok = writer.Begin(target) && writer.Write(bytes) && writer.Commit();
-    if (!ok && error) *error = writer.Error();
-    if (readableByOthers) *readableByOthers = writer.TargetReadableByOthers();
-    return ok;
-}
-
 bool PathExists(const std::string& path) {
     return GetFileAttributesW(win32::WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
