@@ -142,10 +142,10 @@ bool CCom::WaitForInput(int timeoutMs) {
     return m_line && m_line->WaitForInput(timeoutMs);
 }
 
-bool CCom::WriteString(const std::string& text) {
+bool CCom::WriteString(const std::string& text, int waitMs) {
     m_byteCount = 0;
     if (!m_line || text.size() > kMaxWrite) return false;
-    const long n = m_line->Write(text.data(), text.size(), kWriteWaitMs);
+    const long n = m_line->Write(text.data(), text.size(), waitMs);
     if (n < 0) return false;
     m_byteCount = static_cast<unsigned long>(n);
     return static_cast<std::size_t>(n) == text.size();

@@ -54,7 +54,7 @@ public:
     // kMaxWrite is refused whole (nothing is sent) and gives false; so does a
     // closed port. Callers stop their operation on false: a line that did not
     // go out must not be followed by the next one.
-    bool WriteString(const std::string& text);
+    bool WriteString(const std::string& text, int waitMs = kWriteWaitMs);
     // What is queued, up to 255 bytes, as text up to the first zero byte.
     // False (out unchanged) when nothing is queued.
     bool ReadAvailable(std::string& out);

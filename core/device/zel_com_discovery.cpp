@@ -10,6 +10,10 @@
 namespace {
 
 constexpr int kProbeUnits = 5;
+// How long discovery lets a port hold its "?": one timeout unit. The device
+// takes two bytes at once; a port that holds its output (another device's
+// flow control) would otherwise cost every command the whole write wait.
+constexpr int kProbeWriteWaitMs = 100;
 constexpr int kFirstPort = 1;
 constexpr int kLastPort = 99;
 
@@ -134,14 +138,21 @@ bool CZelCom::ProbeAllPorts() {
     }
     // All opened first, so that a box about refused timeouts cannot eat into
     // a wait; each wait starts with its "?", sent as Transact sends it.
+    // A port that does not take its "?" is not the device: closed at once.
     std::vector<LineCollector> replies;
     replies.reserve(candidates.size());
+    std::vector<Candidate> asked;
     for (Candidate& c : candidates) {
         c.port->Purge();
-        c.port->WriteString("?\r");
+        if (!c.port->WriteString("?\r", kProbeWriteWaitMs)) {
+            c.port.reset(); // free for other programs at once
+            continue;
+        }
         replies.push_back(ReplyWait(*c.port, kProbeUnits));
         replies.back().Take();
+        asked.push_back(std::move(c));
     }
+    candidates = std::move(asked);
 
     // The lowest-numbered port that answers with "ZEL" is the device, also
     // when one above it answered first: the ports below it must have failed.

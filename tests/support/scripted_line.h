@@ -77,6 +77,8 @@ public:
         m_holdAfterWrites = m_writes.size() + static_cast<std::size_t>(n);
         m_holdMs = ms;
     }
+    // The device holds the line from now on for `ms` (kForever: never lets go).
+    void HoldFor(std::uint64_t ms) { m_holdUntil = ms == kForever ? kForever : m_clock.Now() + ms; }
     // What Configure reports (false: the driver refused the timeouts).
     bool configureResult = true;
     // Writes fail (-1) while this is set; they are still recorded as attempts.

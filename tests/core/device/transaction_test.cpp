@@ -250,6 +250,7 @@ TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime) {
         unsigned delayMs = 0; // after the "?"
         LinePace pace = {};
         std::uint64_t goneAt = UINT64_MAX;
+        std::uint64_t holdMs = 0; // the port holds its output from the start (another device's flow control)
     };
     struct Case {
         const char* what;
@@ -270,6 +271,12 @@ TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime) {
         // 101 polls before each byte: 404 after four bytes, the fifth too late.
         {"a trickle that spends its budget", {{1, "ZEL\r\n", 102, {1, 102}}, {3, zel}}, "COM3", 505},
         {"a trickle within its budget", {{1, "ZEL\r\n", 100, {1, 100}}, {3, zel}}, "COM1", 500},
+        // The "?" it does not take within one unit rules it out at once.
+        {"a port below the device that never takes its question",
+         {{1, "", 0, {}, UINT64_MAX, ScriptedLine::kForever}, {3, zel}},
+         "COM3",
+         100},
+        {"a device that takes its question late, within one unit", {{2, zel, 0, {}, UINT64_MAX, 80}}, "COM2", 80},
     };
     // The ports of a case on a clock of their own, and a device object.
     struct Machine {
@@ -278,6 +285,7 @@ TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime) {
                 lines.push_back(std::make_unique<ScriptedLine>(time));
                 if (!p.reply.empty()) lines.back()->Reply(p.reply, p.delayMs, p.pace);
                 lines.back()->UnplugAt(p.goneAt);
+                if (p.holdMs) lines.back()->HoldFor(p.holdMs);
                 system.Add("COM" + std::to_string(p.number), *lines.back());
             }
             finder.SetPortOpener(system);
@@ -307,7 +315,8 @@ TEST_F(DiscoveryTest, AllPortsAtOnceTheLowestDeviceWinsInOneProbeTime) {
         for (std::size_t i = 0; i < c.ports.size(); ++i) {
             const ScriptedLine& line = *lines[i];
             const std::string name = "COM" + std::to_string(c.ports[i].number);
-            EXPECT_EQ(line.Written(), "?\r") << name;
+            const bool held = c.ports[i].holdMs == ScriptedLine::kForever;
+            EXPECT_EQ(line.Written(), held ? "" : "?\r") << name; // a write the line never took is not sent
             EXPECT_EQ(line.configureCalls, 1) << name;
             EXPECT_EQ(line.IsOpen(), name == c.found) << name;
         }
