@@ -17,8 +17,7 @@
 std::string SimDefaultFaxPath() {
     // The installed copy beside the program, else the source tree's one: an
     // installed program must not read the build machine's sources.
-    const std::string exe = platform::ExecutablePath();
-    const std::string installed = exe.substr(0, exe.rfind('/') + 1) + "../share/ovra-sim/fax.tiff";
+    const std::string installed = platform::ProgramFolder() + "../share/ovra-sim/fax.tiff";
     if (::access(installed.c_str(), R_OK) == 0) return installed;
     return OVRA_SIM_DATA_DIR "/fax.tiff";
 }

@@ -167,8 +167,10 @@ bool CZelCom::SendFirmwareLines(const std::string& path) {
             char counts[32];
             std::snprintf(counts, sizeof counts, "(%05d/%05d)", sent, total);
             FirmupStatus(J("Ovraファームを更新中・・。") + counts);
-            if (m_firmupDlg) m_firmupDlg->SetLineCounts(sent, total);
-            if (m_firmupDlg) m_firmupDlg->SetProgress(std::min(100, static_cast<int>(sent * 100LL / total)));
+            if (m_firmupDlg) {
+                m_firmupDlg->SetLineCounts(sent, total);
+                m_firmupDlg->SetProgress(std::min(100, static_cast<int>(sent * 100LL / total)));
+            }
             PumpMessages();
             // The device queues its byte once it has taken the 100th line.
             // Allow it one timeout unit to arrive: on Linux a finished write

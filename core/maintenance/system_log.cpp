@@ -11,6 +11,7 @@
 #include "core/platform/codepage.h"
 #include "core/platform/input_file.h"
 #include "core/platform/safe_file.h"
+#include "core/platform/user_paths.h"
 
 const char kSystemLogHeader[14] = "OvraSystemLog";
 
@@ -23,16 +24,11 @@ void Scramble(char* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(bytes[i] ^ kSystemLogKey);
 }
 
-std::size_t NameStart(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? 0 : slash + 1;
-}
-
 // A dot followed by exactly three characters (UTF-8 code points) at the end
 // of the file name.
 bool HasThreeCharExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < NameStart(path)) return false;
+    if (dot == std::string::npos || dot < platform::FileNameStart(path)) return false;
     int chars = 0;
     for (std::size_t i = dot + 1; i < path.size(); ++i)
         if ((static_cast<unsigned char>(path[i]) & 0xC0) != 0x80) ++chars;
@@ -210,7 +206,8 @@ LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPa
     result.textPath = textPath;
     std::string message = J("システムログの復号化が完了し、指定のフォルダに保存しました。");
     if (!usualName)
-        message += J("\r\n保存したファイル: ") + platform::Utf8ToCp932(textPath.substr(NameStart(textPath)));
+        message +=
+            J("\r\n保存したファイル: ") + platform::Utf8ToCp932(textPath.substr(platform::FileNameStart(textPath)));
     ui.Message(message);
     return result;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/platform/codepage.h"
+#include "core/platform/win32_common.h"
 
 namespace platform {
 namespace {
@@ -23,15 +24,6 @@ bool ToWide(UINT codePage, const char* bytes, int size, std::wstring& wide) {
     if (n <= 0) return false;
     wide.resize(static_cast<std::size_t>(n));
     return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, size, wide.data(), n) == n;
-}
-
-std::string WideToUtf8(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int size = static_cast<int>(wide.size());
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
-    return out;
 }
 
 // One character's CP932 bytes; false when CP932 has no such character
@@ -73,7 +65,7 @@ std::string Cp932ToUtf8(const std::string& cp932) {
         const auto c = static_cast<unsigned char>(cp932[i]);
         const std::size_t length = IsLeadByte(c) && i + 1 < cp932.size() ? 2 : 1;
         if (!IsUnassignedByte(c) && ToWide(kCp932, cp932.data() + i, static_cast<int>(length), wide) && !wide.empty()) {
-            out += WideToUtf8(wide);
+            out += win32::WideToUtf8(wide);
             i += length;
         } else {
             out.push_back('?');
@@ -95,20 +87,17 @@ std::string Utf8ToCp932(const std::string& utf8) {
             continue;
         }
         const std::size_t length = Utf8Length(c);
-        if (length > 1 && i + length <= utf8.size() &&
-            ToWide(CP_UTF8, utf8.data() + i, static_cast<int>(length), wide) && WideToCp932(wide, bytes)) {
+        const bool wellFormed =
+            length > 1 && i + length <= utf8.size() && ToWide(CP_UTF8, utf8.data() + i, static_cast<int>(length), wide);
+        const std::size_t step = wellFormed ? length : 1; // a stray byte alone
+        if (wellFormed && WideToCp932(wide, bytes)) {
             out += bytes;
-            i += length;
-            continue;
+        } else {
+            // One '?' per byte of what does not convert, as the Linux build
+            // gives: a caller counting them sees every lost character.
+            out.append(step, '?');
         }
-        // One '?' per byte of what does not convert, as the Linux build
-        // gives: a caller counting them sees every lost character.
-        const std::size_t skip =
-            length > 1 && i + length <= utf8.size() && ToWide(CP_UTF8, utf8.data() + i, static_cast<int>(length), wide)
-                ? length
-                : 1;
-        out.append(skip, '?');
-        i += skip;
+        i += step;
     }
     return out;
 }

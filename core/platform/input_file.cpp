@@ -25,14 +25,22 @@ long InputFile::Read(void* buffer, std::size_t max) {
         m_pos += n;
         return static_cast<long>(n);
     }
+    return ReadWithinLimit(buffer, max);
+}
+
+long InputFile::ReadWithinLimit(void* buffer, std::size_t max) {
     const long n = ReadSome(buffer, max);
     if (n < 0) return -1;
     m_total += static_cast<std::uint64_t>(n);
     if (m_total > m_limit) {
-        Fail(Refusal::TooLarge, "larger than " + std::to_string(m_limit) + " bytes");
+        FailTooLarge(m_limit);
         return -1;
     }
-    return static_cast<long>(n);
+    return n;
+}
+
+bool InputFile::FailTooLarge(std::uint64_t limit) {
+    return Fail(Refusal::TooLarge, "larger than " + std::to_string(limit) + " bytes");
 }
 
 bool InputFile::ReadAll(std::string& bytes) {
@@ -48,14 +56,12 @@ bool InputFile::ReadAll(std::string& bytes) {
 
 bool InputFile::Fill() {
     char chunk[kChunk];
-    const long n = ReadSome(chunk, sizeof chunk);
+    const long n = ReadWithinLimit(chunk, sizeof chunk);
     if (n < 0) return false;
     if (n == 0) {
         m_end = true;
         return true;
     }
-    m_total += static_cast<std::uint64_t>(n);
-    if (m_total > m_limit) return Fail(Refusal::TooLarge, "larger than " + std::to_string(m_limit) + " bytes");
     m_buffer.erase(0, m_pos); // drop the lines handed out before
     m_pos = 0;
     m_buffer.append(chunk, static_cast<std::size_t>(n));

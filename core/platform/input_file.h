@@ -40,7 +40,10 @@ public:
 
 private:
     bool Fail(Refusal refusal, std::string why);
+    bool FailTooLarge(std::uint64_t limit);
     bool Fill();
+    // ReadSome, counted against the limit.
+    long ReadWithinLimit(void* buffer, std::size_t max);
     // One read of the open file: the count, 0 at the end, -1 (with the
     // refusal set) on an error. The one call besides Open that differs
     // between the systems.

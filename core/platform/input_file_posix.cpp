@@ -26,8 +26,7 @@ bool InputFile::Open(const std::string& path, std::uint64_t maxBytes) {
     if (::fstat(fd, &st) != 0) return Fail(Refusal::Unreadable, std::strerror(errno));
     if (!S_ISREG(st.st_mode))
         return Fail(Refusal::NotRegular, S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
-        return Fail(Refusal::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return FailTooLarge(maxBytes);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_limit = maxBytes;
     return true;

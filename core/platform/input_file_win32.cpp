@@ -48,8 +48,7 @@ bool InputFile::Open(const std::string& path, std::uint64_t maxBytes) {
         return Fail(Refusal::Unreadable, "no descriptor for the file");
     }
     m_fd = fd;
-    if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes)
-        return Fail(Refusal::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) return FailTooLarge(maxBytes);
     m_limit = maxBytes;
     return true;
 }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/platform/user_paths.h"
+
 namespace platform {
 
 struct SafeFileWriter::State {
@@ -21,17 +23,6 @@ struct SafeFileWriter::State {
 };
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -92,7 +83,8 @@ bool SafeFileWriter::Begin(const std::string& target) {
     }
     if (exists && !S_ISREG(st.st_mode)) return refuse("not a regular file");
 
-    std::string temp = FolderOf(s.target) + "/." + NameOf(s.target) + ".XXXXXX";
+    const std::size_t nameStart = FileNameStart(s.target);
+    std::string temp = s.target.substr(0, nameStart) + "." + s.target.substr(nameStart) + ".XXXXXX";
     // mkstemp creates the file with mode 0600 whatever the umask.
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return refuse(std::strerror(errno));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/platform/safe_file.h"
+#include "core/platform/user_paths.h"
 #include "core/platform/win32_common.h"
 
 namespace platform {
@@ -14,27 +15,6 @@ struct SafeFileWriter::State {
     bool failed = false;
     std::string error;
 };
-
-namespace {
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t separator = path.find_last_of("\\/");
-    if (separator == std::string::npos) return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : ".";
-    return path.substr(0, separator + 1);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::size_t separator = path.find_last_of("\\/:");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-std::string WithSeparator(const std::string& folder) {
-    if (folder.empty()) return ".\\";
-    const char last = folder.back();
-    return last == '\\' || last == '/' || last == ':' ? folder : folder + "\\";
-}
-
-} // namespace
 
 SafeFileWriter::SafeFileWriter() : m_state(std::make_unique<State>()) {}
 
@@ -71,7 +51,8 @@ bool SafeFileWriter::Begin(const std::string& target) {
 
     // A name of our own next to the target: "~name.<number>.tmp", made anew
     // until one is free.
-    const std::string stem = WithSeparator(FolderOf(target)) + "~" + NameOf(target) + ".";
+    const std::size_t nameStart = FileNameStart(target);
+    const std::string stem = target.substr(0, nameStart) + "~" + target.substr(nameStart) + ".";
     const DWORD seed = GetCurrentProcessId() * 7919u + GetTickCount();
     for (DWORD attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = stem + std::to_string((seed + attempt * 104729u) % 1000000u) + ".tmp";

@@ -8,6 +8,7 @@
 
 #include "core/platform/com_names.h"
 #include "core/platform/serial_line.h"
+#include "core/platform/win32_common.h"
 
 namespace platform {
 namespace {
@@ -192,11 +193,6 @@ OpenError ErrorFromLastError(DWORD err) {
     }
 }
 
-bool HasDosDevice(const std::string& name) {
-    char target[1024];
-    return QueryDosDeviceA(name.c_str(), target, sizeof target) != 0 || GetLastError() == ERROR_INSUFFICIENT_BUFFER;
-}
-
 class Win32Ports : public PortOpener {
 public:
     // One look at a port's queue per millisecond, not per system tick.
@@ -222,7 +218,7 @@ public:
                 result.error = name.empty() ? OpenError::Missing : OpenError::NotTerminal;
                 return result;
             }
-            if (HasDosDevice(name)) result.path = prefix + name;
+            if (!win32::DosDeviceTarget(name).empty()) result.path = prefix + name;
             device = prefix + name;
         }
         if (result.path.empty()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -21,6 +22,12 @@ std::string DesktopFolder();
 // platform started in the program's folder start here: an installed
 // program's folder is neither the user's nor writable.
 std::string DocumentsFolder();
+// Where the file's own name begins in `path`: after the last folder
+// separator ('/'; on Windows also '\' and a drive's ':'), 0 when it has
+// none.
+std::size_t FileNameStart(const std::string& path);
+// `path` up to and with its last separator; "./" (".\") when it has none.
+std::string FolderOf(const std::string& path);
 // Full path of the running executable.
 std::string ExecutablePath();
 // The folder of the running executable, ending with the separator ("./"

@@ -56,10 +56,16 @@ std::string ExecutablePath() {
     }
 }
 
-std::string ProgramFolder() {
-    const std::string exe = ExecutablePath();
-    const std::size_t separator = exe.find_last_of("\\/");
-    return separator == std::string::npos ? std::string(".\\") : exe.substr(0, separator + 1);
+std::size_t FileNameStart(const std::string& path) {
+    const std::size_t separator = path.find_last_of("\\/:");
+    return separator == std::string::npos ? 0 : separator + 1;
 }
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t start = FileNameStart(path);
+    return start == 0 ? std::string(".\\") : path.substr(0, start);
+}
+
+std::string ProgramFolder() { return FolderOf(ExecutablePath()); }
 
 } // namespace platform

@@ -15,35 +15,18 @@ public:
     RegistryProfile& operator=(const RegistryProfile&) = delete;
 
     bool GetString(const std::string& section, const std::string& key, std::string& value) const override {
-        HKEY sectionKey = nullptr;
-        if (RegOpenKeyExA(m_program, section.c_str(), 0, KEY_QUERY_VALUE, &sectionKey) != ERROR_SUCCESS) return false;
-        DWORD type = 0;
+        // Text only, and an expandable string as it is stored.
+        const DWORD kinds = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
         DWORD size = 0;
-        bool ok = false;
-        std::string text;
-        if (RegQueryValueExA(sectionKey, key.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-            (type == REG_SZ || type == REG_EXPAND_SZ)) {
-            // A value that grows between the two calls is asked for again.
-            for (int tries = 0; tries < 4; ++tries) {
-                text.assign(size + 1, '\0');
-                DWORD got = size;
-                const LONG r = RegQueryValueExA(sectionKey, key.c_str(), nullptr, &type,
-                                                reinterpret_cast<BYTE*>(text.data()), &got);
-                if (r == ERROR_MORE_DATA) {
-                    size = got;
-                    continue;
-                }
-                ok = r == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ);
-                text.resize(got);
-                break;
-            }
+        if (RegGetValueA(m_program, section.c_str(), key.c_str(), kinds, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+            return false;
         }
-        RegCloseKey(sectionKey);
-        if (!ok) return false;
-        // The stored text may or may not carry its terminating zero.
-        const std::size_t zero = text.find('\0');
-        if (zero != std::string::npos) text.resize(zero);
-        value = text;
+        std::string text(size, '\0');
+        if (RegGetValueA(m_program, section.c_str(), key.c_str(), kinds, nullptr, text.data(), &size) !=
+            ERROR_SUCCESS) {
+            return false;
+        }
+        value = text.substr(0, text.find('\0')); // the system adds the terminating zero
         return true;
     }
 

@@ -1,18 +1,24 @@
 #include "core/platform/win32_common.h"
 
+#include <vector>
+
 namespace platform::win32 {
+
+std::string WideToUtf8(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
+}
 
 std::string ErrorText(DWORD code) {
     wchar_t* text = nullptr;
     const DWORD n =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string out;
-    if (n > 0 && text) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
-        out.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-        if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), out.data(), size, nullptr, nullptr);
-    }
+    std::string out = n > 0 && text ? WideToUtf8(std::wstring(text, n)) : std::string();
     if (text) LocalFree(text);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.')) {
         out.pop_back();
@@ -33,6 +39,16 @@ bool IsReservedDeviceName(const std::string& path) {
     }
     return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) && name[3] >= '1' &&
            name[3] <= '9';
+}
+
+std::string DosDeviceTarget(const std::string& name) {
+    std::vector<char> target(1024);
+    for (;;) {
+        const DWORD n = QueryDosDeviceA(name.c_str(), target.data(), static_cast<DWORD>(target.size()));
+        if (n != 0) return std::string(target.data()); // the first of the list
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || target.size() >= 65536) return "";
+        target.resize(target.size() * 2);
+    }
 }
 
 std::wstring WidePath(const std::string& path) {

@@ -11,9 +11,17 @@ namespace platform::win32 {
 // final period and line end, as strerror gives it on Linux.
 std::string ErrorText(DWORD code);
 
+// UTF-16 text of the system's wide calls in UTF-8.
+std::string WideToUtf8(const std::wstring& wide);
+
 // True when the last part of `path` is a name the system gives a device in
 // every folder (CON, NUL, COM1, LPT1, ... with or without an extension).
 bool IsReservedDeviceName(const std::string& path);
+
+// The device the system maps a DOS name ("COM3", "CNCA0") to
+// ("\Device\Serial0", or under Wine the Unix device); "" when it has no
+// device of that name.
+std::string DosDeviceTarget(const std::string& name);
 
 // A path in the system's code page (as the programs get and pass their
 // paths) for the system's wide calls, which unlike the narrow ones take

@@ -15,15 +15,6 @@
 
 COvraWinApp theApp;
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
-} // namespace
-
 int COvraWinApp::InitInstance(int argc, char** argv) {
     static QtUserInterface ui;
     frame::PrepareApplication();
@@ -41,7 +32,7 @@ int COvraWinApp::InitInstance(int argc, char** argv) {
         return 0;
     }
 
-    m_strAppDir = m_strExePath == platform::ExecutablePath() ? platform::ProgramFolder() : FolderOf(m_strExePath);
+    m_strAppDir = platform::FolderOf(m_strExePath);
     m_strVersion = ProductVersion();
 
     COvraWinDlg dlg;

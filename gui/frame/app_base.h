@@ -24,7 +24,7 @@ public:
     CAppBase(const CAppBase&) = delete;
     CAppBase& operator=(const CAppBase&) = delete;
 
-    std::string m_strAppDir; // folder of the executable, ending with '/'
+    std::string m_strAppDir; // folder of the executable, ending with its separator
     std::string m_strExePath;
     // Where the last settings or firmware file was chosen; "" before the first.
     std::string m_strLastFileFolder;

@@ -38,7 +38,6 @@ public:
     std::uint64_t sleptMs = 0;
 
 private:
-    static std::tm Normalised(const std::tm& fields);
     std::uint64_t m_now = 0;
     std::tm m_local{};
     std::uint64_t m_localSetAt = 0;

@@ -1,0 +1,6 @@
+#include "tests/support/utc_time.h"
+
+std::tm NormalisedUtc(std::tm fields) {
+    timegm(&fields);
+    return fields;
+}
