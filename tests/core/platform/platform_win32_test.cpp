@@ -150,6 +150,10 @@ TEST(UserPathsWin32, FoldersFollowTheSystemsVariables) {
     const std::string exe = platform::ExecutablePath();
     EXPECT_EQ(fs::path(exe).filename().string(), "test_platform.exe");
     EXPECT_EQ(platform::ProgramFolder(), exe.substr(0, exe.size() - std::string("test_platform.exe").size()));
+    // Either slash separates, and so does a drive's colon.
+    EXPECT_EQ(platform::FolderOf("C:\\logs.old/syslog"), "C:\\logs.old/");
+    EXPECT_EQ(platform::FolderOf("D:syslog.bin"), "D:");
+    EXPECT_EQ(platform::FolderOf("syslog.bin"), ".\\");
     for (const std::string& folder : {platform::DocumentsFolder(), platform::DesktopFolder()}) {
         ASSERT_FALSE(folder.empty());
         EXPECT_EQ(folder.back(), '\\') << folder;
