@@ -6,12 +6,8 @@
 void SerialNoEditLogic::OnInit(IWindowView& view) {
     // Whatever the device holds (or "ERROR") is shown, unchecked.
     const auto serial = ReadSerialNumber(m_ctx.com);
-    m_bShowsReadError = !serial;
+    m_bReadFailed = !serial;
     view.SetText(IDC_SERIAL_NO, platform::Cp932ToUtf8(serial.value_or("ERROR")));
-}
-
-void SerialNoEditLogic::OnEdited(IWindowView&, int id) {
-    if (id == IDC_SERIAL_NO) m_bShowsReadError = false;
 }
 
 bool SerialNoEditLogic::AcceptsText(int id, const std::string& text) const {
@@ -22,8 +18,9 @@ bool SerialNoEditLogic::AcceptsText(int id, const std::string& text) const {
 void SerialNoEditLogic::OnCommand(IWindowView& view, int id) {
     if (id != IDC_SERIAL_WRITE) return;
     const std::string text = platform::Utf8ToCp932(view.GetText(IDC_SERIAL_NO));
-    // "ERROR" there tells of a failed read; it is never a number to write.
-    if (m_bShowsReadError && text == "ERROR") {
+    // After a failed read "ERROR" tells of that failure; it is never a
+    // number to write, however the edit came to hold it again.
+    if (m_bReadFailed && text == "ERROR") {
         m_ctx.ui.Message(J("製品連番が読み出せませんでした。\r\n書き込む製品連番を入力してください。"));
         return;
     }

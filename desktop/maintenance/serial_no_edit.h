@@ -15,13 +15,13 @@ public:
     void OnInit(IWindowView& view) override;
     void OnCommand(IWindowView& view, int id) override;
     void OnOK(IWindowView&) override {}
-    void OnEdited(IWindowView& view, int id) override;
     // Typing stops at the longest number the device can give back whole, and
     // at a character the device cannot store (it would arrive as '?').
     bool AcceptsText(int id, const std::string& text) const override;
 
 private:
     DesktopContext& m_ctx;
-    // The read failed and the edit still shows its "ERROR", untyped.
-    bool m_bShowsReadError = false;
+    // The read at opening failed: the edit showed "ERROR", which stays a
+    // sign of that failure whatever was typed and deleted since.
+    bool m_bReadFailed = false;
 };

@@ -72,7 +72,8 @@ TEST_F(SerialNumber, OpensWithTheStoredNumberOrErrorAndWritesTheEditUnchanged) {
 }
 
 // After a failed read the edit shows "ERROR": that is no number, and the
-// button sends nothing until the user has typed one.
+// button sends nothing with it, even when the user has typed it again; a
+// number typed then is written.
 TEST_F(SerialNumber, ErrorShownForAFailedReadIsNeverWritten) {
     Device("");
     OpenPort();
@@ -80,14 +81,16 @@ TEST_F(SerialNumber, ErrorShownForAFailedReadIsNeverWritten) {
     const QString opened = Run([&](CDialogSerialNoEdit& w) {
         w.m_btnWrite->click();
         w.m_edit->clear();
-        Type(w.m_edit, QStringLiteral("ERROR")); // typed by the user: a value
+        Type(w.m_edit, QStringLiteral("ERROR"));
+        w.m_btnWrite->click();
+        w.m_edit->clear();
+        Type(w.m_edit, QStringLiteral("B777"));
         w.m_btnWrite->click();
     });
     EXPECT_EQ(opened, U("ERROR"));
-    EXPECT_EQ(line.Writes(), (std::vector<std::string>{"[38]?\r", "[38]=ERROR\r", "write\r"}));
-    EXPECT_EQ(Shown(),
-              (std::vector<QString>{U("製品連番が読み出せませんでした。\r\n書き込む製品連番を入力してください。"),
-                                    U("製品連番[ERROR]を書き込みました。")}));
+    EXPECT_EQ(line.Writes(), (std::vector<std::string>{"[38]?\r", "[38]=B777\r", "write\r"}));
+    const QString notRead = U("製品連番が読み出せませんでした。\r\n書き込む製品連番を入力してください。");
+    EXPECT_EQ(Shown(), (std::vector<QString>{notRead, notRead, U("製品連番[B777]を書き込みました。")}));
 }
 
 TEST_F(SerialNumber, TypingStopsAtWhatTheDeviceCanGiveBack) {
