@@ -94,3 +94,7 @@ bool LineSetup1Logic::Next(IWindowView& view) {
     Work(kItemLineKind) = "0";
     return true;
 }
+
+int LineSetup1Logic::FirstField(const IWindowView& view) const {
+    return view.IsChecked(IDC_FAX_KIND_FREE) ? IDC_FAX_FREE : IDC_FAX_PART1;
+}

@@ -22,4 +22,6 @@ protected:
     void InitPage(IWindowView& view) override;
     void PageCommand(IWindowView& view, int id) override;
     bool Next(IWindowView& view) override;
+    // The first edit of the FAX-ID kind the page shows.
+    int FirstField(const IWindowView& view) const override;
 };

@@ -52,3 +52,8 @@ bool LineSetup2Logic::Next(IWindowView& view) {
     Work(kItemSpeaker) = m_nSpeaker == 0 ? "1" : "0";
     return true;
 }
+
+int LineSetup2Logic::FirstField(const IWindowView& view) const {
+    const int checked = CheckedOf(view, kRingRadios);
+    return kRingRadios[checked < 0 ? 0 : checked];
+}

@@ -18,4 +18,6 @@ protected:
     void InitPage(IWindowView& view) override;
     void PageCommand(IWindowView& view, int id) override;
     bool Next(IWindowView& view) override;
+    // The ring count's checked button.
+    int FirstField(const IWindowView& view) const override;
 };

@@ -43,6 +43,7 @@ std::vector<int> SetupPageLogic::ControlIds() const {
 void SetupPageLogic::OnInit(IWindowView& view) {
     SetFrameTexts(view, false, false);
     InitPage(view);
+    view.FocusAndSelect(FirstField(view));
 }
 
 void SetupPageLogic::OnCommand(IWindowView& view, int id) {

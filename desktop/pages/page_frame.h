@@ -44,6 +44,9 @@ protected:
     virtual void InitPage(IWindowView& view) = 0;
     virtual void PageCommand(IWindowView& view, int id) {}
     virtual bool Next(IWindowView& view) = 0;
+    // The field the keyboard is in when the page opens, its fields filled:
+    // the first one the user fills, in reading order.
+    virtual int FirstField(const IWindowView& view) const = 0;
 
     // Frame texts of the mode; the list page keeps its caption and its back
     // button.

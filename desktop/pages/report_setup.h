@@ -13,4 +13,5 @@ protected:
     void InitPage(IWindowView& view) override;
     void PageCommand(IWindowView& view, int id) override;
     bool Next(IWindowView& view) override;
+    int FirstField(const IWindowView&) const override { return IDC_REPORT_ADDRESS; }
 };

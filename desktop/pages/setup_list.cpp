@@ -103,6 +103,7 @@ void SetupListLogic::OnInit(IWindowView& view) {
     // The apply button keeps its caption, and back works in both modes.
     SetFrameTexts(view, true, true);
     InitPage(view);
+    view.FocusAndSelect(FirstField(view));
 }
 
 void SetupListLogic::InitPage(IWindowView& view) { view.SetRows(IDC_SETTINGS_LIST, SettingsListRows(m_ctx.store)); }

@@ -33,6 +33,8 @@ protected:
     std::vector<int> PageControls() const override;
     void InitPage(IWindowView& view) override;
     bool Next(IWindowView& view) override;
+    // The list: the arrow keys scroll it, Enter still applies.
+    int FirstField(const IWindowView&) const override { return IDC_SETTINGS_LIST; }
 };
 
 // The wait window (CDialogSetupWait): runs the apply on its first tick, once

@@ -19,6 +19,7 @@ protected:
     void InitPage(IWindowView& view) override;
     void PageCommand(IWindowView& view, int id) override;
     bool Next(IWindowView& view) override;
+    int FirstField(const IWindowView&) const override { return IDC_SMTP_ACCOUNT; }
 
 private:
     bool m_bMaskShown = false; // the preset password is shown as the mask

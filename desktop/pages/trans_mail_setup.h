@@ -11,4 +11,5 @@ protected:
     std::vector<int> PageControls() const override;
     void InitPage(IWindowView& view) override;
     bool Next(IWindowView& view) override;
+    int FirstField(const IWindowView&) const override { return IDC_FORWARD1; }
 };

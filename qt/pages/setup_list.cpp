@@ -52,7 +52,7 @@ CDialogSetupList::CDialogSetupList(QWidget* owner, SetupListLogic& logic)
 
 void CDialogSetupList::AfterInit() {
     FitList();
-    StartPlacementTimer();
+    CSetupPage::AfterInit();
 }
 
 void CDialogSetupList::FitList() {

@@ -1,6 +1,10 @@
 #include "qt/pages/setup_page.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,6 +74,31 @@ QHBoxLayout* ButtonRow() {
     return row;
 }
 
+// The controls under `item` that Tab reaches, in reading order: a grid's
+// cells row by row, a box's items in turn, a group box's inside.
+void CollectTabStops(QLayoutItem* item, QList<QWidget*>& out) {
+    if (QWidget* w = item->widget()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            out << w;
+        else if (w->layout())
+            CollectTabStops(w->layout(), out);
+        return;
+    }
+    QLayout* layout = item->layout();
+    if (!layout) return;
+    QList<int> order;
+    for (int i = 0; i < layout->count(); ++i) order << i;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        auto cell = [grid](int i) {
+            int row, column, rows, columns;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            return std::make_pair(row, column);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cell(a) < cell(b); });
+    }
+    for (int i : order) CollectTabStops(layout->itemAt(i), out);
+}
+
 void MoveDown(QWidget* window, int offset) {
     // A page that ended before its first tick stays closed.
     if (!window->isVisible()) return;
@@ -110,6 +139,17 @@ CSetupPage::CSetupPage(QWidget* owner, SetupPageLogic& logic, const char* resour
     row->addSpacing(12);
     row->addWidget(m_btnCancel);
     top->addLayout(row);
+}
+
+void CSetupPage::AfterInit() {
+    // Tab goes through the page's fields as they read, then the buttons
+    // (the controls would otherwise follow in the order they were made,
+    // the frame's buttons first).
+    QList<QWidget*> chain;
+    CollectTabStops(m_body, chain);
+    chain << m_btnBack << m_btnNext << m_btnCancel;
+    for (int i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+    StartPlacementTimer();
 }
 
 void CSetupPage::OnTimer(int id) {

@@ -26,7 +26,7 @@ public:
     SetupPageLogic& Page() const { return m_page; }
 
 protected:
-    void AfterInit() override { StartPlacementTimer(); }
+    void AfterInit() override;
     void OnTimer(int id) override;
     void StartPlacementTimer() { SetTimer(kPlacementTimer, 10); }
     enum { kPlacementTimer = 1 };

@@ -2,6 +2,8 @@
 // navigator and single-page mode, the intro and completion pages, placement.
 #include <memory>
 
+#include "core/device/item_index.h"
+
 #include "desktop/pages/line_setup1.h"
 #include "desktop/pages/line_setup2.h"
 #include "desktop/pages/report_setup.h"
@@ -108,6 +110,43 @@ TEST_F(FramePages, BackStoresNothingAndEndsWithOkAndTheBackFlag) {
     EXPECT_TRUE(page.m_bBack);
     EXPECT_EQ(Work(kItemFaxId), "03-1234-5678");
     EXPECT_TRUE(Shown().empty());
+}
+
+// The keyboard is in the page's first field when it opens, in either mode:
+// typing goes there without a Tab first.
+TEST_F(FramePages, PageOpensWithTheKeyboardInItsFirstField) {
+    struct Case {
+        const char* name;
+        int dialogId;
+        const char* faxIdKind; // working value 48
+        const char* ring;      // working value 15
+        int field;
+    };
+    const Case cases[] = {
+        {"line, FAX number", IDD_LINE_SETUP1, "0", "", IDC_FAX_PART1},
+        {"line, free FAX-ID", IDD_LINE_SETUP1, "1", "", IDC_FAX_FREE},
+        {"ring count 5", IDD_LINE_SETUP2, "", "5", IDC_RING5},
+        {"ring count 1", IDD_LINE_SETUP2, "", "1", IDC_RING1},
+        {"smtp", IDD_SMTP_SETUP, "", "", IDC_SMTP_ACCOUNT},
+        {"forward", IDD_TRANS_MAIL_SETUP, "", "", IDC_FORWARD1},
+        {"report", IDD_REPORT_SETUP, "", "", IDC_REPORT_ADDRESS},
+        {"list", IDD_SETUP_LIST, "", "", IDC_SETTINGS_LIST},
+    };
+    for (const Case& c : cases) {
+        for (bool navi : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (navi ? ", navigator" : ", single page"));
+            Work(kItemFaxIdKind) = c.faxIdKind;
+            Work(kItemRingCount) = c.ring;
+            UserScript user;
+            user.Then([&](Win& d) {
+                EXPECT_EQ(d.view.focused, c.field);
+                Click(d, IDCANCEL);
+            });
+            auto page = pages::MakeSetupPage(ctx, c.dialogId);
+            page->m_bNavi = navi;
+            Run(*page);
+        }
+    }
 }
 
 TEST_F(FramePages, IntroPageStartsOrCancels) {

@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "qt/pages/line_setup1.h"
 #include "qt/pages/line_setup2.h"
@@ -133,6 +135,56 @@ TEST_F(FramePages, EnterInAnEditPressesNext) {
     EXPECT_EQ(page.DoModal(), IDOK);
     EXPECT_FALSE(page.Page().m_bBack);
     EXPECT_EQ(Work(kItemForwardAddress1), "a@x.jp");
+}
+
+// A page opens with the keyboard in its first field: what the user types
+// lands there at once, and Tab walks the fields as they read, then the
+// buttons.
+TEST_F(FramePages, KeyboardStartsInTheFirstFieldAndTabFollowsTheReading) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CSetupPage>()> make;
+        std::vector<int> tabs; // from the first field on
+    };
+    const Case cases[] = {
+        {"smtp", Make<CDialogSmtpSetup, SmtpSetupLogic>(),
+         {IDC_SMTP_ACCOUNT, IDC_SMTP_PASSWORD, IDC_SMTP_SERVER, IDC_SMTP_SENDER, IDC_PORT_587, IDC_PORT_25, IDOK,
+          IDCANCEL}},
+        {"line", Make<CDialogLineSetup1, LineSetup1Logic>(),
+         {IDC_FAX_PART1, IDC_FAX_PART2, IDC_FAX_PART3, IDC_FAX_KIND_FREE, IDC_FAX_FREE, IDOK, IDCANCEL}},
+        {"forward", Make<CDialogTransMailSetup, TransMailSetupLogic>(),
+         {IDC_FORWARD1, IDC_FORWARD1_AGAIN, IDC_FORWARD2, IDC_FORWARD2_AGAIN, IDC_NOTIFY, IDC_NOTIFY_AGAIN, IDOK}},
+        {"report", Make<CDialogReportSetup, ReportSetupLogic>(),
+         {IDC_REPORT_ADDRESS, IDC_AUTO_FILL, IDC_REPORT_ADDRESS_AGAIN, IDC_MONDAY}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Baseline(kItemFaxIdKind, "0");
+        std::vector<int> walked;
+        QString typed;
+        UserScript user;
+        user.Then([&](CDialog& d) {
+            QWidget* focus = d.focusWidget();
+            ASSERT_NE(focus, nullptr);
+            if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+                edit->clear();
+                for (QChar ch : QStringLiteral("ab1")) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QCoreApplication::sendEvent(d.focusWidget(), &press);
+                }
+                typed = edit->text();
+            }
+            for (std::size_t i = 0; i < c.tabs.size(); ++i) {
+                walked.push_back(d.focusWidget()->property("ovraControlId").toInt());
+                SendKey(d.focusWidget(), Qt::Key_Tab);
+            }
+            Click(d, IDCANCEL);
+        });
+        auto page = c.make();
+        page->DoModal();
+        EXPECT_EQ(walked, c.tabs);
+        EXPECT_EQ(typed, QStringLiteral("ab1"));
+    }
 }
 
 TEST_F(FramePages, EscapeAndCloseBoxCancel) {
