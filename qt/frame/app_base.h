@@ -5,6 +5,7 @@
 
 #include "core/device/zel_com.h"
 #include "core/settings/settings_store.h"
+#include "desktop/app/file_folders.h"
 #include "desktop/context.h"
 #include "qt/frame/logic_dialog.h"
 #include "qt/frame/qt_user_interface.h"
@@ -57,7 +58,7 @@ private:
 // What every window of the program shares, owned by the one application
 // object: the device link, the settings store (items, working values,
 // settings-loaded flag), the context the desktop logic gets them through,
-// the main window while it runs, and the frame's own file-dialog memory.
+// the main window while it runs, and the folders its file dialogs start in.
 class CAppBase {
 public:
     CAppBase();
@@ -67,7 +68,8 @@ public:
 
     CZelCom m_com;
     SettingsStore m_store; // m_store.m_strWorkValue, m_store.m_bSettingsLoaded, m_store.m_items
-    QtUserInterface m_qtUi; // the link's services unless a test gives it others
+    QtUserInterface m_qtUi; // the program's services
+    FileDialogFolders m_folders{m_qtUi}; // the link's services unless a test gives it others
     LinkUserInterface m_ui{m_com};
     QtWindowFactory m_windows;
     DesktopContext m_context{m_com, m_store, m_ui, m_windows, {}, {}, {}};
@@ -75,8 +77,6 @@ public:
     std::string& m_strAppDir = m_context.appDir;   // folder of the executable, ending with its separator
     std::string& m_strVersion = m_context.version; // product version text, "-" when unavailable
     std::string m_strExePath;
-    // Where the last settings or firmware file was chosen; "" before the first.
-    std::string m_strLastFileFolder;
     CMainDialog* m_pMainWnd = nullptr;
 };
 

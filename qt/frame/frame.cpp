@@ -11,17 +11,19 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpacerItem>
 #include <QTranslator>
 #include <QUrl>
 
 #include "core/platform/codepage.h"
-#include "core/platform/user_paths.h"
 #include "qt/frame/app_base.h"
 
 // The pictures live in the static library; the executable must pull them in.
@@ -71,22 +73,6 @@ QString PatternsToQt(const QString& patterns) {
     return out.join(QLatin1Char(' '));
 }
 
-QString StartFolder(FileDialogSpec::StartFolder where) {
-    switch (where) {
-    case FileDialogSpec::StartFolder::ProgramFolder: {
-        // The old program started these in its own folder. An installed
-        // program's folder (/usr/bin) is neither the user's nor writable:
-        // the folder of the last such file, else the user's documents.
-        const QString last = QString::fromStdString(App().m_strLastFileFolder);
-        if (!last.isEmpty() && QDir(last).exists()) return last;
-        return QString::fromStdString(platform::DocumentsFolder());
-    }
-    case FileDialogSpec::StartFolder::Desktop: return QString::fromStdString(platform::DesktopFolder());
-    case FileDialogSpec::StartFolder::Default: break;
-    }
-    return {};
-}
-
 } // namespace
 
 QString FromCp932(const std::string& cp932) { return QString::fromStdString(platform::Cp932ToUtf8(cp932)); }
@@ -116,12 +102,28 @@ void PrepareApplication() {
         if (font.pointSizeF() < 10) font.setPointSizeF(10);
         QApplication::setFont(font);
     }
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    LoadQtTranslations(QLocale::system());
+}
+
+bool LoadQtTranslations(const QLocale& locale) {
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    // qt_<lang>.qm gathers the toolkit's modules (qtbase: dialogs, buttons,
+    // the file dialog's columns and tooltips).
+    for (const char* name : {"qt", "qtbase"}) {
+        if (translator->load(locale, QString::fromLatin1(name), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            installed = translator.release();
+            QCoreApplication::installTranslator(installed);
+            return true;
+        }
+    }
+    return false;
 }
 
 QWidget* DefaultOwner() {
@@ -154,6 +156,16 @@ std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& 
     }
     box->setDefaultButton(yes);
     box->setEscapeButton(no);
+    // A box sizes itself to its text and buttons; a short text would leave
+    // the caption too narrow for the title beside the caption's icon and
+    // buttons, and the title would be cut ("Ov…in").
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        QFont captionFont = box->font();
+        captionFont.setBold(true);
+        const int wanted = QFontMetrics(captionFont).horizontalAdvance(box->windowTitle()) + kCaptionAllowance;
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     return box;
 }
 
@@ -203,8 +215,10 @@ std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpe
     // A name typed without an extension gets the default one, whichever
     // filter is selected.
     if (!spec.defaultExtension.empty()) dialog->setDefaultSuffix(FromCp932(spec.defaultExtension));
-    const QString folder = StartFolder(spec.startFolder);
-    if (!folder.isEmpty() && QDir(folder).exists()) dialog->setDirectory(folder);
+    // No folder: the current one (Qt's dialog would start where the last
+    // one of the process was left).
+    const QString folder = QString::fromStdString(spec.folder);
+    dialog->setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::currentPath());
     if (!spec.proposedName.empty()) dialog->selectFile(FromCp932(spec.proposedName));
     return dialog;
 }
@@ -221,8 +235,6 @@ std::optional<std::string> ChooseFile(QWidget* owner, const FileDialogSpec& spec
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
-    if (spec.startFolder == FileDialogSpec::StartFolder::ProgramFolder)
-        App().m_strLastFileFolder = QFileInfo(chosen.first()).absolutePath().toStdString();
     return QDir::toNativeSeparators(chosen.first()).toStdString();
 }
 

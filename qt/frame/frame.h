@@ -10,6 +10,7 @@
 #include "core/device/user_interface.h"
 
 class QFileDialog;
+class QLocale;
 class QMessageBox;
 class QWidget;
 
@@ -24,8 +25,17 @@ std::string ToCp932(const QString& text);
 QString AppName();
 
 // Once, after the QApplication exists: a Japanese-capable font and the
-// toolkit's own Japanese texts (file dialog buttons and the like).
+// toolkit's own texts (file dialog columns, buttons, tooltips) in the
+// language of the system's locale.
 void PrepareApplication();
+// Replaces the toolkit's texts by those for `locale` (Qt's own English when
+// the system has no translation for it); false when there is none.
+bool LoadQtTranslations(const QLocale& locale);
+
+// Room a window's caption needs beside its title's text: the window icon
+// and the minimise, maximise and close buttons at their widest (46 pixels
+// each on Windows 10 and 11), with the caption's margins.
+constexpr int kCaptionAllowance = 3 * 46 + 32 + 24;
 
 void MessageBox(QWidget* owner, const std::string& text);
 bool AskOkCancel(QWidget* owner, const std::string& text);

@@ -1,12 +1,15 @@
 #include "tools/screens/screens.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "core/maintenance/firmware.h"
 #include "core/platform/codepage.h"
+#include "core/platform/user_paths.h"
 #include "desktop/app/about.h"
 #include "desktop/app/main_window.h"
 #include "qt/app/about_dlg.h"
@@ -144,6 +147,15 @@ const std::vector<Screen>& All() {
         {"box_message", [] { return Box("Ovraに接続できません。", frame::BoxKind::Ok); }},
         {"box_already_running", [] { return Box("Ovraは既に起動しています。", frame::BoxKind::Ok); }},
         {"box_yes_no", [] { return Box("メール送信の動作確認をします。\r\nよろしいですか？", frame::BoxKind::YesNo); }},
+        {"box_update_done", [] { return Box("更新が完了しました。", frame::BoxKind::Ok); }},
+        {"file_dialog_firmware",
+         [] {
+             FileDialogSpec spec = FirmwareFileDialog();
+             spec.folder = platform::DocumentsFolder();
+             QFileDialog* dialog = frame::BuildFileDialog(nullptr, spec).release();
+             dialog->show();
+             return dialog;
+         }},
         {"mail_test",
          [] {
              auto* w = WithLogic<CDialogTransMailTest, TransMailTestLogic>(Ctx());

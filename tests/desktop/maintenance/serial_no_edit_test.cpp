@@ -86,9 +86,7 @@ TEST_F(SerialNoEdit, ErrorOfAFailedReadIsNeverWrittenWhateverWasEdited) {
         std::vector<std::string> sent = {"[38]?\r"};
         sent.insert(sent.end(), c.sent.begin(), c.sent.end());
         EXPECT_EQ(Sent(), sent);
-        std::vector<std::string> shown;
-        for (const char* s : c.shown) shown.push_back(s);
-        EXPECT_EQ(Shown(), shown);
+        EXPECT_EQ(Shown(), c.shown);
     }
 }
 

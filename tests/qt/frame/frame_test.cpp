@@ -3,19 +3,23 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "core/maintenance/console.h"
 #include "core/maintenance/firmware.h"
 #include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
 #include "core/settings/settings_file_ops.h"
+#include "desktop/app/file_folders.h"
 #include "qt/app/ovra_win_app.h"
 #include "qt/frame/dialog_message.h"
 #include "qt/frame/frame.h"
@@ -47,8 +51,8 @@ TEST(AppFrame, OldFilterStringsBecomeQtNameFilters) {
 TEST(AppFrame, FileDialogStartsWhereAskedAndProposesTheName) {
     EnsureGuiApp();
     QTemporaryDir dir;
-    theApp.m_strLastFileFolder = dir.path().toStdString();
-    FileDialogSpec spec = FirmwareFileDialog(); // opens an existing .mot from the program folder
+    FileDialogSpec spec = FirmwareFileDialog(); // opens an existing .mot
+    spec.folder = dir.path().toStdString();
 
     auto dialog = frame::BuildFileDialog(nullptr, spec);
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
@@ -64,10 +68,11 @@ TEST(AppFrame, FileDialogStartsWhereAskedAndProposesTheName) {
     EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->acceptMode(), QFileDialog::AcceptSave);
 }
 
-// The dialogs the old program started in its own folder start in the
-// user's documents folder, then where the last such file was chosen; the
-// program's folder (/usr/bin once installed) is never offered.
-TEST(AppFrame, ProgramFolderDialogsStartInTheDocumentsThenTheLastFolder) {
+// The dialogs the old program started in its own folder or on the desktop
+// start in the user's documents folder, then where the last file of their
+// kind was chosen; the program's folder (/usr/bin once installed) is never
+// offered. The console's log save starts in the current folder.
+TEST(AppFrame, FileDialogsStartInTheDocumentsThenTheLastFolderOfTheirKind) {
     EnsureGuiApp();
     QTemporaryDir home, elsewhere;
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
@@ -76,30 +81,89 @@ TEST(AppFrame, ProgramFolderDialogsStartInTheDocumentsThenTheLastFolder) {
     qputenv("HOME", home.path().toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
     theApp.m_strAppDir = "/usr/bin/";
-    theApp.m_strLastFileFolder.clear();
+    FileDialogFolders folders(theApp.m_qtUi);
+    QString shownIn;
+    const auto choose = [&](const FileDialogSpec& spec, const QString& chosenIn) {
+        WhenModal([&] {
+            auto* dialog = ActiveModal<QFileDialog>();
+            ASSERT_NE(dialog, nullptr);
+            shownIn = dialog->directory().absolutePath();
+            dialog->setDirectory(chosenIn);
+            dialog->selectFile(QDir(chosenIn).filePath(QStringLiteral("mine.txt")));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        });
+        return folders.ChooseFile(spec).has_value();
+    };
 
-    FileDialogSpec spec;
-    spec.kind = FileDialogSpec::Kind::Save;
-    spec.proposedName = "ZelData.txt";
-    spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
-    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(documents).absolutePath());
+    const FileDialogSpec settings = settings::SettingsFileDialog(FileDialogSpec::Kind::Save);
+    ASSERT_TRUE(choose(settings, elsewhere.path()));
+    EXPECT_EQ(shownIn, QDir(documents).absolutePath());
+    ASSERT_TRUE(choose(settings, elsewhere.path()));
+    EXPECT_EQ(shownIn, QDir(elsewhere.path()).absolutePath());
+    // Another kind of file, once on the desktop: the documents.
+    ASSERT_TRUE(choose(SystemLogSaveDialog("Ovra_syslog.bin"), elsewhere.path()));
+    EXPECT_EQ(shownIn, QDir(documents).absolutePath());
+    // The console's log: where the program was started.
+    ASSERT_TRUE(choose(ConsoleLogSaveDialog(), elsewhere.path()));
+    EXPECT_EQ(shownIn, QDir::current().absolutePath());
 
-    WhenModal([&] {
-        auto* dialog = ActiveModal<QFileDialog>();
-        ASSERT_NE(dialog, nullptr);
-        dialog->setDirectory(elsewhere.path());
-        dialog->selectFile(QDir(elsewhere.path()).filePath(QStringLiteral("mine.txt")));
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-    });
-    ASSERT_TRUE(frame::ChooseFile(nullptr, spec));
-    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(elsewhere.path()).absolutePath());
-    // The desktop dialogs keep their own start.
-    spec.startFolder = FileDialogSpec::StartFolder::Desktop;
-    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(home.path()).absolutePath());
-
-    theApp.m_strLastFileFolder.clear();
     qputenv("HOME", oldHome);
     if (!oldConfig.isEmpty()) qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// A short text makes a narrow box; its caption still shows the whole title
+// beside the caption's icon and buttons.
+TEST(AppFrame, MessageBoxIsWideEnoughForItsWholeTitle) {
+    EnsureGuiApp();
+    for (const char* text : {"更新が完了しました。", "OK", "Ovraに接続できません。"}) {
+        SCOPED_TRACE(text);
+        auto box = frame::BuildMessageBox(nullptr, J(text), frame::BoxKind::Ok);
+        box->show();
+        QApplication::processEvents();
+        QFont caption = box->font();
+        caption.setBold(true);
+        const int title = QFontMetrics(caption).horizontalAdvance(box->windowTitle());
+        EXPECT_GE(box->width(), title + frame::kCaptionAllowance) << box->width();
+        EXPECT_EQ(box->text(), QString::fromUtf8(text));
+        box->hide();
+    }
+}
+
+// The toolkit's own texts follow the system's locale: Japanese under a
+// Japanese one (the file dialog's buttons, columns and tooltips, the boxes'
+// standard buttons), Qt's English under one it has no texts for.
+TEST(AppFrame, ToolkitTextsSpeakTheLanguageOfTheLocale) {
+    EnsureGuiApp();
+    struct Case {
+        QLocale locale;
+        bool loaded;
+        QString cancel, name, lookIn, back;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Japanese, QLocale::Japan), true, QStringLiteral("キャンセル"), QStringLiteral("名前"),
+         QStringLiteral("アドレス:"), QStringLiteral("戻る")},
+        {QLocale(QLocale::Zulu, QLocale::SouthAfrica), false, QStringLiteral("Cancel"), QStringLiteral("Name"),
+         QStringLiteral("Look in:"), QStringLiteral("Back")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(frame::LoadQtTranslations(c.locale), c.loaded);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), c.cancel);
+        FileDialogSpec spec = FirmwareFileDialog();
+        auto dialog = frame::BuildFileDialog(nullptr, spec);
+        auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->model()->headerData(0, Qt::Horizontal).toString(), c.name);
+        auto* lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_EQ(lookIn->text(), c.lookIn);
+        auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->toolTip(), c.back);
+    }
+    frame::LoadQtTranslations(QLocale::system());
 }
 
 // Saving the device's settings merges them into the chosen file: the
@@ -127,7 +191,6 @@ TEST(AppFrame, SaveDialogAsksAboutReplacingOnlyWhereTheFileIsReplaced) {
 TEST(AppFrame, TypedNameGetsTheDefaultExtension) {
     EnsureGuiApp();
     QTemporaryDir dir;
-    theApp.m_strLastFileFolder = dir.path().toStdString();
     struct Case {
         const char* typed;
         std::optional<std::string> expected; // relative to the folder
@@ -141,7 +204,7 @@ TEST(AppFrame, TypedNameGetsTheDefaultExtension) {
         spec.kind = FileDialogSpec::Kind::Save;
         spec.filter = J("テキスト(*.txt)|*.txt||");
         spec.defaultExtension = "ini";
-        spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
+        spec.folder = dir.path().toStdString();
         WhenModal([&] {
             auto* dialog = ActiveModal<QFileDialog>();
             ASSERT_NE(dialog, nullptr);
