@@ -1,12 +1,8 @@
 // ovractl: the command-line front of the Ovra tool, for service engineers
 // and scripts.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +12,7 @@
 #include "core/device/zel_com.h"
 #include "core/platform/clock.h"
 #include "core/platform/codepage.h"
+#include "core/platform/file_status.h"
 #include "core/platform/serial_line.h"
 #include "core/platform/terminal.h"
 
@@ -188,17 +185,17 @@ bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp93
 }
 
 bool RequireReadableFile(CliContext& ctx, const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), R_OK) != 0) {
-        ctx.ui.Note("ovractl: " + path + ": " + std::strerror(errno));
+    const platform::FileStatus file = platform::LookAtFile(path);
+    if (!file.Exists() || !file.readable) {
+        ctx.ui.Note("ovractl: " + path + ": " + file.error);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (file.kind == platform::FileStatus::Kind::Folder) {
         ctx.ui.Note("ovractl: " + path + ": is a folder");
         return false;
     }
     // A device or a pipe would never end (or never begin).
-    if (!S_ISREG(st.st_mode)) {
+    if (!file.IsRegular()) {
         ctx.ui.Note("ovractl: " + path + ": not a regular file");
         return false;
     }
