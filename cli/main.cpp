@@ -172,15 +172,11 @@ void PrintLine(CliContext& ctx, const std::string& utf8) {
 bool Discover(CliContext& ctx) { return ctx.com.Connect(); }
 
 bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932) {
-    cp932 = platform::Utf8ToCp932(utf8);
-    // The conversion puts '?' for what CP932 cannot hold. (A round trip would
-    // refuse too much: U+301C and U+FF5E both become 0x8160, as on the old
-    // platform.)
-    const auto questionMarks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
-    if (!platform::IsValidUtf8(utf8) || questionMarks(cp932) != questionMarks(utf8)) {
+    if (!platform::IsStorableText(utf8)) {
         ctx.ui.Note("ovractl: \"" + utf8 + "\" has characters the device cannot store (CP932)");
         return false;
     }
+    cp932 = platform::Utf8ToCp932(utf8);
     return true;
 }
 
