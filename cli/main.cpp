@@ -1,7 +1,6 @@
 // ovractl: the command-line front of the Ovra tool, for service engineers
 // and scripts.
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>

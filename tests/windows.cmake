@@ -50,6 +50,7 @@ ovra_windows_test(test_settings core/settings/private_profile_test.cpp core/sett
                   core/settings/settings_file_test.cpp core/settings/settings_store_test.cpp
                   core/settings/profile_win32_test.cpp)
 ovra_windows_test(test_maintenance core/maintenance/console_test.cpp core/maintenance/fax_rescue_test.cpp
-                  core/maintenance/firmware_test.cpp core/maintenance/system_log_test.cpp)
+                  core/maintenance/firmware_test.cpp core/maintenance/firmware_window_test.cpp
+                  core/maintenance/system_log_test.cpp)
 # The settings-file engine beside the system's profile functions.
 ovra_windows_test(test_private_profile_win32 core/settings/private_profile_win32_test.cpp)
