@@ -50,6 +50,20 @@ bool Converts(const char* from, const std::string& in) {
     return r != static_cast<size_t>(-1) && srcLeft == 0;
 }
 
+// True when the `length` bytes at `c` are one well-formed UTF-8 character
+// (no overlong form, no surrogate, nothing past U+10FFFF).
+bool IsWholeCharacter(const unsigned char* c, std::size_t length) {
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (c[0] == 0xE0) low = 0xA0;
+    if (c[0] == 0xED) high = 0x9F;
+    if (c[0] == 0xF0) low = 0x90;
+    if (c[0] == 0xF4) high = 0x8F;
+    if (c[1] < low || c[1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k)
+        if (c[k] < 0x80 || c[k] > 0xBF) return false;
+    return true;
+}
+
 // One character through an open conversion; false when it does not convert.
 bool ConvertOne(iconv_t cd, const char* in, std::size_t size, std::string& out) {
     char buf[16];
@@ -88,7 +102,8 @@ std::string Utf8ToCp932(const std::string& utf8) {
         }
         const std::size_t length = detail::Utf8Length(c);
         const char* one = utf8.data() + i;
-        const bool whole = length > 1 && i + length <= utf8.size() && IsValidUtf8(std::string(one, length));
+        const bool whole = length > 1 && i + length <= utf8.size() &&
+                           IsWholeCharacter(reinterpret_cast<const unsigned char*>(one), length);
         const std::size_t step = whole ? length : 1; // a stray byte alone
         if (const char* oneWay = whole ? detail::OneWayCp932(one, length) : nullptr) {
             out += oneWay;

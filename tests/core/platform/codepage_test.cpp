@@ -80,6 +80,9 @@ TEST(Codepage, StorableTextsAreThoseWithACp932Form) {
         // Not UTF-8 at all.
         {"A\xFF", "A?", false},
         {"\xE3\x81", "??", false},
+        {"\xE3\x41\x42", "?AB", false}, // a lead byte keeps what follows
+        {"\xC0\xAF", "??", false},       // an overlong slash
+        {"\xED\xA0\x80", "???", false}, // a surrogate
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
