@@ -20,9 +20,9 @@ bool IsValidUtf8(const std::string& bytes);
 // shown as another form: the wave dash U+301C, the double vertical line
 // U+2016, the minus sign U+2212, and U+00A2, U+00A3, U+00AC, stored as the
 // bytes of U+FF5E, U+2225, U+FF0D, U+FFE0, U+FFE1, U+FFE2. Utf8ToCp932 gives
-// exactly those bytes, and '?' for every other character, on every system:
-// a look-alike (U+00A5 as a backslash, U+2014 as U+2015) would change the
-// value behind the user's back.
+// those bytes, and a '?' for each byte of any character without a CP932
+// form, on every system: a look-alike (U+00A5 as a backslash, U+2014 as
+// U+2015) would change the value behind the user's back.
 bool IsStorableText(const std::string& utf8);
 
 } // namespace platform
