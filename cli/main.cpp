@@ -90,7 +90,7 @@ const CommandSpec kCommands[] = {
 
 void PrintHelp(std::FILE* to) {
     std::fputs(
-        "Usage: ovractl [--port NAME] [--yes] [--verbose] [--force] COMMAND [ARGUMENTS]\n"
+        "Usage: ovractl [--port NAME] [--yes] [--verbose] [--force] [--no-verify] COMMAND [ARGUMENTS]\n"
         "\n"
         "Configures and maintains an Ovra device on a USB serial port.\n"
         "\n"
@@ -100,6 +100,7 @@ void PrintHelp(std::FILE* to) {
         "  --yes         answer every confirmation question with OK / Yes\n"
         "  --verbose     also print progress texts on stderr (passwords left out)\n"
         "  --force       let syslog, rescue and decode replace an existing file\n"
+        "  --no-verify   leave out the checks of what is written (see Checks)\n"
         "  --help        show this help\n"
         "\n"
         "Commands:\n",
@@ -137,6 +138,23 @@ void PrintHelp(std::FILE* to) {
         "SERIAL_YYYYmmdd-HHMMSS.txt (a settings file plus the unnamed slots);\n"
         "the newest 50 of each device are kept. When it cannot be saved, nothing\n"
         "is written.\n"
+        "\n"
+        "Checks: the line to the device has no checksums, so a byte lost or doubled\n"
+        "on it still looks like a good value. Before every bulk write (settings\n"
+        "write, settings restore) the device's table, whose unnamed slots the write\n"
+        "sends back, is read until two reads agree (a third read settles one\n"
+        "disagreement); when they do not, nothing is written. After the write and\n"
+        "the device's restart the table is read back and compared slot by slot:\n"
+        "every slot the device holds otherwise is named, as\n"
+        "  [15] その他の設定/着信ベル回数: sent 5, device holds 2\n"
+        "(passwords as \"*\"), and the command fails (exit 1). The device may then\n"
+        "hold part of the new table: the backup taken before the write holds the\n"
+        "old one, and 'settings restore' writes it back. 'serial set' reads slot 38\n"
+        "back; 'clock set' reads the clock back and wants it within 2 seconds of\n"
+        "this PC's. Cost: a table read is some 750 bytes, about 65 ms on the line at\n"
+        "115200 baud; a checked write reads three times (two before, one after),\n"
+        "about 0.2 s beside the device's restart. --no-verify leaves the checks\n"
+        "out: the table is read once before the first write and not read back.\n"
         "\n"
         "Several devices: 'find --all' lists their ports; --port picks one:\n"
         "  for port in $(ovractl find --all); do\n"
@@ -204,6 +222,7 @@ struct Options {
     bool yes = false;
     bool verbose = false;
     bool force = false;
+    bool noVerify = false;
     bool help = false;
 };
 
@@ -220,6 +239,8 @@ bool ParseOptions(const std::vector<std::string>& words, Options& options, std::
             options.verbose = true;
         } else if (w == "--force" || w == "-f") {
             options.force = true;
+        } else if (w == "--no-verify") {
+            options.noVerify = true;
         } else if (w == "--port" || w.rfind("--port=", 0) == 0) {
             if (w == "--port")
                 options.port = next + 1 < words.size() ? words[++next] : std::string();
@@ -307,6 +328,7 @@ int main(int argc, char** argv) {
     static_cast<CCom&>(com).SetClock(platform::SystemClock()); // CZelCom::SetClock is the device clock
     com.SetUserInterface(ui);
     if (!options.port.empty()) com.SetOnlyPort(options.port);
+    com.m_bVerifyWrites = !options.noVerify;
 
     CliContext ctx{com, ui, std::move(args)};
     return command->run(ctx);

@@ -116,6 +116,11 @@ public:
     // clears it when the device may have changed (another port, or the device
     // went away since), so one device's own slots never go to another.
     bool m_bValuesRead = false;
+    // Whether what is written is checked: the table a bulk write sends back
+    // is read until two reads agree, and after every bulk write, serial
+    // number write and clock set the device is asked what it now holds
+    // (ovractl --no-verify turns it off). The operations that write read it.
+    bool m_bVerifyWrites = true;
 
 private:
     bool ProbeName(const std::string& name);

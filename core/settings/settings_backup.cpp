@@ -217,8 +217,13 @@ void RestoredTable(const BackupTable& backup, const std::string (&device)[64], s
 }
 
 bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
-    if (!com.ReadAllSettings()) {
-        ui.Message(J("Ovraから設定を読み出せませんでした。"));
+    // The device's own slots may go back from this read: checking, it is
+    // taken only when two reads agree.
+    const AgreedRead read = com.m_bVerifyWrites ? ReadAgreedTable(com)
+                            : com.ReadAllSettings() ? AgreedRead::Agreed
+                                                    : AgreedRead::Failed;
+    if (read != AgreedRead::Agreed) {
+        ui.Message(read == AgreedRead::Inconsistent ? InconsistentReadText() : J("Ovraから設定を読み出せませんでした。"));
         return false;
     }
     const std::string& serial = com.m_values[kItemSerialNumber];
@@ -246,8 +251,9 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
     const std::string name = platform::Utf8ToCp932(fs::path(chosen).filename().string());
     if (!ui.AskOkCancel(J("Ovraの設定を ") + name + J(" の内容に戻します。\r\nよろしいですか？"))) return false;
 
-    const SendResult result = WriteWholeTable(com, ui, table);
+    const SendOutcome result = WriteWholeTable(com, ui, table);
     if (result == SendResult::WriteFailed) ui.Message(J("Ovraへの設定の書き込みに失敗しました。"));
+    if (!result.message.empty()) ui.Message(result.message);
     if (result != SendResult::Sent) return false;
     ui.Message(J("Ovraの設定を ") + name + J(" の内容に戻しました。"));
     return true;

@@ -145,7 +145,9 @@ bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui
 
     std::string values[kItemCount];
     CopyItemValues(store, values);
-    if (SendTableToDevice(com, ui, values) != SendResult::Sent) return false;
+    const SendOutcome sent = SendTableToDevice(com, ui, values);
+    if (!sent.message.empty()) ui.Message(sent.message);
+    if (sent != SendResult::Sent) return false;
 
     // The unnamed slots now hold what the device has (they were sent back
     // as read), so the store takes them as well.
@@ -170,8 +172,9 @@ bool ReadDeviceSettingsIntoFile(CZelCom& com, IUserInterface& ui, const std::str
 bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::string& path) {
     std::string values[kItemCount];
     if (!LoadNamedValues(path, values, ui)) return false;
-    const SendResult result = SendTableToDevice(com, ui, values);
+    const SendOutcome result = SendTableToDevice(com, ui, values);
     if (result == SendResult::WriteFailed) ui.Message(J("Ovraへの設定の書き込みに失敗しました。"));
+    if (!result.message.empty()) ui.Message(result.message);
     return result == SendResult::Sent;
 }
 

@@ -6,7 +6,9 @@
 //              having it (reference: a plain poll-and-read client)
 //   bulk       the settings table read and written (reference: the same
 //              exchange by a plain client with the same device, and the same
-//              bytes through a bare pseudo-terminal)
+//              bytes through a bare pseudo-terminal); the checked write (two
+//              reads before, one after) next to the unchecked one, measured
+//              and modelled on a 115200 baud line
 //   transfers  firmware sending, log and image reception (reference: the
 //              same bytes through a bare pseudo-terminal, and what the same
 //              simulated device gives a plain reader or takes from a plain writer)
@@ -42,6 +44,7 @@
 #include "core/maintenance/console.h"
 #include "core/platform/clock.h"
 #include "core/platform/codepage.h"
+#include "core/settings/table_transfer.h"
 #include "sim/sim_device.h"
 
 namespace {
@@ -473,6 +476,65 @@ void BenchLatency() {
 }
 
 // ---------------------------------------------------------------------------
+// 3b. The checked bulk write: two reads that must agree before it, the read
+// back after the restart, next to the same write without them.
+
+void BenchCheckedWrite() {
+    setenv("XDG_STATE_HOME", g_dir.c_str(), 1); // the backups every write takes
+    SimChild sim = StartSim({"--com", "1", "--restart-ms", "0", "--line-gap", "0"});
+    std::string values[kItemCount];
+    double checked = 0, unchecked = 0;
+    {
+        QuietUi ui;
+        CZelCom com;
+        com.SetUserInterface(ui);
+        if (!com.Connect()) Fail("discovery did not find the simulated device");
+        if (!com.ReadAllSettings()) Fail("bulk read failed");
+        for (int k = 0; k < kItemCount; ++k) values[k] = com.m_values[k];
+        // Turn about, so that both meet the same load on the machine.
+        std::vector<double> times[2];
+        for (int round = 0; round < 5; ++round) {
+            for (const bool check : {false, true}) {
+                com.m_bVerifyWrites = check;
+                const double t0 = Now();
+                if (settings::SendTableToDevice(com, ui, values) != settings::SendResult::Sent)
+                    Fail(check ? "checked bulk write failed" : "bulk write failed");
+                times[check].push_back(Now() - t0);
+            }
+        }
+        for (auto& t : times) std::sort(t.begin(), t.end());
+        unchecked = times[0][times[0].size() / 2];
+        checked = times[1][times[1].size() / 2];
+    }
+    StopSim(sim);
+
+    // The same exchanges on a real line: 10 bits a byte (8N1) at 115200 baud,
+    // both directions counted, the device's own time (its 300 ms of flash,
+    // its restart) left out.
+    SimConfig config;
+    config.restartMs = 0;
+    config.lineGapMs = 0;
+    const std::string dump = EngineOutput(config, {"rdsetup\r"});
+    std::string lines = "wrsetup\r";
+    for (int k = 0; k < kItemCount; ++k) {
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "[%02d]=", k);
+        lines += tag + values[k] + "\r";
+    }
+    const std::string answers = EngineOutput(config, {lines});
+    constexpr double kByteSeconds = 10.0 / 115200.0;
+    const double readLine = static_cast<double>(8 + dump.size()) * kByteSeconds;
+    const double writeLine = static_cast<double>(lines.size() + answers.size()) * kByteSeconds;
+    Add({"bulk", "settings write checked: 2 reads, write, read back", Fmt("%.4f s", checked),
+         Fmt("%.4f s", unchecked) + " unchecked", Fmt("%.2f", checked / unchecked), ""},
+        true, false);
+    Add({"bulk", Fmt("  115200 baud model (read %.0f bytes, 10 bits each)", static_cast<double>(8 + dump.size())),
+         Fmt("%.4f s", writeLine + 3 * readLine), Fmt("%.4f s", writeLine) + " unchecked",
+         Fmt("%.2f", (writeLine + 3 * readLine) / writeLine), Fmt("reads %.0f ms each", readLine * 1000)},
+        true, false);
+}
+
+// ---------------------------------------------------------------------------
 // 3. Bulk settings read and write
 
 void BenchBulk() {
@@ -813,6 +875,8 @@ int main(int argc, char** argv) {
     BenchLatency();
     std::fprintf(stderr, "ovra-bench: bulk settings\n");
     BenchBulk();
+    std::fprintf(stderr, "ovra-bench: checked settings write\n");
+    BenchCheckedWrite();
     std::fprintf(stderr, "ovra-bench: transfers\n");
     BenchTransfers();
     std::fprintf(stderr, "ovra-bench: discovery\n");

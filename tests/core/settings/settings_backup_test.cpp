@@ -257,7 +257,9 @@ TEST_F(Backups, AfterAFailedWriteTheNextOneBacksUpWhatTheDeviceHolds) {
     EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
     dev.refuseItem = -1;
     EXPECT_TRUE(store.ApplyWorkValues(dev.com, dev.ui));
-    EXPECT_EQ(dev.reads, 2);
+    // The load; two reads before each write; one read back after the write
+    // that went through.
+    EXPECT_EQ(dev.reads, 1 + 2 + 2 + 1);
 
     const auto backups = settings::ListBackups("SN-2026-000123");
     ASSERT_EQ(backups.size(), 2u);
