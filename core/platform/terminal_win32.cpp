@@ -14,11 +14,13 @@
 #include <thread>
 
 #include "core/platform/terminal.h"
+#include "core/platform/win32_common.h"
 
 namespace platform {
 namespace {
 
 std::atomic<bool> g_interrupted{false};
+std::atomic<bool> g_catching{false};
 
 BOOL WINAPI OnControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
@@ -104,8 +106,13 @@ long ReadStandardInput(char* buffer, std::size_t max, int timeoutMs) {
     return reader->Take(buffer, max, timeoutMs);
 }
 
-void CatchInterrupt() { SetConsoleCtrlHandler(OnControl, TRUE); }
+void CatchInterrupt() {
+    g_catching = true;
+    SetConsoleCtrlHandler(OnControl, TRUE);
+}
 
 bool InterruptRequested() { return g_interrupted.load(); }
+
+bool win32::InterruptEndsProcess() { return !g_catching.load() || g_interrupted.load(); }
 
 } // namespace platform
