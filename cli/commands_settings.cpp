@@ -55,6 +55,7 @@ int CmdSettingsDump(CliContext& ctx) {
 }
 
 int CmdSettingsRead(CliContext& ctx) {
+    if (ctx.ui.RefuseReadableByOthers(ctx.args[0])) return kExitFailed;
     if (!Discover(ctx)) return kExitFailed;
     return settings::ReadDeviceSettingsIntoFile(ctx.com, ctx.ui, ctx.args[0]) ? kExitDone : kExitFailed;
 }

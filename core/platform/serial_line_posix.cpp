@@ -191,10 +191,20 @@ OpenError ErrorFromErrno(int err) {
 constexpr const char* kSystemLockFolder = "/var/lock";
 
 // The process id in a lock file: ten ASCII digits as most programs write it,
-// or a binary int as the oldest ones did. 0 when there is none.
+// or a binary int as the oldest ones did. 0 when there is none. Only a
+// regular file is read: a link planted in the shared lock folder is never
+// followed, and a pipe or a device there is never read from.
 pid_t LockFilePid(const std::string& lockPath) {
-    const int fd = open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat named {};
+    if (lstat(lockPath.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return 0; // not even opened
+    const int fd = open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return 0;
+    struct stat st {};
+    // Still the file looked at, not one put in its place since.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != named.st_ino || st.st_dev != named.st_dev) {
+        close(fd);
+        return 0;
+    }
     char text[32] = {};
     const ssize_t n = read(fd, text, sizeof text - 1);
     close(fd);

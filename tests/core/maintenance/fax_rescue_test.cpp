@@ -70,6 +70,9 @@ TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile) {
 
 TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess) {
     WriteFileBytes(Path("fax.tiff"), "an older fax");
+    // The user's alone (one others can read is told about as well).
+    std::filesystem::permissions(Path("fax.tiff"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const auto result = Rescue("3000\r\n" + Image(2000));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_FALSE(result.complete);
