@@ -30,8 +30,9 @@ namespace platform {
 //   program, another backup in the same second) stays, and Commit fails
 //   with TargetExists() true. The name is claimed in one step, never looked
 //   at first and then replaced.
-// - The temporary file is removed when the process ends on SIGINT, SIGTERM
-//   or SIGHUP (Ctrl-C, a closed console on Windows) while it is written.
+// - The temporary file is one of the signal cleanups (signal_cleanup.h): a
+//   signal that ends the process while it is written (SIGTERM, SIGHUP, a
+//   second Ctrl-C, a closed console on Windows) removes it.
 enum class ExistingFile { Replace, Keep };
 
 class SafeFileWriter {
@@ -73,12 +74,6 @@ private:
 // TargetReadableByOthers() would.
 bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error = nullptr,
                      bool* readableByOthers = nullptr, ExistingFile existing = ExistingFile::Replace);
-
-// Removes the temporary file of every writer that has not finished. Safe
-// inside a signal handler: a handler of the program's own that ends the
-// process on SIGINT, SIGTERM or SIGHUP calls it first. (The writers' own
-// handler does so for signals that would end the process unhandled.)
-void RemoveTemporaryFiles();
 
 // True when something (a file, a folder, a link, even a dangling one) is at
 // `path` already.

@@ -9,10 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
-#include "core/platform/safe_file_temporaries.h"
+#include "core/platform/signal_cleanup.h"
 #include "core/platform/user_paths.h"
 
 namespace platform {
@@ -20,7 +19,7 @@ namespace platform {
 struct SafeFileWriter::State {
     std::string target;   // the file to replace (links already followed)
     std::string tempPath; // "" when no temporary file exists
-    int slot = -1;        // the temporary file's place in the list
+    int cleanup = -1;     // the temporary file's signal cleanup
     int fd = -1;
     ExistingFile existing = ExistingFile::Replace;
     bool failed = false;
@@ -52,68 +51,8 @@ void SyncFolder(const std::string& folder) {
     ::close(dir);
 }
 
-// --- Temporary files of a process that is ended by a signal ---
-
-void RemoveOne(const char* path) { ::unlink(path); }
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction g_previous[3];
-
-int SignalIndex(int sig) {
-    for (int i = 0; i < 3; ++i)
-        if (kEndingSignals[i] == sig) return i;
-    return -1;
-}
-
-// A handler the program had before (one that sets a flag, say) runs as
-// before; when the signal ends the process, by its default action or
-// because that handler restored the default to end it, the temporary files
-// go first.
-void OnEndingSignal(int sig, siginfo_t* info, void* context) {
-    const int saved = errno;
-    const int i = SignalIndex(sig);
-    const struct sigaction& previous = g_previous[i < 0 ? 0 : i];
-    if (i >= 0 && (previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction) {
-        previous.sa_sigaction(sig, info, context);
-    } else if (i >= 0 && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-        previous.sa_handler(sig);
-    } else {
-        RemoveTemporaryFiles();
-        ::signal(sig, SIG_DFL);
-        ::raise(sig); // delivered when this handler returns
-        errno = saved;
-        return;
-    }
-    struct sigaction now {};
-    if (::sigaction(sig, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL)
-        RemoveTemporaryFiles();
-    errno = saved;
-}
-
-// Before each temporary file is made, with the signals blocked: our handler
-// goes in front of whatever the program has installed since (a handler of
-// its own that it set up after an earlier save). A signal the program
-// ignores stays ignored.
-void WatchEndingSignals() {
-    static std::once_flag once;
-    std::call_once(once, [] { std::atexit(RemoveTemporaryFiles); });
-    static std::mutex watching; // writers on several threads
-    std::lock_guard<std::mutex> lock(watching);
-    for (int i = 0; i < 3; ++i) {
-        struct sigaction current {};
-        if (::sigaction(kEndingSignals[i], nullptr, &current) != 0) continue;
-        const bool ours = (current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnEndingSignal;
-        const bool ignored = !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN;
-        if (ours || ignored) continue;
-        g_previous[i] = current;
-        struct sigaction action {};
-        action.sa_sigaction = OnEndingSignal;
-        sigemptyset(&action.sa_mask);
-        // The previous handler's way with blocking calls stays.
-        action.sa_flags = SA_SIGINFO | (current.sa_flags & SA_RESTART);
-        ::sigaction(kEndingSignals[i], &action, nullptr);
-    }
-}
+// A temporary file goes when a signal ends the process.
+void RemoveTemporary(void* path) { ::unlink(static_cast<const char*>(path)); }
 
 // --- Links on the way to the target ---
 
@@ -217,8 +156,6 @@ bool FollowTrustedLinks(const std::string& path, std::string& resolved, bool& vi
 
 } // namespace
 
-void RemoveTemporaryFiles() { temporaries::ForEach(RemoveOne); }
-
 SafeFileWriter::SafeFileWriter() : m_state(std::make_unique<State>()) {}
 
 SafeFileWriter::~SafeFileWriter() { Abandon(); }
@@ -256,21 +193,22 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
 
     const std::size_t nameStart = FileNameStart(s.target);
     std::string temp = s.target.substr(0, nameStart) + "." + s.target.substr(nameStart) + ".XXXXXX";
-    // Blocked while the handlers are looked at and the file is made and
-    // listed: a signal in between would leave it unlisted.
+    // Blocked while the file is made and its cleanup registered: a signal
+    // in between would leave it behind.
     sigset_t ending, before;
     sigemptyset(&ending);
-    for (int sig : kEndingSignals) sigaddset(&ending, sig);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
     ::pthread_sigmask(SIG_BLOCK, &ending, &before);
-    WatchEndingSignals();
     // mkstemp creates the file with mode 0600 whatever the umask.
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     const int err = errno;
-    if (fd >= 0) s.slot = temporaries::Add(temp);
+    if (fd >= 0) {
+        s.tempPath = temp; // stays put until the cleanup is removed
+        s.cleanup = AddSignalCleanup(RemoveTemporary, s.tempPath.data());
+    }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) return refuse(std::strerror(err));
     s.fd = fd;
-    s.tempPath = temp;
     if (exists) {
         // Ours or not, the file keeps who owns it where we may say so
         // (root may; a user may at least keep a group of their own).
@@ -334,8 +272,8 @@ bool SafeFileWriter::Commit() {
         Abandon();
         return false;
     }
-    temporaries::Drop(s.slot);
-    s.slot = -1;
+    RemoveSignalCleanup(s.cleanup);
+    s.cleanup = -1;
     s.tempPath.clear();
     SyncFolder(FolderOf(s.target));
     return true;
@@ -346,8 +284,8 @@ void SafeFileWriter::Abandon() {
     if (s.fd >= 0) ::close(s.fd);
     s.fd = -1;
     if (!s.tempPath.empty()) ::unlink(s.tempPath.c_str());
-    temporaries::Drop(s.slot);
-    s.slot = -1;
+    RemoveSignalCleanup(s.cleanup);
+    s.cleanup = -1;
     s.tempPath.clear();
 }
 

@@ -1,11 +1,10 @@
 #include <windows.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/platform/safe_file.h"
-#include "core/platform/safe_file_temporaries.h"
+#include "core/platform/signal_cleanup.h"
 #include "core/platform/user_paths.h"
 #include "core/platform/win32_common.h"
 
@@ -13,8 +12,9 @@ namespace platform {
 
 struct SafeFileWriter::State {
     std::string target;
-    std::string tempPath; // "" when no temporary file exists
-    int slot = -1;        // the temporary file's place in the list
+    std::string tempPath;  // "" when no temporary file exists
+    std::wstring wideTemp; // the temporary file's name for its signal cleanup
+    int cleanup = -1;
     HANDLE handle = INVALID_HANDLE_VALUE;
     ExistingFile existing = ExistingFile::Replace;
     bool failed = false;
@@ -24,25 +24,12 @@ struct SafeFileWriter::State {
 
 namespace {
 
-void RemoveOne(const char* path) { DeleteFileW(win32::WidePath(path).c_str()); }
-
-// The console's events that end the process: the temporary files go first.
-// (The file is open for sharing its deletion, so that it can go while
-// the writer still holds it.)
-BOOL WINAPI OnConsoleEvent(DWORD event) {
-    const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
-    if (!interrupt || win32::InterruptEndsProcess()) RemoveTemporaryFiles();
-    return FALSE; // the next handler, in the end the system's, goes on
-}
-
-void WatchConsoleEvents() {
-    static std::once_flag once;
-    std::call_once(once, [] { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); });
-}
+// A temporary file goes when the console closes (or a second Ctrl-C ends
+// the program). It is open for sharing its deletion, so that it can go
+// while the writer still holds it.
+void RemoveTemporary(void* path) { DeleteFileW(static_cast<const wchar_t*>(path)); }
 
 } // namespace
-
-void RemoveTemporaryFiles() { temporaries::ForEach(RemoveOne); }
 
 SafeFileWriter::SafeFileWriter() : m_state(std::make_unique<State>()) {}
 
@@ -89,7 +76,6 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
     const std::size_t nameStart = FileNameStart(target);
     const std::string stem = target.substr(0, nameStart) + "~" + target.substr(nameStart) + ".";
     const DWORD seed = GetCurrentProcessId() * 7919u + GetTickCount();
-    WatchConsoleEvents();
     for (DWORD attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = stem + std::to_string((seed + attempt * 104729u) % 1000000u) + ".tmp";
         HANDLE handle = CreateFileW(win32::WidePath(temp).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
@@ -97,7 +83,8 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
         if (handle != INVALID_HANDLE_VALUE) {
             s.handle = handle;
             s.tempPath = temp;
-            s.slot = temporaries::Add(temp);
+            s.wideTemp = win32::WidePath(temp); // stays put until the cleanup is removed
+            s.cleanup = AddSignalCleanup(RemoveTemporary, s.wideTemp.data());
             return true;
         }
         const DWORD err = GetLastError();
@@ -150,8 +137,8 @@ bool SafeFileWriter::Commit() {
         Abandon();
         return false;
     }
-    temporaries::Drop(s.slot);
-    s.slot = -1;
+    RemoveSignalCleanup(s.cleanup);
+    s.cleanup = -1;
     s.tempPath.clear();
     return true;
 }
@@ -161,8 +148,8 @@ void SafeFileWriter::Abandon() {
     if (s.handle != INVALID_HANDLE_VALUE) CloseHandle(s.handle);
     s.handle = INVALID_HANDLE_VALUE;
     if (!s.tempPath.empty()) DeleteFileW(win32::WidePath(s.tempPath).c_str());
-    temporaries::Drop(s.slot);
-    s.slot = -1;
+    RemoveSignalCleanup(s.cleanup);
+    s.cleanup = -1;
     s.tempPath.clear();
 }
 

@@ -29,8 +29,4 @@ std::string DosDeviceTarget(const std::string& name);
 // "\\?\" that lifts the limit.
 std::wstring WidePath(const std::string& path);
 
-// Whether a Ctrl-C (or Ctrl-Break) that arrives now ends the process: the
-// program does not catch it (CatchInterrupt), or this is the second one.
-bool InterruptEndsProcess();
-
 } // namespace platform::win32

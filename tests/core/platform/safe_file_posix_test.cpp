@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/safe_file.h"
+#include "core/platform/terminal.h"
 #include "safe_file_fixture.h"
 #include "temp_env.h"
 #include "tests/support/unprivileged.h"
@@ -330,21 +331,6 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileIntact) {
 
 namespace {
 
-// A program's own handler as the command-line program has one for Ctrl-C:
-// the first signal only asks the procedure to stop (and says so on the
-// pipe), the second ends the process.
-int g_toldPipe = -1;
-volatile std::sig_atomic_t g_asked = 0;
-void AskToStop(int sig) {
-    if (g_asked) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-        return;
-    }
-    g_asked = 1;
-    (void)!::write(g_toldPipe, "f", 1);
-}
-
 char WaitForByte(int fd) {
     char c = 0;
     while (::read(fd, &c, 1) < 0 && errno == EINTR) {}
@@ -373,12 +359,17 @@ TEST(SafeFile, AnEndingSignalLeavesNoTemporaryFileBehind) {
             ASSERT_EQ(::pipe(ready), 0);
             const pid_t child = ::fork();
             if (child == 0) {
-                g_toldPipe = ready[1];
-                if (caught) std::signal(sig, AskToStop);
+                // ovractl's way: the first signal only asks the procedure
+                // to stop, the second ends the process.
+                if (caught) platform::CatchInterrupt();
                 platform::SafeFileWriter writer;
                 if (!writer.Begin(dir / "out.bin") || !writer.Write("half of it")) _exit(3);
                 (void)!::write(ready[1], "r", 1);
-                for (int i = 0; i < 100; ++i) ::usleep(100 * 1000); // a long transfer
+                bool told = false;
+                for (int i = 0; i < 1000; ++i) { // a long transfer that does not look at the request
+                    ::usleep(10 * 1000);
+                    if (!told && platform::InterruptRequested()) told = ::write(ready[1], "f", 1) == 1;
+                }
                 _exit(4);
             }
             ::close(ready[1]);
