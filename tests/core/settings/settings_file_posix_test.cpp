@@ -75,6 +75,23 @@ TEST_F(FileOps, SavingIntoAnotherUsersFileIsTold) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, unprivileged::ThrowAwayId());
+
+    // The other way round: that user saving into root's file in a shared
+    // folder hears it too.
+    const std::string shared = dir.MakeSubdir(dir.Path(), "shared");
+    ::chmod(shared.c_str(), 0777);
+    const std::string roots = shared + "/roots.txt";
+    WriteFileBytes(roots, Cp932File("[メモ]\n担当=佐藤\n"));
+    ::chmod(roots.c_str(), 0644); // readable, so that it can be merged
+    ::chmod(dir.Path().c_str(), 0755);
+    const int held = unprivileged::Run([&] {
+        RecordingUi ui;
+        std::string values[64];
+        return settings::SaveNamedValues(values, roots, ui) && ui.Boxes().size() == 1 &&
+               ui.Boxes()[0].rfind(J("このファイルは他のユーザーも読むことができます。\r\n") + roots, 0) == 0;
+    });
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+    EXPECT_EQ(held, 1);
 }
 
 // A device node, a pipe, a folder or a huge file named as a settings file is
