@@ -81,6 +81,10 @@ int CmdSettingsDiff(CliContext& ctx) {
 
 int CmdSettingsBackups(CliContext& ctx) {
     if (!ReadDeviceTable(ctx)) return kExitFailed;
+    if (const std::string refusal = settings::BackupFolderRefusal(); !refusal.empty()) {
+        ctx.ui.Message(refusal);
+        return kExitFailed;
+    }
     for (const auto& backup : settings::ListBackups(ctx.com.m_values[kItemSerialNumber])) {
         char time[32];
         std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &backup.time);

@@ -234,6 +234,12 @@ std::string BackupSerialName(const std::string& serial) {
     return name.substr(0, cut) + sum;
 }
 
+std::string BackupFolderRefusal() {
+    const platform::FolderCheck check = platform::CheckPrivateFolder(BackupFolder(), kOwnFolders);
+    if (check.Ok() || check.refusal == platform::FolderCheck::Refusal::Failed) return {};
+    return J("設定のバックアップのフォルダーを使えません。\r\n") + FolderRefusal(check);
+}
+
 std::vector<BackupFile> ListBackups(const std::string& serial) {
     std::vector<BackupFile> files;
     for (const Listed& listed : ListedBackups(serial)) files.push_back(listed.file);
@@ -311,8 +317,8 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
     const std::string& serial = com.m_values[kItemSerialNumber];
     const platform::FolderCheck folder = platform::CheckPrivateFolder(BackupFolder(), kOwnFolders);
     std::string chosen = path;
-    if (chosen.empty() && !folder.Ok() && folder.refusal != platform::FolderCheck::Refusal::Failed) {
-        ui.Message(J("設定のバックアップのフォルダーを使えません。\r\n") + FolderRefusal(folder));
+    if (chosen.empty() && !BackupFolderRefusal().empty()) {
+        ui.Message(BackupFolderRefusal());
         return false;
     }
     if (!chosen.empty() && IsInBackupFolder(chosen) && (!folder.Ok() || !platform::IsOwnFile(chosen))) {

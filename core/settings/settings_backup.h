@@ -45,8 +45,12 @@ struct BackupFile {
     std::tm time{};   // local time of the backup, from its name
 };
 
-// The backups of the device whose serial number is `serial`, newest first.
+// The backups of the device whose serial number is `serial`, newest first;
+// none when the folder is refused.
 std::vector<BackupFile> ListBackups(const std::string& serial);
+// Why the backup folder is refused (a link, a file or another user's folder
+// in its place or in ZEL's), CP932; empty when it is fine or not there yet.
+std::string BackupFolderRefusal();
 
 // Saves `table` (the device's 64 values) as a new backup stamped `now`,
 // through a temporary file, then removes that device's backups beyond the

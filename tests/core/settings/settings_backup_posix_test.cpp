@@ -115,6 +115,15 @@ TEST_F(Backups, AFolderNotTheUsersOwnIsRefusedWithAMessage) {
         EXPECT_EQ(ModeOf(elsewhere), 0755u); // never changed through the link
         EXPECT_TRUE(fs::is_empty(elsewhere));
         EXPECT_TRUE(settings::ListBackups("SN-2026-000123").empty());
+        // A restore of "the newest backup" says the same instead of "none".
+        TinyDevice again;
+        ASSERT_TRUE(again.Connect());
+        EXPECT_FALSE(settings::RestoreBackup(again.com, again.ui, ""));
+        EXPECT_EQ(again.ui.Boxes(), std::vector<std::string>{J("設定のバックアップのフォルダーを使えません。\r\n") +
+                                                             state + c.refused + c.why +
+                                                             (std::string(c.why) == J(" はシンボリックリンクです。")
+                                                                  ? J("フォルダーを自分で作り直してください。")
+                                                                  : std::string())});
     }
 }
 
