@@ -48,6 +48,7 @@ int CmdSettingsDump(CliContext& ctx) {
 }
 
 int CmdSettingsRead(CliContext& ctx) {
+    if (ctx.ui.RefuseReadableByOthers(ctx.args[0])) return kExitFailed;
     if (!Discover(ctx)) return kExitFailed;
     return settings::ReadDeviceSettingsIntoFile(ctx.com, ctx.ui, ctx.args[0]) ? kExitDone : kExitFailed;
 }
@@ -74,6 +75,10 @@ int CmdSettingsDiff(CliContext& ctx) {
 
 int CmdSettingsBackups(CliContext& ctx) {
     if (!ReadDeviceTable(ctx)) return kExitFailed;
+    if (const std::string refusal = settings::BackupFolderRefusal(); !refusal.empty()) {
+        ctx.ui.Message(refusal);
+        return kExitFailed;
+    }
     for (const auto& backup : settings::ListBackups(ctx.com.m_values[kItemSerialNumber])) {
         char time[32];
         std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &backup.time);

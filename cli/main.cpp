@@ -36,7 +36,8 @@ const CommandSpec kCommands[] = {
      "Read the device's settings table; print the 64 values as \"[NN]=value\"."},
     {"settings read", "FILE", 1, 1, CmdSettingsRead,
      "Read the device's settings and save the 44 named items into FILE\n"
-     "(an existing FILE is merged: other sections and keys are kept)."},
+     "(an existing FILE is merged: other sections and keys are kept). A FILE\n"
+     "of another user or one others can read is written only with --force."},
     {"settings write", "FILE", 1, 1, CmdSettingsWrite,
      "Load FILE (defaults for missing keys) and write the whole table to the\n"
      "device. Unnamed slots (the serial number, 38, among them) keep the\n"
@@ -52,8 +53,9 @@ const CommandSpec kCommands[] = {
      "Write the device's newest backup (or BACKUP: a name from 'settings\n"
      "backups' or a path) back to the device, all 64 slots (asks for\n"
      "confirmation). A backup of another device (another serial number)\n"
-     "restores its named items only and keeps this device's unnamed slots.\n"
-     "The table it replaces is backed up first, so a restore can be undone."},
+     "restores its named items only and keeps this device's unnamed slots;\n"
+     "slots the file has no line for keep the device's values. The table it\n"
+     "replaces is backed up first, so a restore can be undone."},
     {"clock set", "", 0, 0, CmdClockSet, "Set the device clock from this PC's local time."},
     {"clock get", "", 0, 0, CmdClockGet, "Print the device clock as the device gives it."},
     {"erase", "", 0, 0, CmdErase, "Erase the device's settings (asks for confirmation)."},
@@ -99,7 +101,8 @@ void PrintHelp(std::FILE* to) {
         "                COM1..COM99\n"
         "  --yes         answer every confirmation question with OK / Yes\n"
         "  --verbose     also print progress texts on stderr (passwords left out)\n"
-        "  --force       let syslog, rescue and decode replace an existing file\n"
+        "  --force       let syslog, rescue and decode replace an existing file,\n"
+        "                and settings read write into a file others can read\n"
         "  --no-verify   leave out the checks of what is written (see Checks)\n"
         "  --help        show this help\n"
         "\n"
@@ -129,15 +132,21 @@ void PrintHelp(std::FILE* to) {
         "Files: output files are written completely beside their target and then\n"
         "put in its place; new ones are readable by their owner only. An existing\n"
         "output file is replaced only with --force (settings read merges into\n"
-        "its FILE instead). Input files must be regular files (settings files up\n"
-        "to 1 MiB, firmware files up to 64 MiB).\n"
+        "its FILE instead); one that appears while the output is written is\n"
+        "never replaced. A symbolic link is followed only when every link on the\n"
+        "way and the file are the user's. A save ended by Ctrl-C, SIGTERM or\n"
+        "SIGHUP leaves no temporary file. Input files must be regular files\n"
+        "(settings files up to 1 MiB, firmware files up to 64 MiB).\n"
         "\n"
         "Backups: every bulk write (settings write, settings restore, and in the\n"
         "desktop program the apply and the console's file transfer) first saves\n"
         "the device's table in ${XDG_STATE_HOME:-~/.local/state}/ZEL/backups/ as\n"
-        "SERIAL_YYYYmmdd-HHMMSS.txt (a settings file plus the unnamed slots);\n"
-        "the newest 50 of each device are kept. When it cannot be saved, nothing\n"
-        "is written.\n"
+        "SERIAL_YYYYmmdd-HHMMSS.txt (a settings file plus the unnamed slots; in\n"
+        "SERIAL blanks, bytes beyond ASCII and /\\:*?\"<>|%~ are written %XX); the\n"
+        "newest 50 of each device are kept. The folder is the user's alone: a\n"
+        "link or another user's folder there is refused, and backups of other\n"
+        "users are neither listed nor restored. When it cannot be saved,\n"
+        "nothing is written.\n"
         "\n"
         "Checks: the line to the device has no checksums, so a byte lost or doubled\n"
         "on it still looks like a good value. Before every bulk write (settings\n"

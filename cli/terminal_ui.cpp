@@ -146,6 +146,14 @@ bool TerminalUi::RefuseExisting(const std::string& path) {
     return true;
 }
 
+bool TerminalUi::RefuseReadableByOthers(const std::string& path) {
+    // Passwords must not go silently into a file that others can read.
+    if (m_allowReplace || !platform::ReadableByOthers(path)) return false;
+    Note("ovractl: " + VisibleControls(path, false) +
+         " belongs to another user or others can read it; --force writes into it anyway");
+    return true;
+}
+
 std::unique_ptr<MessageWindow> TerminalUi::ShowMessageWindow(const std::string& line1, const std::string& line2) {
     Verbose(line2.empty() ? line1 : line1 + "\r\n" + line2);
     return std::make_unique<NoWindow>();

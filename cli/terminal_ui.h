@@ -37,6 +37,10 @@ public:
     // True, after saying so, when an output file is at `path` already and
     // may not be replaced.
     bool RefuseExisting(const std::string& path);
+    // True, after saying so, when the file at `path`, which a save merges
+    // into, belongs to another user or others can read it, and --force was
+    // not given.
+    bool RefuseReadableByOthers(const std::string& path);
 
     // A CP932 text as shown on the terminal: UTF-8, "\r\n" as a newline,
     // other control characters made visible (VisibleControls).

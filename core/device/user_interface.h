@@ -52,6 +52,13 @@ public:
                                                              const std::string& line2 = {}) = 0;
 };
 
+// The warning after private data went into an existing file that other
+// users can read (another user's file, or one its group or everyone may
+// read), which keeps its owner and permissions: the file (`shownPath`,
+// CP932), what it holds (`contents`, a sentence) and what to do. Both
+// fronts show it as it stands.
+std::string ReadableByOthersWarning(const std::string& shownPath, const std::string& contents);
+
 // Shows nothing, answers every question with No/Cancel and every file dialog
 // with cancel. The device link starts with it until a front installs its own.
 IUserInterface& NullUserInterface();

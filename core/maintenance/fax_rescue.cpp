@@ -86,14 +86,23 @@ FaxRescueResult RunFaxRescue(CZelCom& com, IUserInterface& ui) {
 FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string& path) {
     FaxRescueResult result;
     result.path = path;
+    // A file chosen to be replaced is; one that appears under the name
+    // while the image comes in is not.
+    const auto existing = platform::PathExists(path) ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
     TransferWindow window(ui);
     auto fail = [&](FaxRescueResult::Outcome outcome, const std::string& message) {
         window.FailWhileOpen(message);
         result.outcome = outcome;
         return result;
     };
+    platform::SafeFileWriter out;
     auto finish = [&](FaxRescueResult::Outcome outcome, const std::string& message) {
-        window.CloseAndTell(message);
+        // A received fax is private: the user hears of a file others can read.
+        window.CloseAndTell(
+            out.TargetReadableByOthers() && outcome != FaxRescueResult::Outcome::FileError
+                ? message + "\r\n" +
+                      ReadableByOthersWarning(platform::Utf8ToCp932(path), J("受信したFAXの画像が含まれています。"))
+                : message);
         result.outcome = outcome;
         return result;
     };
@@ -113,8 +122,7 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
     // The image goes into a new file beside the chosen one, which takes its
     // place at the end (a cut image too, as it is told below); a failed save
     // leaves an older file as it was.
-    platform::SafeFileWriter out;
-    if (!out.Begin(path))
+    if (!out.Begin(path, existing))
         return fail(FaxRescueResult::Outcome::FileError, WithReason("受信データが保存できません", out.Error()));
     if (result.expected >= 0) {
         // Blocks go to the file as they come; the one that carries the total

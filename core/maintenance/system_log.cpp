@@ -89,8 +89,11 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     TransferWindow window(ui);
     // The log streams into a new file beside the chosen one, which takes its
     // place only at the end: a failed save leaves an older file as it was.
+    // A file chosen to be replaced is; one that appears under the name while
+    // the log comes in (a second run in the same second) is not.
+    const auto existing = platform::PathExists(path) ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
     platform::SafeFileWriter out;
-    if (!out.Begin(path)) {
+    if (!out.Begin(path, existing)) {
         window.FailWhileOpen(WithReason("システムログ出力が保存できません", out.Error()));
         result.outcome = SystemLogResult::Outcome::FileError;
         return result;
@@ -178,6 +181,10 @@ LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPa
 
     const std::string textPath = DecodeTargetPath(logPath);
     const bool usualName = HasThreeCharExtension(logPath) && textPath == DecodedLogPath(logPath);
+    // An existing text file is replaced, as asked; one that appears while
+    // the log is decoded is not.
+    const auto existing =
+        platform::PathExists(textPath) ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
 
     // Only a regular file: a pipe or a device would never end.
     platform::InputFile in;
@@ -192,7 +199,7 @@ LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPa
     if (std::memcmp(block, kSystemLogHeader, kHeaderSize) != 0) return fail(J("Ovraのシステムログではありません。"));
 
     platform::SafeFileWriter out;
-    if (!out.Begin(textPath)) return fail(WithReason("システムログ出力が保存できません", out.Error()));
+    if (!out.Begin(textPath, existing)) return fail(WithReason("システムログ出力が保存できません", out.Error()));
     long n;
     do {
         n = ReadFull(in, block, kDecodeBlock);

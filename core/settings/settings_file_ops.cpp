@@ -95,16 +95,17 @@ bool SaveNamedValues(const std::string (&values)[kItemCount], const std::string&
         }
     }
     bool readableByOthers = false;
-    if (!file.Save(path, &error, &readableByOthers)) {
+    // The settings merge into the file that was read; one that appears
+    // under the name only after that is not replaced.
+    const auto existing = file.Exists() ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
+    if (!file.Save(path, &error, &readableByOthers, existing)) {
         ui.Message(J("設定ファイルに保存できません。\r\n") + ShownPath(path) + "\r\n" + platform::Utf8ToCp932(error));
         return false;
     }
-    // The file holds the device's passwords. Its permissions are the
-    // user's choice, so they stay; the user is told once per save.
+    // The file holds the device's passwords. Its owner and permissions are
+    // the user's affair, so they stay; the user is told once per save.
     if (readableByOthers)
-        ui.Message(J("other users can read this file\r\n") + ShownPath(path) +
-                   J("\r\n設定ファイルにはパスワードが含まれています。他のユーザーに読まれないようにするには、"
-                     "ファイルの権限を変更してください（例: chmod 600）。"));
+        ui.Message(ReadableByOthersWarning(ShownPath(path), J("設定ファイルにはパスワードが含まれています。")));
     return true;
 }
 

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/platform/codepage.h"
 #include "tests/support/cli_fixture.h"
@@ -107,9 +110,78 @@ TEST_F(CliTest, AnExistingOutputFileIsReplacedOnlyWithForce) {
     // settings read merges into its file: that is what it is for.
     const std::string ini = m_work.File("mine.ini");
     WriteFileBytes(ini, "[memo]\r\nowner=sato\r\n");
+    ::chmod(ini.c_str(), 0600);
     const CliResult merged = Run({"settings", "read", ini});
     EXPECT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(ReadFileBytes(ini).rfind("[memo]\r\nowner=sato\r\n", 0), 0u);
+}
+
+// Passwords do not go silently into a file others can read: settings read
+// refuses such a file without --force; with it, the file keeps its mode
+// and owner and the user is told in the tool's own words.
+TEST_F(CliTest, SettingsAreWrittenIntoAFileOthersCanReadOnlyWithForce) {
+    StartDevice();
+    const std::string ini = m_work.File("shared.ini");
+    for (const mode_t mode : {0644, 0640}) {
+        SCOPED_TRACE(mode);
+        WriteFileBytes(ini, "[memo]\r\nowner=sato\r\n");
+        ::chmod(ini.c_str(), mode);
+        const std::size_t received = m_sim->Received().size();
+        const CliResult refused = Run({"settings", "read", ini});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "ovractl: " + ini +
+                                   " belongs to another user or others can read it; --force writes into it anyway\n");
+        EXPECT_EQ(ReadFileBytes(ini), "[memo]\r\nowner=sato\r\n");
+        EXPECT_EQ(m_sim->Received().size(), received); // the device is not even asked
+
+        const CliResult forced = Run({"--force", "settings", "read", ini});
+        EXPECT_EQ(forced.exitCode, 0) << forced.err;
+        EXPECT_EQ(forced.err.rfind("このファイルは他のユーザーも読むことができます。\n" + ini + "\n", 0), 0u)
+            << forced.err;
+        EXPECT_EQ(fs::status(ini).permissions(), fs::perms(mode));
+        EXPECT_NE(ReadFileBytes(ini).find("[memo]\r\nowner=sato\r\n"), std::string::npos);
+    }
+}
+
+// The ovractl child working in `folder` (0 when there is none).
+pid_t OvractlIn(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ec;
+        if (fs::read_symlink(entry.path() / "exe", ec).filename() != "ovractl" || ec) continue;
+        if (fs::read_symlink(entry.path() / "cwd", ec) == fs::path(folder) && !ec) return std::stoi(name);
+    }
+    return 0;
+}
+
+bool HasHiddenFile(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string()[0] == '.') return true;
+    return false;
+}
+
+// Ended from outside while the log comes in (SIGTERM, SIGHUP, Ctrl-C): no
+// hidden temporary file stays in the user's folder.
+TEST_F(CliTest, AnInterruptedSaveLeavesNoTemporaryFile) {
+    StartDevice();
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        bool sent = false;
+        std::thread killer([&] {
+            // The temporary file is there from the first log line to the
+            // end of the second of silence after the last.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (std::chrono::steady_clock::now() < until && !HasHiddenFile(m_work.Path()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (const pid_t pid = OvractlIn(m_work.Path())) sent = ::kill(pid, sig) == 0;
+        });
+        const CliResult result = Run({"--force", "syslog", "log.bin"});
+        killer.join();
+        ASSERT_TRUE(sent);
+        EXPECT_FALSE(HasHiddenFile(m_work.Path()));
+        (void)result;
+    }
 }
 
 TEST_F(CliTest, NewOutputFilesAreTheUsersAlone) {

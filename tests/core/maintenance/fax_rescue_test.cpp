@@ -70,6 +70,9 @@ TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile) {
 
 TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess) {
     WriteFileBytes(Path("fax.tiff"), "an older fax");
+    // The user's alone (one others can read is told about as well).
+    std::filesystem::permissions(Path("fax.tiff"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const auto result = Rescue("3000\r\n" + Image(2000));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_FALSE(result.complete);
@@ -136,6 +139,24 @@ TEST_F(FaxRescueTest, DeviceGoneDuringTheHistoryEndsBeforeTheDialog) {
     EXPECT_EQ(RunFaxRescue(com, ui).outcome, FaxRescueResult::Outcome::NoDevice);
     EXPECT_TRUE(ui.fileDialogs.empty());
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraが接続されていません。")});
+}
+
+// Two runs into one folder within a second: the file the other run saved
+// while this one was receiving stays; this one says it could not save.
+// (A file that was there when it was chosen is replaced, as asked.)
+TEST_F(FaxRescueTest, AFileThatAppearsWhileTheImageComesInIsNotReplaced) {
+    OpenPort();
+    const std::string path = Path("fax.tiff");
+    line.Device([&](const std::string& l) {
+        if (l == "fileread") WriteFileBytes(path, "the other run's fax");
+        return l == "fileread" ? "3000\r\n" + Image(3000) : std::string();
+    });
+    const auto result = RescueFaxTo(com, ui, path);
+    EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::FileError);
+    EXPECT_EQ(ReadFileBytes(path), "the other run's fax");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary file left
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].rfind(J("受信データが保存できません\r\n"), 0), 0u);
 }
 
 } // namespace

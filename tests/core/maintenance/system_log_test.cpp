@@ -199,4 +199,21 @@ TEST_F(SystemLogTest, DecodingDialogAndCancel) {
     EXPECT_EQ(spec.startFolder, FileDialogSpec::StartFolder::Desktop);
 }
 
+// Two runs into one folder within a second: the log the other run saved
+// while this one was receiving stays; this one says it could not save.
+TEST_F(SystemLogTest, AFileThatAppearsWhileTheLogComesInIsNotReplaced) {
+    OpenPort();
+    const std::string path = Path("Ovra_syslog_20240131_235959.bin");
+    line.Device([&](const std::string& l) {
+        if (l == "logread") WriteFileBytes(path, "the other run's log");
+        return l == "logread" ? std::string("boot\r\n") : std::string();
+    });
+    const auto result = SaveSystemLog(com, ui, path);
+    EXPECT_EQ(result.outcome, SystemLogResult::Outcome::FileError);
+    EXPECT_EQ(ReadFileBytes(path), "the other run's log");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary file left
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].rfind(J("システムログ出力が保存できません\r\n"), 0), 0u);
+}
+
 } // namespace
