@@ -18,6 +18,7 @@
 
 #include "core/platform/com_names.h"
 #include "core/platform/serial_line.h"
+#include "core/platform/signal_cleanup.h"
 
 namespace platform {
 namespace {
@@ -57,9 +58,11 @@ bool IsPseudoTerminal(int fd) {
 
 class PosixLine : public SerialLine {
 public:
-    PosixLine(int fd, const termios& saved) : m_fd(fd), m_saved(saved), m_pty(IsPseudoTerminal(fd)) {}
+    PosixLine(int fd, const termios& saved)
+        : m_fd(fd), m_saved(saved), m_pty(IsPseudoTerminal(fd)), m_cleanup(AddSignalCleanup(RestoreOnSignal, this)) {}
 
     ~PosixLine() override {
+        RemoveSignalCleanup(m_cleanup);
         // On a real line, bytes still queued here come from a write that gave
         // up: the line is not taking them, and close() would wait up to 30 s
         // for them. On a pseudo-terminal the flush would throw away what the
@@ -169,9 +172,18 @@ private:
         }
     }
 
+    // A signal that ends the process with the line open: the exclusive mode
+    // would outlive it (the lock and the descriptor go with the process).
+    static void RestoreOnSignal(void* data) {
+        const auto* line = static_cast<const PosixLine*>(data);
+        tcsetattr(line->m_fd, TCSANOW, &line->m_saved);
+        ioctl(line->m_fd, TIOCNXCL);
+    }
+
     int m_fd;
     termios m_saved;
     bool m_pty;
+    int m_cleanup; // the signal cleanup's slot
 };
 
 OpenError ErrorFromErrno(int err) {
