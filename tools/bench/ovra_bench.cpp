@@ -577,7 +577,7 @@ public:
 
 void BenchFirmware() {
     constexpr int kRecords = 30000;
-    const std::string record = "S1130000000102030405060708090A0B0C0D0E0F64";
+    const std::string record = "S1130000000102030405060708090A0B0C0D0E0F74";
     {
         std::ofstream out(File("firm.mot"), std::ios::binary);
         out << "S00600004844521B\n";
