@@ -308,14 +308,27 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    TerminalUi ui(options.yes, options.verbose);
-    ui.AllowReplace(options.force);
-    CZelCom com;
-    com.SetPortOpener(platform::SystemPorts());
-    static_cast<CCom&>(com).SetClock(platform::SystemClock()); // CZelCom::SetClock is the device clock
-    com.SetUserInterface(ui);
-    if (!options.port.empty()) com.SetOnlyPort(options.port);
+    // Ctrl-C, SIGTERM and SIGHUP stop the command at its next wait; it then
+    // unwinds like any failure, so the port is restored and released and no
+    // unfinished file is left.
+    platform::CatchInterrupt();
+    int status = kExitFailed;
+    {
+        TerminalUi ui(options.yes, options.verbose);
+        ui.AllowReplace(options.force);
+        CZelCom com;
+        com.SetPortOpener(platform::SystemPorts());
+        static_cast<CCom&>(com).SetClock(platform::SystemClock()); // CZelCom::SetClock is the device clock
+        com.SetUserInterface(ui);
+        if (!options.port.empty()) com.SetOnlyPort(options.port);
 
-    CliContext ctx{com, ui, std::move(args)};
-    return command->run(ctx);
+        CliContext ctx{com, ui, std::move(args)};
+        status = command->run(ctx);
+        if (platform::InterruptRequested())
+            ui.Note(std::string("ovractl: stopped (") + platform::InterruptName() +
+                    "); the port is released, no unfinished file is kept");
+    }
+    std::fflush(nullptr);
+    platform::EndAsInterrupted();
+    return platform::InterruptRequested() ? kExitFailed : status;
 }

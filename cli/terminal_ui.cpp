@@ -37,6 +37,8 @@ void InstallInterruptHandler() { platform::CatchInterrupt(); }
 
 bool Interrupted() { return platform::InterruptRequested(); }
 
+bool TerminalUi::StopRequested() { return Interrupted(); }
+
 TerminalUi::TerminalUi(bool yes, bool verbose, std::FILE* err) : m_yes(yes), m_verbose(verbose), m_err(err) {}
 
 std::string TerminalUi::VisibleControls(const std::string& utf8, bool lineBreaks) {

@@ -20,6 +20,8 @@ public:
     void PumpMessages() override;
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override;
+    // Ctrl-C, SIGTERM or SIGHUP has come (InstallInterruptHandler).
+    bool StopRequested() override;
 
     // The file every dialog of this run answers with (native path). Without
     // one a save dialog takes its proposed name in the current folder and an

@@ -21,6 +21,10 @@ constexpr int kFormatPollMs = 100;
 constexpr int kFormatPolls = 70;
 constexpr int kFormatPollsQuiet = 100;
 constexpr std::size_t kFormatMaxText = 99;
+// Each line gets a fresh allowance, so a device that keeps sending lines
+// without "OK" (a restart that never ends) would hold the format for ever:
+// the whole exchange counts as unanswered after this long.
+constexpr std::uint64_t kFormatLimitMs = 120000;
 // A device that keeps talking without ever saying the awaited line (a restart
 // that never ends) must not hold the caller for ever.
 constexpr std::uint64_t kLineWaitLimitMs = 60000;
@@ -241,7 +245,8 @@ CommandOutcome CZelCom::FormatFaxData(bool quiet) {
     std::string text;
     int polls = 0;
     bool confirmed = false;
-    while (sent && !confirmed) {
+    const std::uint64_t start = Clock().TickMs();
+    while (sent && !confirmed && Clock().TickMs() - start < kFormatLimitMs) {
         std::size_t end;
         while (!confirmed && (end = text.find("\r\n")) != std::string::npos) {
             if (end + 2 > kFormatMaxText) return CommandOutcome::BadReply;
@@ -260,13 +265,14 @@ CommandOutcome CZelCom::FormatFaxData(bool quiet) {
             if (firstLine > kFormatMaxText) return CommandOutcome::BadReply;
         }
         // A vanished device ends the wait at once, as a timeout.
-        if (!IsOpen()) break;
+        if (!IsOpen() || StopRequested()) break;
         if (++polls > limit) break;
     }
     if (confirmed) {
         if (!quiet) Ui().Message(J("OvraのFaxデータを全消去しました。"));
         return CommandOutcome::Done;
     }
+    if (StopRequested()) return CommandOutcome::Stopped;
     if (quiet)
         Ui().Message(FormatNoReplyText());
     else

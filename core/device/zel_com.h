@@ -23,8 +23,8 @@ public:
 
 // What a device control command came to. The command has told the user
 // already (Declined: the user said no to its question); only the format's
-// overlong answer (BadReply) goes untold.
-enum class CommandOutcome { Done, Declined, NotConnected, NoReply, BadReply };
+// overlong answer (BadReply) and a stop the user asked for (Stopped) go untold.
+enum class CommandOutcome { Done, Declined, NotConnected, NoReply, BadReply, Stopped };
 
 // The device protocol object: command transaction, discovery, settings
 // transfer, device control commands, firmware version and transfer.
@@ -84,7 +84,9 @@ public:
     // failed reply itself.
     CommandOutcome EraseSettings();
     // quiet: no question, a longer wait, and a missing answer shown as a box
-    // (interactive: as a progress text only, see FormatNoReplyText).
+    // (interactive: as a progress text only, see FormatNoReplyText). Every
+    // line gets its own allowance, but the whole exchange at most two
+    // minutes: a device that talks on without "OK" counts as no reply.
     CommandOutcome FormatFaxData(bool quiet);
     static std::string FormatNoReplyText();
     // Done is told only as a progress text.
