@@ -1,8 +1,8 @@
 #include "core/device/zel_com.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/device/line_collector.h"
 #include "core/platform/codepage.h"
@@ -30,6 +30,13 @@ constexpr std::uint64_t kFormatLimitMs = 120000;
 constexpr std::uint64_t kLineWaitLimitMs = 60000;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The two digits of an item line's tag, and nothing else, name item `k`:
+// "1x" or " 1" is not 1.
+bool IsIndexTag(const std::string& digits, int k) {
+    return digits.size() == 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
+           std::isdigit(static_cast<unsigned char>(digits[1])) && (digits[0] - '0') * 10 + (digits[1] - '0') == k;
+}
 
 std::string Tag(int index) {
     char tag[16];
@@ -133,7 +140,7 @@ bool CZelCom::ReadAllSettings() {
         // The index is found back from the "=", so a stray LF in front of
         // the tag (left over from the previous chunk) does no harm.
         const std::size_t start = eq >= 3 ? eq - 3 : 0;
-        if (std::atoi(line.substr(start, 2).c_str()) != k) {
+        if (!IsIndexTag(line.substr(start, 2), k)) {
             Ui().ShowStatus(J("一括読み出しのインデックスが不一致。"), false);
             return false;
         }
