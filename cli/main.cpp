@@ -157,9 +157,13 @@ void PrintHelp(std::FILE* to) {
         to);
 }
 
+// A word of the command line as ovractl repeats it: its control
+// characters (and bytes that are not UTF-8) shown as \xNN.
+std::string Shown(const std::string& word) { return TerminalUi::VisibleControls(word, false); }
+
 // Tells what is wrong with the command line; gives the exit status for it.
-int Usage(const char* problem) {
-    std::fprintf(stderr, "ovractl: %s\nTry 'ovractl --help'.\n", problem);
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "ovractl: %s\nTry 'ovractl --help'.\n", problem.c_str());
     return kExitUsage;
 }
 
@@ -181,7 +185,7 @@ bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp93
     // platform.)
     const auto questionMarks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
     if (!platform::IsValidUtf8(utf8) || questionMarks(cp932) != questionMarks(utf8)) {
-        ctx.ui.Note("ovractl: \"" + utf8 + "\" has characters the device cannot store (CP932)");
+        ctx.ui.Note("ovractl: \"" + Shown(utf8) + "\" has characters the device cannot store (CP932)");
         return false;
     }
     return true;
@@ -190,16 +194,16 @@ bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp93
 bool RequireReadableFile(CliContext& ctx, const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), R_OK) != 0) {
-        ctx.ui.Note("ovractl: " + path + ": " + std::strerror(errno));
+        ctx.ui.Note("ovractl: " + Shown(path) + ": " + std::strerror(errno));
         return false;
     }
     if (S_ISDIR(st.st_mode)) {
-        ctx.ui.Note("ovractl: " + path + ": is a folder");
+        ctx.ui.Note("ovractl: " + Shown(path) + ": is a folder");
         return false;
     }
     // A device or a pipe would never end (or never begin).
     if (!S_ISREG(st.st_mode)) {
-        ctx.ui.Note("ovractl: " + path + ": not a regular file");
+        ctx.ui.Note("ovractl: " + Shown(path) + ": not a regular file");
         return false;
     }
     return true;
@@ -241,7 +245,7 @@ bool ParseOptions(const std::vector<std::string>& words, Options& options, std::
             ++next;
             return true;
         } else if (w.size() > 1 && w[0] == '-') {
-            Usage(("unknown option " + w).c_str());
+            Usage("unknown option " + Shown(w));
             return false;
         } else {
             return true;
@@ -279,9 +283,9 @@ const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_
 int UnknownCommand(const std::string& word) {
     for (const auto& c : kCommands) {
         const auto [first, second] = NameWords(c);
-        if (!second.empty() && word == first) return Usage(("'" + word + "' needs one of its subcommands").c_str());
+        if (!second.empty() && word == first) return Usage("'" + Shown(word) + "' needs one of its subcommands");
     }
-    return Usage(("unknown command '" + word + "'").c_str());
+    return Usage("unknown command '" + Shown(word) + "'");
 }
 
 } // namespace

@@ -45,8 +45,10 @@ public:
     static std::string ForTerminal(const std::string& cp932);
     // UTF-8 text with every control character but the tab (C0, DEL, C1)
     // written as "\xNN", so that text from the device or a file cannot
-    // drive the terminal (retitle it, clear it, make it answer). With
-    // `lineBreaks`, CR LF stays a line break.
+    // drive the terminal (retitle it, clear it, make it answer); so is every
+    // byte that is not part of well-formed UTF-8 (paths and arguments may
+    // hold any bytes). With `lineBreaks`, CR LF stays a line break. Every
+    // path, argument or file content ovractl repeats goes through it.
     static std::string VisibleControls(const std::string& utf8, bool lineBreaks);
     // Writes one message line to the error stream.
     void Say(const std::string& cp932);
