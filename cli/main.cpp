@@ -71,17 +71,22 @@ const CommandSpec kCommands[] = {
      "Ctrl-C)."},
     {"firmware", "FILE", 1, 1, CmdFirmware,
      "Replace the firmware with the S-record FILE (asks for confirmation),\n"
-     "then wait for the restart and clear the receive history. Ctrl-C stops\n"
-     "the transfer."},
+     "then wait for the restart and clear the receive history. The whole file\n"
+     "is checked first: every line a record the device takes (S0, S1-S3,\n"
+     "S5/S6, S9) with its byte count and checksum right, S0 first, S9 last;\n"
+     "the first bad line is named. Ctrl-C stops the transfer."},
     {"syslog", "[FILE]", 0, 1, CmdSyslog,
      "Save the device's system log (scrambled) into FILE, by default\n"
      "Ovra_syslog_YYYYmmdd_HHMMSS.bin here. Prints \"N bytes in FILE\".\n"
+     "Exit 1 (the file kept) when bytes after a zero byte in a line were left\n"
+     "out, the log did not end within 10 minutes, or the device went away.\n"
      "An existing FILE is replaced only with --force."},
     {"rescue", "[FILE]", 0, 1, CmdRescue,
      "Save the most recently received fax as a TIFF file, by default the\n"
      "name the device's history gives, here. Prints \"N bytes in FILE\".\n"
-     "Exit 1 when fewer bytes came than announced. An existing FILE is\n"
-     "replaced only with --force."},
+     "Exit 1 when fewer or more bytes came than announced (the file kept,\n"
+     "maybe damaged), or when the length line is not a whole number (no file).\n"
+     "An existing FILE is replaced only with --force."},
     {"decode", "FILE", 1, 1, CmdDecode,
      "Decode a saved system log; the text goes next to it with the ending\n"
      ".txt. Prints the text file's path. Needs no device. An existing text\n"
@@ -89,7 +94,7 @@ const CommandSpec kCommands[] = {
     {"console", "", 0, 0, CmdConsole,
      "Send each line of standard input to the device and print the device's\n"
      "lines with a \"HH:MM:SS \" stamp. Ends at the end of the input (after the\n"
-     "device has been quiet for a second) or on Ctrl-C."},
+     "device has been quiet for a second) or on Ctrl-C, SIGTERM or SIGHUP."},
 };
 
 void PrintHelp(std::FILE* to) {
@@ -127,7 +132,13 @@ void PrintHelp(std::FILE* to) {
         "\n"
         "Output: stdout carries results only (UTF-8). Messages go to stderr, one\n"
         "per line, in the device tool's own (Japanese) wording. Control characters\n"
-        "in text from the device or a file are shown as \\xNN.\n"
+        "in text from the device or a file, and in paths and arguments repeated in\n"
+        "messages, are shown as \\xNN.\n"
+        "\n"
+        "Signals: Ctrl-C, SIGTERM and SIGHUP stop a command at its next wait\n"
+        "(within a second); the port is restored and released, no unfinished\n"
+        "file is kept, and ovractl ends killed by the signal. A second one ends\n"
+        "it at once, the port restored all the same.\n"
         "\n"
         "Files: output files are written completely beside their target and then\n"
         "put in its place; new ones are readable by their owner only. An existing\n"
