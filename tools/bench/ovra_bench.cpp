@@ -562,7 +562,9 @@ void BenchBulk() {
     }
     StopSim(sim);
 
-    const double readBare = static_cast<double>(dump.size()) / PlainPtyRate(dump.size(), true);
+    // The pseudo-terminal's own rate, taken over a mebibyte: over the dump's
+    // few hundred bytes it would be the writer thread's start-up.
+    const double readBare = static_cast<double>(dump.size()) / PlainPtyRate(1 << 20, true);
     const double writeBare = static_cast<double>(writeBytes) / PlainPtyRate(writeBytes, false);
     Add({"bulk",
          Fmt("settings read, %.0f bytes (plain client)", static_cast<double>(dump.size())) +
