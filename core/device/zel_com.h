@@ -41,7 +41,7 @@ public:
     // keeps the lowest-numbered one whose answer to "?" holds "ZEL";
     // otherwise it tells the user "Ovraに接続できません。" (and names the
     // ports refused, with why: no permission, in use, not a terminal) and
-    // gives false with no port open.
+    // gives false with no port open (told nothing when the user stopped it).
     // Every port that opens is asked at once, each with its own 5 units, so
     // discovery takes one probe's time however many ports stay silent; the
     // ports above the device are asked too.

@@ -20,6 +20,7 @@ TEST_F(StopRequestTest, EveryWaitEndsSoonAfterTheStopRequest) {
         Device device;
         // Runs the wait; true when it gave what a failed wait gives.
         std::function<bool(CZelCom&)> run;
+        std::uint64_t stopAt = kStopAt;
     } cases[] = {
         {"reply to erase (50 units)", Trickle, [](CZelCom& c) { return c.Transact("erase", 50).empty(); }},
         {"end of the bulk write (5000 units)", Silent, [](CZelCom& c) { return !c.ExpectReply("x", "OK", 5000); }},
@@ -34,6 +35,14 @@ TEST_F(StopRequestTest, EveryWaitEndsSoonAfterTheStopRequest) {
              int length = 0;
              return !c.ReadLineCrLf(buffer, length);
          }},
+        {"discovery, the device silent", Silent,
+         [](CZelCom& c) {
+             c.SetOnlyPort("COM1");
+             const bool found = c.Connect();
+             c.SetOnlyPort("");
+             return !found;
+         },
+         300}, // within its 5 units; "cannot connect" is not told
         {"a raw block", Trickle,
          [](CZelCom& c) {
              char block[CCom::kBlockSize];
@@ -43,12 +52,12 @@ TEST_F(StopRequestTest, EveryWaitEndsSoonAfterTheStopRequest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::uint64_t start = clock.Now();
-        ui.stopRequested = [this, start] { return clock.Now() >= start + kStopAt; };
+        ui.stopRequested = [this, start, &c] { return clock.Now() >= start + c.stopAt; };
         for (std::uint64_t t = 100; c.device != Silent && t < 60000; t += 100)
             line.At(start + t, c.device == Trickle ? "z" : t % 300 == 0 ? "System check\r\n" : "");
         EXPECT_TRUE(c.run(com));
-        EXPECT_GE(Since(start), kStopAt);
-        EXPECT_LE(Since(start), kStopAt + CCom::kStopCheckMs);
+        EXPECT_GE(Since(start), c.stopAt);
+        EXPECT_LE(Since(start), c.stopAt + CCom::kStopCheckMs);
         EXPECT_TRUE(ui.Boxes().empty()); // the stop is not told as a failure of the device
         // Nothing more goes to the device once stop is asked for.
         line.ClearWritten();
