@@ -69,17 +69,22 @@ const CommandSpec kCommands[] = {
      "Ctrl-C)."},
     {"firmware", "FILE", 1, 1, CmdFirmware,
      "Replace the firmware with the S-record FILE (asks for confirmation),\n"
-     "then wait for the restart and clear the receive history. Ctrl-C stops\n"
-     "the transfer."},
+     "then wait for the restart and clear the receive history. The whole file\n"
+     "is checked first: every line a record the device takes (S0, S1-S3,\n"
+     "S5/S6, S9) with its byte count and checksum right, S0 first, S9 last;\n"
+     "the first bad line is named. Ctrl-C stops the transfer."},
     {"syslog", "[FILE]", 0, 1, CmdSyslog,
      "Save the device's system log (scrambled) into FILE, by default\n"
      "Ovra_syslog_YYYYmmdd_HHMMSS.bin here. Prints \"N bytes in FILE\".\n"
+     "Exit 1 (the file kept) when bytes after a zero byte in a line were left\n"
+     "out, the log did not end within 10 minutes, or the device went away.\n"
      "An existing FILE is replaced only with --force."},
     {"rescue", "[FILE]", 0, 1, CmdRescue,
      "Save the most recently received fax as a TIFF file, by default the\n"
      "name the device's history gives, here. Prints \"N bytes in FILE\".\n"
-     "Exit 1 when fewer bytes came than announced. An existing FILE is\n"
-     "replaced only with --force."},
+     "Exit 1 when fewer or more bytes came than announced (the file kept,\n"
+     "maybe damaged), or when the length line is not a whole number (no file).\n"
+     "An existing FILE is replaced only with --force."},
     {"decode", "FILE", 1, 1, CmdDecode,
      "Decode a saved system log; the text goes next to it with the ending\n"
      ".txt. Prints the text file's path. Needs no device. An existing text\n"
@@ -87,7 +92,7 @@ const CommandSpec kCommands[] = {
     {"console", "", 0, 0, CmdConsole,
      "Send each line of standard input to the device and print the device's\n"
      "lines with a \"HH:MM:SS \" stamp. Ends at the end of the input (after the\n"
-     "device has been quiet for a second) or on Ctrl-C."},
+     "device has been quiet for a second) or on Ctrl-C, SIGTERM or SIGHUP."},
 };
 
 void PrintHelp(std::FILE* to) {
@@ -127,7 +132,13 @@ void PrintHelp(std::FILE* to) {
         "\n"
         "Output: stdout carries results only (UTF-8). Messages go to stderr, one\n"
         "per line, in the device tool's own (Japanese) wording. Control characters\n"
-        "in text from the device or a file are shown as \\xNN.\n"
+        "in text from the device or a file, and in paths and arguments repeated in\n"
+        "messages, are shown as \\xNN.\n"
+        "\n"
+        "Signals: Ctrl-C, SIGTERM and SIGHUP stop a command at its next wait\n"
+        "(within a second); the port is restored and released, no unfinished\n"
+        "file is kept, and ovractl ends killed by the signal. A second one ends\n"
+        "it at once, the port restored all the same.\n"
         "\n"
         "Files: output files are written completely beside their target and then\n"
         "put in its place; new ones are readable by their owner only. An existing\n"
@@ -180,9 +191,13 @@ void PrintHelp(std::FILE* to) {
         to);
 }
 
+// A word of the command line as ovractl repeats it: its control
+// characters (and bytes that are not UTF-8) shown as \xNN.
+std::string Shown(const std::string& word) { return TerminalUi::VisibleControls(word, false); }
+
 // Tells what is wrong with the command line; gives the exit status for it.
-int Usage(const char* problem) {
-    std::fprintf(stderr, "ovractl: %s\nTry 'ovractl --help'.\n", problem);
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "ovractl: %s\nTry 'ovractl --help'.\n", problem.c_str());
     return kExitUsage;
 }
 
@@ -199,7 +214,7 @@ bool Discover(CliContext& ctx) { return ctx.com.Connect(); }
 
 bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932) {
     if (!platform::IsStorableText(utf8)) {
-        ctx.ui.Note("ovractl: \"" + utf8 + "\" has characters the device cannot store (CP932)");
+        ctx.ui.Note("ovractl: \"" + Shown(utf8) + "\" has characters the device cannot store (CP932)");
         return false;
     }
     cp932 = platform::Utf8ToCp932(utf8);
@@ -209,16 +224,16 @@ bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp93
 bool RequireReadableFile(CliContext& ctx, const std::string& path) {
     const platform::FileStatus file = platform::LookAtFile(path);
     if (!file.Exists() || !file.readable) {
-        ctx.ui.Note("ovractl: " + path + ": " + file.error);
+        ctx.ui.Note("ovractl: " + Shown(path) + ": " + file.error);
         return false;
     }
     if (file.kind == platform::FileStatus::Kind::Folder) {
-        ctx.ui.Note("ovractl: " + path + ": is a folder");
+        ctx.ui.Note("ovractl: " + Shown(path) + ": is a folder");
         return false;
     }
     // A device or a pipe would never end (or never begin).
     if (!file.IsRegular()) {
-        ctx.ui.Note("ovractl: " + path + ": not a regular file");
+        ctx.ui.Note("ovractl: " + Shown(path) + ": not a regular file");
         return false;
     }
     return true;
@@ -263,7 +278,7 @@ bool ParseOptions(const std::vector<std::string>& words, Options& options, std::
             ++next;
             return true;
         } else if (w.size() > 1 && w[0] == '-') {
-            Usage(("unknown option " + w).c_str());
+            Usage("unknown option " + Shown(w));
             return false;
         } else {
             return true;
@@ -301,9 +316,9 @@ const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_
 int UnknownCommand(const std::string& word) {
     for (const auto& c : kCommands) {
         const auto [first, second] = NameWords(c);
-        if (!second.empty() && word == first) return Usage(("'" + word + "' needs one of its subcommands").c_str());
+        if (!second.empty() && word == first) return Usage("'" + Shown(word) + "' needs one of its subcommands");
     }
-    return Usage(("unknown command '" + word + "'").c_str());
+    return Usage("unknown command '" + Shown(word) + "'");
 }
 
 } // namespace
@@ -330,15 +345,28 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    TerminalUi ui(options.yes, options.verbose);
-    ui.AllowReplace(options.force);
-    CZelCom com;
-    com.SetPortOpener(platform::SystemPorts());
-    static_cast<CCom&>(com).SetClock(platform::SystemClock()); // CZelCom::SetClock is the device clock
-    com.SetUserInterface(ui);
-    if (!options.port.empty()) com.SetOnlyPort(options.port);
-    com.m_bVerifyWrites = !options.noVerify;
+    // Ctrl-C, SIGTERM and SIGHUP stop the command at its next wait; it then
+    // unwinds like any failure, so the port is restored and released and no
+    // unfinished file is left.
+    platform::CatchInterrupt();
+    int status = kExitFailed;
+    {
+        TerminalUi ui(options.yes, options.verbose);
+        ui.AllowReplace(options.force);
+        CZelCom com;
+        com.SetPortOpener(platform::SystemPorts());
+        static_cast<CCom&>(com).SetClock(platform::SystemClock()); // CZelCom::SetClock is the device clock
+        com.SetUserInterface(ui);
+        if (!options.port.empty()) com.SetOnlyPort(options.port);
+        com.m_bVerifyWrites = !options.noVerify;
 
-    CliContext ctx{com, ui, std::move(args)};
-    return command->run(ctx);
+        CliContext ctx{com, ui, std::move(args)};
+        status = command->run(ctx);
+        if (platform::InterruptRequested())
+            ui.Note(std::string("ovractl: stopped (") + platform::InterruptName() +
+                    "); the port is released, no unfinished file is kept");
+    }
+    std::fflush(nullptr);
+    platform::EndAsInterrupted();
+    return platform::InterruptRequested() ? kExitFailed : status;
 }

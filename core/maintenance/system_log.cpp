@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -107,32 +108,59 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     com.WriteString("logread\r");
     char line[CCom::kLineBufferSize];
     int length = 0;
-    // A line is kept up to its first zero byte.
-    auto writeLine = [&](std::size_t limit) {
-        std::string text = LineText(line, limit);
+    // A line is kept up to its first zero byte; what follows it is counted.
+    auto writeLine = [&](std::size_t size) {
+        std::string text = LineText(line, size);
+        result.droppedBytes += size - text.size();
         Scramble(text.data(), text.size());
         out.Write(text);
         result.logBytes += text.size();
     };
+    const std::uint64_t deadline = com.Clock().TickMs() + kSystemLogLimitMs;
+    bool timedOut = false;
     for (;;) {
         length = 0;
         line[0] = '\0';
-        if (!com.ReadLineCrLf(line, length)) break;
-        writeLine(sizeof line);
+        if (com.Clock().TickMs() >= deadline) {
+            timedOut = true;
+            break;
+        }
+        if (!com.ReadLineCrLf(line, length, deadline)) {
+            // A line cut by the deadline is kept with the rest, as one cut by silence.
+            timedOut = com.Clock().TickMs() >= deadline;
+            break;
+        }
+        // The bytes of the line: through the LF, or the 257 of a piece.
+        writeLine(std::min(sizeof line - 1, static_cast<std::size_t>(length) + 1));
+    }
+    if (com.StopRequested()) {
+        out.Abandon();
+        window.Close();
+        result.outcome = SystemLogResult::Outcome::Stopped;
+        return result;
     }
     // One second of silence ends the log; a port closed under the loop means
     // the device went away. Either way keep what came: a last line without
     // CR LF is still part of the log.
     const bool gone = !com.IsOpen();
-    if (length > 0) writeLine(std::min(sizeof line, static_cast<std::size_t>(length)));
+    if (length > 0) writeLine(std::min(sizeof line - 1, static_cast<std::size_t>(length)));
 
     if (!out.Commit()) {
         window.CloseAndTell(WithReason("システムログ出力が保存できません", out.Error()));
         result.outcome = SystemLogResult::Outcome::FileError;
-    } else if (gone) {
-        window.CloseAndTell(
-            J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
-              "受信できた分を指定のフォルダに保存しました。"));
+    } else if (gone || timedOut) {
+        window.CloseAndTell(J(gone ? "Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
+                                     "受信できた分を指定のフォルダに保存しました。"
+                                   : "システムログが終わらないため、途中で受信を打ち切りました。\r\n"
+                                     "受信できた分を指定のフォルダに保存しました。"));
+        result.outcome = SystemLogResult::Outcome::Incomplete;
+    } else if (result.droppedBytes > 0) {
+        char text[300];
+        std::snprintf(text, sizeof text,
+                      "システムログ出力が完了し、指定のフォルダに保存しましたが、"
+                      "ゼロバイトを含む行があったため %llu バイトを保存できませんでした。",
+                      static_cast<unsigned long long>(result.droppedBytes));
+        window.CloseAndTell(J(text));
         result.outcome = SystemLogResult::Outcome::Incomplete;
     } else {
         window.CloseAndTell(J("システムログ出力が完了し、指定のフォルダに保存しました。"));

@@ -46,6 +46,38 @@ TEST(CliSafety, DeviceTextShowsItsControlCharactersAsEscapes) {
     }
 }
 
+// What ovractl repeats of its own input (paths, arguments, lines of a
+// command file) cannot drive the terminal either: control characters, and
+// bytes that are not UTF-8 (a lone 0x9b is the C1 CSI), appear as \xNN.
+TEST_F(CliTest, PathsArgumentsAndFileLinesShowTheirControlCharactersAsEscapes) {
+    StartDevice();
+    const std::string title = "\x1b]0;pwned\x07";
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        std::string input;
+        std::string shown; // in stderr
+        int exitCode;
+    } cases[] = {
+        // The console tells and goes on with the next line.
+        {"a console line the device cannot take", {"console"}, title + "\xF0\x9F\x98\x80\n",
+         "\"\\x1b]0;pwned\\x07\xF0\x9F\x98\x80\" has characters the device cannot store (CP932)", 0},
+        {"a missing file", {"settings", "write", title + ".txt"}, "", "\\x1b]0;pwned\\x07.txt: ", 1},
+        {"a missing firmware file", {"--yes", "firmware", title + ".mot"}, "", "\\x1b]0;pwned\\x07.mot", 1},
+        {"an unknown option", {"--\x1b[2J"}, "", "unknown option --\\x1b[2J", 2},
+        {"an unknown command", {"\x9b" "2J"}, "", "unknown command '\\x9b2J'", 2},
+        {"a serial number the device cannot take", {"serial", "set", "\x07\xE2\x98\x83"}, "", "\\x07", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CliResult r = Run(c.args, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_FALSE(HasRawControl(r.err)) << r.err;
+        EXPECT_EQ(r.err.find("\x9b" "2J"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(CliTest, VerboseOutputLeavesOutTheThreePasswords) {
     StartDevice();
     const std::string path = m_work.File("secrets.txt");

@@ -62,7 +62,7 @@ std::size_t CountLines(const std::string& text) {
 // The pieces of a firmware file: S0, `records` data lines, S9.
 std::string FirmwareFile(int records) {
     std::string text = "S00600004844521B\r\n";
-    for (int i = 0; i < records; ++i) text += "S1130000000102030405060708090A0B0C0D0E0F64\r\n";
+    for (int i = 0; i < records; ++i) text += "S1130000000102030405060708090A0B0C0D0E0F74\r\n";
     return text + "S9030000FC\r\n";
 }
 

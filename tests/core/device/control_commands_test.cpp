@@ -192,6 +192,28 @@ TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller) {
     EXPECT_FALSE(com.IsOpen());
 }
 
+// Each line gets a fresh allowance, but a device that keeps sending lines
+// without "OK" (a restart that never ends) does not hold the format for
+// ever: after two minutes it counts as unanswered.
+TEST_F(ControlCommandsTest, FormatGivesUpOnADeviceThatTalksOnWithoutOk) {
+    const std::string noReply = J("OvraのFaxデータ初期化要求の応答がありません。");
+    for (const bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet ? "quiet" : "interactive");
+        if (!com.IsOpen()) {
+            ASSERT_TRUE(com.Open("COM1"));
+        }
+        ui.events.clear();
+        const auto start = clock.Now();
+        for (std::uint64_t t = 250; t < 300000; t += 250) line.At(start + t, "System check\r\n");
+        EXPECT_EQ(com.FormatFaxData(quiet), CommandOutcome::NoReply);
+        EXPECT_GE(Since(start), 120000u);
+        EXPECT_LE(Since(start), 120100u);
+        EXPECT_FALSE(com.IsOpen());
+        EXPECT_EQ(ui.Boxes(), quiet ? Texts{noReply} : Texts{});
+        clock.Advance(300000);
+    }
+}
+
 TEST_F(ControlCommandsTest, FormatTextOver99BytesFailsSilentlyWithThePortOpen) {
     line.Reply(Repeat('.', 100), 500);
     EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::BadReply);
