@@ -7,6 +7,10 @@
 // handed to the user-interface services); paths are native (UTF-8 on Linux).
 struct FileDialogSpec {
     enum class Kind { Open, Save };
+    // Where the old program started the dialog. The desktop program starts
+    // the ProgramFolder and Desktop ones in the user's documents or the
+    // folder last used for the same kind of file, the Default one in the
+    // current folder (desktop/app/file_folders.h fills `folder`).
     enum class StartFolder { ProgramFolder, Desktop, Default };
     Kind kind = Kind::Open;
     std::string title;            // empty: the dialog's default title
@@ -14,6 +18,7 @@ struct FileDialogSpec {
     std::string proposedName;     // file name offered in the dialog
     std::string defaultExtension; // without dot; added to a name typed without one
     StartFolder startFolder = StartFolder::Default;
+    std::string folder;             // the folder the dialog shows first; empty: the current folder
     bool mustExist = false;         // open dialogs: the chosen file must exist
     bool askBeforeReplacing = true; // save dialogs: ask before an existing file is
                                     // replaced; off where the file is merged into

@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/device/user_interface.h"
+
+// Where the desktop program's file dialogs start: the user's documents
+// folder, then the folder where a file of the same kind (the filter's first
+// pattern: "*.mot", "*.bin", ...) was last chosen while the program runs, as
+// long as that folder is still there. The console's log save
+// (StartFolder::Default) starts in the current folder, where a program
+// started from its own folder finds its own folder.
+//
+// Wraps the front's user-interface services: every other service goes
+// through unchanged; a file dialog goes to the front with spec.folder set.
+class FileDialogFolders : public IUserInterface {
+public:
+    using FolderFn = std::function<std::string()>;
+    // `documents` names the user's documents folder (platform::DocumentsFolder
+    // unless a test gives another).
+    explicit FileDialogFolders(IUserInterface& front, FolderFn documents = {});
+
+    // The folder a dialog of `spec` starts in now ("" : the current folder).
+    std::string StartFolder(const FileDialogSpec& spec) const;
+
+    void Message(const std::string& text) override { m_front.Message(text); }
+    bool AskOkCancel(const std::string& text) override { return m_front.AskOkCancel(text); }
+    bool AskYesNo(const std::string& text) override { return m_front.AskYesNo(text); }
+    void ShowStatus(const std::string& text, bool showBox) override { m_front.ShowStatus(text, showBox); }
+    void PumpMessages() override { m_front.PumpMessages(); }
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override {
+        return m_front.ShowMessageWindow(line1, line2);
+    }
+
+private:
+    IUserInterface& m_front;
+    FolderFn m_documents;
+    std::map<std::string, std::string> m_last; // kind of file -> folder last chosen
+};
