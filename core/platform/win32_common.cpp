@@ -69,4 +69,13 @@ std::wstring WidePath(const std::string& path) {
     return L"\\\\?\\" + absolute;
 }
 
+std::string NarrowPath(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string path(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide.data(), size, path.data(), n, nullptr, nullptr);
+    return path;
+}
+
 } // namespace platform::win32
