@@ -3,10 +3,10 @@
 
 namespace platform {
 
-// The program's paths (std::string, as every file call of the core takes
-// them) beside the system's wide paths that a front gets from the system's
-// own dialogs. On Windows a path is kept in the encoding the platform files
-// give their wide calls; Linux has no wide paths of its own (UTF-8 both ways).
+// The program's paths (UTF-8 std::string, as every file call of the core
+// takes them) beside the wide paths of the system's own dialogs. On Windows
+// WidePath also lifts the length limit as the platform files do (see
+// win32_common.h); on Linux wchar_t holds a whole code point.
 std::wstring WidePath(const std::string& path);
 std::string PathFromWide(const std::wstring& wide);
 

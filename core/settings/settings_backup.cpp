@@ -16,6 +16,7 @@
 #include "core/settings/settings_file_ops.h"
 #include "core/settings/table_transfer.h"
 
+// Paths are UTF-8 on every system: fs::u8path takes them, u8string() gives them back.
 namespace fs = std::filesystem;
 
 namespace settings {
@@ -87,12 +88,12 @@ std::vector<Listed> ListedBackups(const std::string& serial) {
     const std::string serialName = BackupSerialName(serial);
     std::vector<Listed> found;
     std::error_code ec;
-    for (fs::directory_iterator it(BackupFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(fs::u8path(BackupFolder()), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().u8string();
         const auto parts = ParseBackupName(name, serialName);
         std::error_code fileError;
         if (!parts || !it->is_regular_file(fileError)) continue;
-        found.push_back({{name, it->path().string(), StampTime(parts->stamp)}, *parts});
+        found.push_back({{name, it->path().u8string(), StampTime(parts->stamp)}, *parts});
     }
     std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {
         if (a.parts.stamp != b.parts.stamp) return a.parts.stamp > b.parts.stamp;
@@ -120,7 +121,7 @@ std::string BackupBytes(const std::string (&table)[64]) {
 fs::path FreeBackupPath(const std::string& folder, const std::string& base) {
     std::error_code ec;
     for (int n = 1;; ++n) {
-        const fs::path path = folder + base + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
+        const fs::path path = fs::u8path(folder + base + (n > 1 ? "-" + std::to_string(n) : "") + ".txt");
         if (!fs::exists(path, ec)) return path;
     }
 }
@@ -128,7 +129,7 @@ fs::path FreeBackupPath(const std::string& folder, const std::string& base) {
 void RemoveOldBackups(const std::string& serial) {
     const std::vector<Listed> backups = ListedBackups(serial);
     std::error_code ec;
-    for (std::size_t i = kBackupsKept; i < backups.size(); ++i) fs::remove(backups[i].file.path, ec);
+    for (std::size_t i = kBackupsKept; i < backups.size(); ++i) fs::remove(fs::u8path(backups[i].file.path), ec);
 }
 
 std::string ShownSerial(const std::string& serial) { return serial.empty() ? J("（なし）") : serial; }
@@ -175,16 +176,16 @@ bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterf
     if (bytes.empty()) return fail(J("Ovraの設定値に改行などの保存できない文字が含まれています。"));
 
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    fs::create_directories(fs::u8path(folder), ec);
     if (ec) return fail(platform::Utf8ToCp932(ec.message()));
     // Backups hold passwords: the folder is the owner's alone.
-    fs::permissions(folder, fs::perms::owner_all, ec);
+    fs::permissions(fs::u8path(folder), fs::perms::owner_all, ec);
 
     const fs::path file = FreeBackupPath(folder, BackupSerialName(table[kItemSerialNumber]) + "_" + Stamp(now));
     std::string error;
     // A new file, the user's alone, written whole or not at all.
-    if (!platform::WriteFileSafely(file.string(), bytes, &error)) return fail(platform::Utf8ToCp932(error));
-    if (path) *path = file.string();
+    if (!platform::WriteFileSafely(file.u8string(), bytes, &error)) return fail(platform::Utf8ToCp932(error));
+    if (path) *path = file.u8string();
     RemoveOldBackups(table[kItemSerialNumber]);
     return true;
 }
@@ -243,7 +244,7 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
                                              J("）のものです。")
                                        : J("このファイルには製品連番がありません。")) +
                    J("\r\n名前のある設定項目だけを戻し、このOvraの製品連番と名前のない項目はそのままにします。"));
-    const std::string name = platform::Utf8ToCp932(fs::path(chosen).filename().string());
+    const std::string name = platform::Utf8ToCp932(fs::u8path(chosen).filename().u8string());
     if (!ui.AskOkCancel(J("Ovraの設定を ") + name + J(" の内容に戻します。\r\nよろしいですか？"))) return false;
 
     const SendResult result = WriteWholeTable(com, ui, table);
