@@ -22,6 +22,11 @@ bool IsClass(HWND hwnd, const wchar_t* name) {
 
 } // namespace
 
+void RegisterControlClasses() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
 std::wstring WindowText(HWND hwnd) {
     if (!hwnd) return {};
     const int length = GetWindowTextLengthW(hwnd);
