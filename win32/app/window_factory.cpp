@@ -9,6 +9,7 @@
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
 #include "win32/maintenance/console_window.h"
+#include "win32/pages/page_window.h"
 #include "win32/pages/setup_list_window.h"
 
 namespace win32 {
@@ -27,7 +28,10 @@ int Win32WindowFactory::RunModal(IWindowLogic& logic) {
         window = std::make_unique<ConsoleWindow>(logic, owner);
         break;
     default:
-        window = std::make_unique<DialogWindow>(logic, owner);
+        if (const int offset = PageWindow::OffsetOf(logic.DialogId()))
+            window = std::make_unique<PageWindow>(logic, owner, offset);
+        else
+            window = std::make_unique<DialogWindow>(logic, owner);
         break;
     }
     return window->RunModal();

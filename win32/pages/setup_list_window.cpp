@@ -8,6 +8,7 @@
 namespace win32 {
 
 void SetupListWindow::OnCreated() {
+    PageWindow::OnCreated();
     HWND list = Control(IDC_SETTINGS_LIST);
     if (!list) return;
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
