@@ -52,3 +52,10 @@ ovra_windows_test(test_maintenance core/maintenance/console_test.cpp core/mainte
                   core/maintenance/firmware_test.cpp core/maintenance/system_log_test.cpp)
 # The settings-file engine beside the system's profile functions.
 ovra_windows_test(test_private_profile_win32 core/settings/private_profile_win32_test.cpp)
+
+# The desktop program's windows (win32/): their templates and menus, and the
+# windows run in the test's own process.
+if(TARGET ovra_win32)
+  ovra_windows_test(test_win32 win32/dialog_template.cpp win32/templates_test.cpp)
+  target_link_libraries(test_win32 PRIVATE ovra_win32 ovra_win32_rc)
+endif()

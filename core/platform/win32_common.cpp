@@ -76,4 +76,6 @@ std::wstring WidePath(const std::string& path) {
     return L"\\\\?\\" + absolute;
 }
 
+std::string NarrowPath(const std::wstring& wide) { return WideToUtf8(wide); }
+
 } // namespace platform::win32

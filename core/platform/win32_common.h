@@ -31,5 +31,8 @@ std::string DosDeviceTarget(const std::string& name);
 // system's code page and paths longer than MAX_PATH: those are made absolute
 // and given the prefix "\\?\" that lifts the limit.
 std::wstring WidePath(const std::string& path);
+// A wide path from the system (a file dialog's choice) in the same encoding,
+// "\\?\" prefix and all as given.
+std::string NarrowPath(const std::wstring& wide);
 
 } // namespace platform::win32
