@@ -148,7 +148,12 @@ UserScript::~UserScript() {
 }
 
 UserScript& UserScript::Then(int dialog, Step step) {
-    m_steps.push_back({dialog, std::move(step)});
+    m_steps.push_back({dialog, std::move(step), {}});
+    return *this;
+}
+
+UserScript& UserScript::ThenWhen(int dialog, std::function<bool()> ready, Step step) {
+    m_steps.push_back({dialog, std::move(step), std::move(ready)});
     return *this;
 }
 
@@ -182,7 +187,8 @@ void UserScript::Poll() {
         m_lastPassed = hwnd;
         return;
     }
-    if (m_next < m_steps.size() && m_steps[m_next].dialog == dialog) {
+    if (m_next < m_steps.size() && m_steps[m_next].dialog == dialog &&
+        (!m_steps[m_next].ready || m_steps[m_next].ready())) {
         m_idleWindow = nullptr;
         seen.push_back(dialog);
         Window window(hwnd);

@@ -64,6 +64,9 @@ public:
     UserScript& operator=(const UserScript&) = delete;
 
     UserScript& Then(int dialog, Step step);
+    // A step that waits, with its window open, until `ready` holds (a load
+    // after a timer, a line the device has yet to send).
+    UserScript& ThenWhen(int dialog, std::function<bool()> ready, Step step);
     UserScript& Passing(int dialog);
 
     // The dialog IDs handed to steps or passed by, in order.
@@ -80,6 +83,7 @@ private:
     struct Entry {
         int dialog;
         Step step;
+        std::function<bool()> ready;
     };
     std::vector<Entry> m_steps;
     std::vector<int> m_passing;
