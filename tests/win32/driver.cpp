@@ -1,5 +1,7 @@
 #include "tests/win32/driver.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 

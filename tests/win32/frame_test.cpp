@@ -112,7 +112,8 @@ TEST_F(FrameTest, ButtonsRadiosCheckBoxesAndMenuCommandsGoToOnCommand) {
             w.Escape();
         });
     Run(logic);
-    EXPECT_EQ(logic.events, (std::vector<std::string>{"init", "command 1040", "command 1076", "command 1016", "cancel"}));
+    EXPECT_EQ(logic.events,
+              (std::vector<std::string>{"init", "command 1040", "command 1076", "command 1016", "cancel"}));
 
     ScriptedLogic console(IDD_DEBUG);
     UserScript consoleScript;
@@ -271,8 +272,9 @@ TEST_F(FrameTest, TextsFitTheirControlsAsShown) {
     for (int dialog : {IDD_ABOUTBOX, IDD_SETUP_GUIDE, IDD_LINE_SETUP1, IDD_LINE_SETUP2, IDD_SMTP_SETUP,
                        IDD_TRANS_MAIL_SETUP, IDD_REPORT_SETUP, IDD_SETUP_LIST, IDD_SETUP_WAIT, IDD_SETUP_POST,
                        IDD_FIRMUP, IDD_DEBUG, IDD_SERIAL_NO_EDIT}) {
-        HWND hwnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialog), nullptr,
-                                       [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        HWND hwnd = CreateDialogParamW(
+            GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialog), nullptr,
+            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
         ASSERT_NE(hwnd, nullptr) << dialog;
         for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             wchar_t className[32] = {};
@@ -293,8 +295,10 @@ TEST_F(FrameTest, TextsFitTheirControlsAsShown) {
             GetClientRect(child, &r);
             int room = r.right - r.left;
             const DWORD type = static_cast<DWORD>(style & BS_TYPEMASK);
-            if (isButton && type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) room -= MulDiv(20, dpi, 96);
-            else if (isButton) room -= MulDiv(8, dpi, 96);
+            if (isButton && type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)
+                room -= MulDiv(20, dpi, 96);
+            else if (isButton)
+                room -= MulDiv(8, dpi, 96);
             EXPECT_LE(size.cx, room) << "dialog " << dialog << ": \"" << win32::Narrow(text) << "\"";
             EXPECT_LE(size.cy, r.bottom - r.top) << "dialog " << dialog << ": \"" << win32::Narrow(text) << "\"";
         }
@@ -305,6 +309,127 @@ TEST_F(FrameTest, TextsFitTheirControlsAsShown) {
 TEST(UserInterface, FileDialogFiltersKeepTheirPairs) {
     EXPECT_EQ(win32::FileDialogFilter(J("Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||")),
               std::wstring(L"Ovraファーム(*.mot)\0*.mot\0全てのファイル(*.*)\0*.*\0\0", 40));
+}
+
+} // namespace
+
+namespace {
+
+// The top-level window of this thread titled `title` (a box, a message window).
+HWND FindThreadWindow(const wchar_t* title) {
+    struct Search {
+        const wchar_t* title;
+        HWND found;
+    } search{title, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (win32::WindowText(hwnd) != s->title || !IsWindowVisible(hwnd)) return TRUE;
+            s->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The text of a message box's message (the one static with text in it).
+std::string BoxMessage(HWND box) {
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = {};
+        GetClassNameW(child, className, 16);
+        if (lstrcmpiW(className, L"Static") == 0 && !win32::WindowText(child).empty())
+            text = win32::Narrow(win32::WindowText(child));
+    }
+    return text;
+}
+
+// Runs `step` on the box titled `title` once it is up, from the box's own
+// message loop.
+struct BoxStep {
+    static inline std::function<void(HWND)> step;
+    static inline const wchar_t* title = nullptr;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = FindThreadWindow(title);
+        if (!box || !step) return;
+        KillTimer(nullptr, id);
+        auto run = std::move(step);
+        step = nullptr;
+        run(box);
+    }
+    BoxStep(const wchar_t* boxTitle, std::function<void(HWND)> s) {
+        title = boxTitle;
+        step = std::move(s);
+        SetTimer(nullptr, 0, 10, &BoxStep::Tick);
+    }
+};
+
+TEST(UserInterface, BoxesCarryTheProgramNameAndTheTextAndAnswerAsClicked) {
+    win32::Win32UserInterface ui("OvraWin");
+    std::string message;
+    BoxStep ok(L"OvraWin", [&](HWND box) {
+        message = BoxMessage(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    ui.Message(J("Ovraに接続できません。"));
+    EXPECT_EQ(message, "Ovraに接続できません。");
+
+    BoxStep yes(L"OvraWin", [&](HWND box) {
+        message = BoxMessage(box);
+        EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
+        EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
+        PostMessageW(box, WM_COMMAND, IDYES, 0);
+    });
+    EXPECT_TRUE(ui.AskYesNo(J("メール送信の動作確認をします。\r\nよろしいですか？")));
+    EXPECT_EQ(message, "メール送信の動作確認をします。\r\nよろしいですか？");
+
+    BoxStep cancel(L"OvraWin", [&](HWND box) {
+        EXPECT_NE(GetDlgItem(box, IDCANCEL), nullptr);
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(ui.AskOkCancel(J("続けますか？")));
+}
+
+TEST(UserInterface, MessageWindowsShowTheirLinesUntilTheOperationEnds) {
+    win32::RegisterControlClasses();
+    win32::Win32UserInterface ui("OvraWin");
+    {
+        auto window = ui.ShowMessageWindow(J("ただいま起動中です。"), J("しばらくお待ちください・・・"));
+        HWND shown = FindThreadWindow(L"メッセージ");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(win32::Narrow(win32::WindowText(GetDlgItem(shown, IDC_MESSAGE_TEXT1))), "ただいま起動中です。");
+        EXPECT_EQ(win32::Narrow(win32::WindowText(GetDlgItem(shown, IDC_MESSAGE_TEXT2))),
+                  "しばらくお待ちください・・・");
+        EXPECT_FALSE(GetWindowLongPtrW(shown, GWL_STYLE) & WS_SYSMENU); // no close box
+    }
+    EXPECT_EQ(FindThreadWindow(L"メッセージ"), nullptr);
+    {
+        auto window = ui.ShowMessageWindow(J("Ｏｖｒａの再起動を待っています・・・"));
+        HWND shown = FindThreadWindow(L"メッセージ");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(win32::Narrow(win32::WindowText(GetDlgItem(shown, IDC_MESSAGE_TEXT1))),
+                  "Ｏｖｒａの再起動を待っています・・・");
+        EXPECT_EQ(GetDlgItem(shown, IDC_MESSAGE_TEXT2), nullptr);
+    }
+}
+
+TEST(UserInterface, FileDialogProposesTheNameUnderTheTitle) {
+    win32::Win32UserInterface ui("OvraWin");
+    FileDialogSpec spec;
+    spec.kind = FileDialogSpec::Kind::Open;
+    spec.title = J("Ovra本体のファームファイルを指定。");
+    spec.filter = J("Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||");
+    spec.proposedName = "ovrafirm.mot";
+    spec.defaultExtension = "mot";
+    spec.mustExist = true;
+    bool seen = false;
+    BoxStep cancel(L"Ovra本体のファームファイルを指定。", [&](HWND dialog) {
+        seen = true;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(ui.ChooseFile(spec), std::nullopt);
+    EXPECT_TRUE(seen);
 }
 
 } // namespace

@@ -53,12 +53,27 @@ public:
             int k;
             const char* v;
         } valid[] = {
-            {kItemFaxId, "06-6000-0000"},   {kItemFaxIdKind, "0"},        {kItemSmtpAccount, "user01"},
-            {kItemSmtpPassword, "pass"},    {kItemSmtpServer, "smtp.x.jp"}, {kItemSenderAddress, "fax@x.jp"},
-            {kItemForwardAddress1, "a@x.jp"}, {kItemForwardAddress2, ""},     {kItemNotifyAddress, ""},
-            {kItemReportAddress, "r@x.jp"}, {kItemReportHour, "9"},        {kItemReportMinute, "30"},
-            {kItemRingCount, "2"},          {kItemSpeaker, "1"},           {kItemSmtpPort, "587"},
+            {kItemFaxId, "06-6000-0000"},
+            {kItemFaxIdKind, "0"},
+            {kItemSmtpAccount, "user01"},
+            {kItemSmtpPassword, "pass"},
+            {kItemSmtpServer, "smtp.x.jp"},
+            {kItemSenderAddress, "fax@x.jp"},
+            {kItemForwardAddress1, "a@x.jp"},
+            {kItemForwardAddress2, ""},
+            {kItemNotifyAddress, ""},
+            {kItemReportAddress, "r@x.jp"},
+            {kItemReportHour, "9"},
+            {kItemReportMinute, "30"},
+            {kItemRingCount, "2"},
+            {kItemSpeaker, "1"},
+            {kItemSmtpPort, "587"},
             {kItemSerialNumber, "SN-0042"},
+            {kItemSenderName, "Ovra"},
+            {kItemSmtpAuth, "1"},
+            {kItemForwardOn, "1"},
+            {kItemReportOn, "1"},
+            {kItemLineKind, "0"},
         };
         for (const auto& v : valid) table[v.k] = v.v;
         for (int k = kItemReportMonday; k <= kItemReportSunday; ++k) table[k] = k == kItemReportMonday ? "1" : "0";
@@ -99,7 +114,8 @@ private:
             return "";
         }
         if (text.compare(0, 2, "T=") == 0) return "OK\r\n";
-        if (text == "testmail") return "connect smtp.x.jp\r\nsend r@x.jp\r\nResult:0\r\n" + J("RING 待機中・・・") + "\r\n";
+        if (text == "testmail")
+            return "connect smtp.x.jp\r\nsend r@x.jp\r\nResult:0\r\n" + J("RING 待機中・・・") + "\r\n";
         if (text == "[38]?") return "[38]=" + table[kItemSerialNumber] + "\r\n";
         if (text.compare(0, 5, "[38]=") == 0) {
             table[kItemSerialNumber] = text.substr(5);
@@ -124,7 +140,7 @@ protected:
         com.SetUserInterface(ui);
         ports.Add("COM1", line, "COM1");
         ui.SetScript(&boxes);
-        store.DefineItems(settings::EmptyProfile());
+        store.DefineItems(EmptyProfile());
     }
 
     // The device's table read, as after the start-up load.
@@ -174,13 +190,13 @@ TEST_F(WindowsTest, EveryLogicFindsItsControlsOnItsTemplate) {
     TransMailSetupLogic trans(ctx);
     ReportSetupLogic report(ctx);
     SetupListLogic list(ctx);
-    SetupWaitLogic wait(ctx);
+    SetupWaitLogic wait;
     TransMailTestLogic mailTest(ctx);
     FirmupLogic firmup(ctx, "x.mot");
     DebugLogic console(ctx);
     SerialNoEditLogic serial(ctx);
     OvraWinLogic main(ctx);
-    const IWindowLogic* logics[] = {&about, &guide, &post,  &line1,    &line2,  &smtp,   &trans, &report,
+    const IWindowLogic* logics[] = {&about, &guide, &post,     &line1,  &line2,   &smtp,   &trans, &report,
                                     &list,  &wait,  &mailTest, &firmup, &console, &serial, &main};
     for (const IWindowLogic* logic : logics) {
         const auto t = LoadDialogTemplate(logic->DialogId());
@@ -198,11 +214,12 @@ TEST_F(WindowsTest, MainWindowLoadsAtStartThenTheNavigatorGoesForwardAndBackToTh
     clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
     OvraWinLogic main(ctx);
     UserScript user;
-    user.ThenWhen(IDD_OVRAWIN_DIALOG, [this] { return store.m_bSettingsLoaded; },
-                  [](Window& w) {
-                      EXPECT_EQ(w.Title(), TXT_MAIN_CAPTION);
-                      w.Menu(ID_SETUP_NAVI);
-                  })
+    user.ThenWhen(
+            IDD_OVRAWIN_DIALOG, [this] { return store.m_bSettingsLoaded; },
+            [](Window& w) {
+                EXPECT_EQ(w.Title(), TXT_MAIN_CAPTION);
+                w.Menu(ID_SETUP_NAVI);
+            })
         .Then(IDD_SETUP_GUIDE, [](Window& w) { w.Enter(); })
         .Then(IDD_LINE_SETUP1,
               [](Window& w) {
@@ -266,10 +283,10 @@ TEST_F(WindowsTest, MainWindowLoadsAtStartThenTheNavigatorGoesForwardAndBackToTh
             w.Close();
         });
     EXPECT_EQ(windows.RunModal(main), 0);
-    EXPECT_EQ(user.seen, (std::vector<int>{IDD_OVRAWIN_DIALOG, IDD_SETUP_GUIDE, IDD_LINE_SETUP1, IDD_LINE_SETUP2,
-                                           IDD_LINE_SETUP1, IDD_LINE_SETUP2, IDD_SMTP_SETUP, IDD_TRANS_MAIL_SETUP,
-                                           IDD_REPORT_SETUP, IDD_SETUP_LIST, IDD_SETUP_WAIT, IDD_SETUP_POST,
-                                           IDD_OVRAWIN_DIALOG}));
+    EXPECT_EQ(user.seen,
+              (std::vector<int>{IDD_OVRAWIN_DIALOG, IDD_SETUP_GUIDE, IDD_LINE_SETUP1, IDD_LINE_SETUP2, IDD_LINE_SETUP1,
+                                IDD_LINE_SETUP2, IDD_SMTP_SETUP, IDD_TRANS_MAIL_SETUP, IDD_REPORT_SETUP, IDD_SETUP_LIST,
+                                IDD_SETUP_WAIT, IDD_SETUP_POST, IDD_OVRAWIN_DIALOG}));
     EXPECT_TRUE(device.Got("T=31,03,07,09,05,03"));
     EXPECT_EQ(device.table[kItemFaxId], "03-1234-5678");
     EXPECT_EQ(device.table[kItemRingCount], "5");
@@ -299,20 +316,20 @@ TEST_F(WindowsTest, SinglePageChecksItsFieldsThenBackFromTheListAndCancelRevertE
                   w.Click(IDC_PORT_25);
                   w.Enter();
               })
-        .Then(IDD_SETUP_LIST,
-              [](Window& w) {
-                  EXPECT_TRUE(w.Enabled(IDC_BACK));
-                  EXPECT_EQ(w.Text(IDC_TITLE1), "【設定内容の一覧表示と適用】 → 設定完了");
-                  EXPECT_EQ(Marked(w), (std::vector<std::string>{"(更新) メールアカウント名", "(更新) SMTPポート番号"}));
-                  w.Click(IDC_BACK);
-              })
-        .Then(IDD_SMTP_SETUP,
-              [](Window& w) {
-                  EXPECT_EQ(w.Text(IDC_SMTP_ACCOUNT), "user02");
-                  EXPECT_TRUE(w.Checked(IDC_PORT_25));
-                  EXPECT_FALSE(w.Checked(IDC_PORT_587));
-                  w.Escape();
-              });
+        .Then(
+            IDD_SETUP_LIST,
+            [](Window& w) {
+                EXPECT_TRUE(w.Enabled(IDC_BACK));
+                EXPECT_EQ(w.Text(IDC_TITLE1), "【設定内容の一覧表示と適用】 → 設定完了");
+                EXPECT_EQ(Marked(w), (std::vector<std::string>{"(更新) メールアカウント名", "(更新) SMTPポート番号"}));
+                w.Click(IDC_BACK);
+            })
+        .Then(IDD_SMTP_SETUP, [](Window& w) {
+            EXPECT_EQ(w.Text(IDC_SMTP_ACCOUNT), "user02");
+            EXPECT_TRUE(w.Checked(IDC_PORT_25));
+            EXPECT_FALSE(w.Checked(IDC_PORT_587));
+            w.Escape();
+        });
     pages::RunSinglePage(ctx, IDD_SMTP_SETUP);
     EXPECT_EQ(Shown(), std::vector<std::string>{"メールアカウント名を入力してください。"});
     EXPECT_EQ(Work(kItemSmtpAccount), "user01");
@@ -324,8 +341,7 @@ TEST_F(WindowsTest, ListRefusesAWrongValueThenAppliesFromTheMenuEntry) {
     Loaded();
     Work(kItemReportHour) = "24";
     UserScript user;
-    user.Then(IDD_SETUP_LIST, [](Window& w) { w.Click(IDOK); })
-        .Then(IDD_SETUP_LIST, [](Window& w) { w.Escape(); });
+    user.Then(IDD_SETUP_LIST, [](Window& w) { w.Click(IDOK); }).Then(IDD_SETUP_LIST, [](Window& w) { w.Escape(); });
     pages::RunSetupList(ctx);
     EXPECT_EQ(Shown(), std::vector<std::string>{"通信レポート時刻の時間の設定値が間違っています。"});
     EXPECT_EQ(Work(kItemReportHour), "9"); // cancel reverted it
@@ -368,6 +384,9 @@ protected:
         line.Reply("Please send S-Recode.\r\n");
         line.Device([this](const std::string& l) -> std::string {
             records.push_back(l);
+            // The line's pace: the transfer pumps the window's messages
+            // between lines, and a user acts only when time passes.
+            if (records.size() % 50 == 0) Sleep(20);
             if (l.find("S9") != std::string::npos) return "Complete\r\nreset\r\n";
             return records.size() % 100 == 0 ? "." : "";
         });
@@ -383,8 +402,11 @@ TEST_F(FirmwareWindowTest, TransferShowsItsProgressAndEndsWithOk) {
     std::vector<std::pair<std::string, int>> seen;
     UserScript user;
     // Steps run while the transfer pumps the window's messages.
-    user.ThenWhen(IDD_FIRMUP, [this] { return records.size() >= 150; },
-                  [&seen](Window& w) { seen.push_back({w.Text(IDC_FIRMUP_STATUS), w.Progress(IDC_FIRMUP_PROGRESS)}); });
+    user.ThenWhen(
+        IDD_FIRMUP, [this] { return records.size() >= 150; },
+        [&seen](Window& w) {
+            seen.push_back({w.Text(IDC_FIRMUP_STATUS), w.Progress(IDC_FIRMUP_PROGRESS)});
+        });
     EXPECT_EQ(windows.RunModal(firmup), IDOK);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, "Ovraファームを更新中・・。(00100/00250)");
@@ -398,12 +420,13 @@ TEST_F(FirmwareWindowTest, StopButtonEndsTheTransferAndSaysSo) {
     InstallFirmwareDevice();
     FirmupLogic firmup(ctx, WriteMot(dir.File("ovrafirm.mot"), 2000));
     UserScript user;
-    user.ThenWhen(IDD_FIRMUP, [this] { return records.size() >= 120; },
-                  [](Window& w) { w.Click(IDC_FIRMUP_STOP); });
+    user.ThenWhen(
+        IDD_FIRMUP, [this] { return records.size() >= 120; }, [](Window& w) { w.Click(IDC_FIRMUP_STOP); });
     EXPECT_EQ(windows.RunModal(firmup), IDCANCEL);
     EXPECT_LT(records.size(), 2002u);
-    EXPECT_EQ(Shown(), std::vector<std::string>{"更新ファイルの転送を中断しました。\r\nOvraファーム更新をキャンセルします。"
-                                                "\r\nOvraを再起動して下さい。"});
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{"更新ファイルの転送を中断しました。\r\nOvraファーム更新をキャンセルします。"
+                                       "\r\nOvraを再起動して下さい。"});
 }
 
 TEST_F(WindowsTest, AboutBoxOpensTheConsoleWhichSendsCommandsAndWritesTheSerialNumber) {
@@ -426,16 +449,16 @@ TEST_F(WindowsTest, AboutBoxOpensTheConsoleWhichSendsCommandsAndWritesTheSerialN
                   w.Enter();
               })
         // The answer comes in with the next polls.
-        .ThenWhen(IDD_DEBUG,
-                  [] {
-                      HWND console = win32::DialogWindow::ActiveHandle();
-                      return console && SendDlgItemMessageW(console, IDC_CONSOLE_OUTPUT, LB_GETCOUNT, 0, 0) > 0;
-                  },
-                  [](Window& w) {
-                      EXPECT_EQ(w.Lines(IDC_CONSOLE_OUTPUT),
-                                std::vector<std::string>{"09:05:03 Version 1.3 (console)"});
-                      w.Menu(ID_CONSOLE_SERIAL_NO);
-                  })
+        .ThenWhen(
+            IDD_DEBUG,
+            [] {
+                HWND console = win32::DialogWindow::ActiveHandle();
+                return console && SendDlgItemMessageW(console, IDC_CONSOLE_OUTPUT, LB_GETCOUNT, 0, 0) > 0;
+            },
+            [](Window& w) {
+                EXPECT_EQ(w.Lines(IDC_CONSOLE_OUTPUT), std::vector<std::string>{"09:05:03 Version 1.3 (console)"});
+                w.Menu(ID_CONSOLE_SERIAL_NO);
+            })
         .Then(IDD_SERIAL_NO_EDIT,
               [](Window& w) {
                   EXPECT_EQ(w.Text(IDC_SERIAL_NO), "SN-0042");

@@ -1,6 +1,7 @@
 #include "win32/app/window_factory.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <memory>
@@ -18,15 +19,9 @@ int Win32WindowFactory::RunModal(IWindowLogic& logic) {
     HWND owner = DialogWindow::ActiveHandle();
     std::unique_ptr<DialogWindow> window;
     switch (logic.DialogId()) {
-    case IDD_OVRAWIN_DIALOG:
-        window = std::make_unique<MainWindow>(logic, owner);
-        break;
-    case IDD_SETUP_LIST:
-        window = std::make_unique<SetupListWindow>(logic, owner);
-        break;
-    case IDD_DEBUG:
-        window = std::make_unique<ConsoleWindow>(logic, owner);
-        break;
+    case IDD_OVRAWIN_DIALOG: window = std::make_unique<MainWindow>(logic, owner); break;
+    case IDD_SETUP_LIST: window = std::make_unique<SetupListWindow>(logic, owner); break;
+    case IDD_DEBUG: window = std::make_unique<ConsoleWindow>(logic, owner); break;
     default:
         if (const int offset = PageWindow::OffsetOf(logic.DialogId()))
             window = std::make_unique<PageWindow>(logic, owner, offset);

@@ -1,6 +1,7 @@
 #include "win32/frame/win32_user_interface.h"
 
 #include <windows.h>
+
 #include <commdlg.h>
 
 #include <utility>
@@ -46,8 +47,7 @@ INT_PTR CALLBACK MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // No buttons and no close box: only the operation that opened it
         // closes it.
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -68,10 +68,8 @@ std::wstring StartFolder(FileDialogSpec::StartFolder folder) {
         // An installed program's folder is neither the user's nor writable:
         // the dialogs that started there start in the user's documents.
         return platform::WidePath(platform::DocumentsFolder());
-    case FileDialogSpec::StartFolder::Desktop:
-        return platform::WidePath(platform::DesktopFolder());
-    case FileDialogSpec::StartFolder::Default:
-        break;
+    case FileDialogSpec::StartFolder::Desktop: return platform::WidePath(platform::DesktopFolder());
+    case FileDialogSpec::StartFolder::Default: break;
     }
     return {};
 }
@@ -192,7 +190,7 @@ std::optional<std::string> Win32UserInterface::ChooseFile(const FileDialogSpec& 
 }
 
 std::unique_ptr<MessageWindow> Win32UserInterface::ShowMessageWindow(const std::string& line1,
-                                                                    const std::string& line2) {
+                                                                     const std::string& line2) {
     MessageTexts texts{WidenCp932(line1), WidenCp932(line2)};
     const int dialog = line2.empty() ? IDD_MESSAGE : IDD_MESSAGE2;
     HWND hwnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialog), Owner(), &MessageProc,

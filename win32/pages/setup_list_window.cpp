@@ -1,5 +1,7 @@
 #include "win32/pages/setup_list_window.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include "desktop/window_texts.h"

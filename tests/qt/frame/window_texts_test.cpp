@@ -37,7 +37,7 @@ std::unique_ptr<IWindowLogic> LogicOf(int dialog, DesktopContext& ctx) {
     case IDD_TRANS_MAIL_SETUP: return std::make_unique<TransMailSetupLogic>(ctx);
     case IDD_REPORT_SETUP: return std::make_unique<ReportSetupLogic>(ctx);
     case IDD_SETUP_LIST: return std::make_unique<SetupListLogic>(ctx);
-    case IDD_SETUP_WAIT: return std::make_unique<SetupWaitLogic>(ctx);
+    case IDD_SETUP_WAIT: return std::make_unique<SetupWaitLogic>();
     case IDD_SETUP_POST: return std::make_unique<SetupPostLogic>();
     case IDD_TRANS_MAIL_TEST: return std::make_unique<TransMailTestLogic>(ctx);
     case IDD_FIRMUP: return std::make_unique<FirmupLogic>(ctx, std::string());
