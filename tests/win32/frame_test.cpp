@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -198,16 +200,31 @@ TEST_F(FrameTest, ReportListShowsRowsUnderItsColumnsAndListBoxesGrow) {
     list.onInit = [](IWindowView& v) {
         v.SetRows(IDC_SETTINGS_LIST, {{"回線の基本設定"}, {"", "(更新) FAX-ID", "03-1234-5678"}});
         v.SetRows(IDC_SETTINGS_LIST, {{"呼出回数・他の設定"}, {"", "ベル回数", "2回"}, {"", "パスワード", "*"}});
+        v.SetRows(IDC_SETTINGS_LIST, {{"呼出回数・他の設定"},
+                                      {"", "ベル回数", "2回"},
+                                      {"", "パスワード", "*"},
+                                      {"送信元のメールアドレスの設定"},
+                                      {"", "(更新) 送信メールサーバー (ＳＭＴＰサーバー)", "smtp.example.com"}});
     };
     UserScript script;
     script.Then(IDD_SETUP_LIST, [](Window& w) {
         EXPECT_EQ(w.Columns(IDC_SETTINGS_LIST),
                   (std::vector<std::string>{TXT_LIST_COLUMN_STEP, TXT_LIST_COLUMN_ITEM, TXT_LIST_COLUMN_CONTENT}));
-        EXPECT_EQ(w.Rows(IDC_SETTINGS_LIST), (std::vector<std::vector<std::string>>{
-                                                 {"呼出回数・他の設定", "", ""},
-                                                 {"", "ベル回数", "2回"},
-                                                 {"", "パスワード", "*"},
-                                             }));
+        EXPECT_EQ(w.Rows(IDC_SETTINGS_LIST),
+                  (std::vector<std::vector<std::string>>{
+                      {"呼出回数・他の設定", "", ""},
+                      {"", "ベル回数", "2回"},
+                      {"", "パスワード", "*"},
+                      {"送信元のメールアドレスの設定", "", ""},
+                      {"", "(更新) 送信メールサーバー (ＳＭＴＰサーバー)", "smtp.example.com"},
+                  }));
+        // No cell is cut: every column is as wide as its widest text.
+        HWND control = GetDlgItem(w.Handle(), IDC_SETTINGS_LIST);
+        for (const auto& row : w.Rows(IDC_SETTINGS_LIST))
+            for (int c = 0; c < 3; ++c)
+                EXPECT_LT(ListView_GetStringWidth(control, win32::Widen(row[static_cast<std::size_t>(c)]).c_str()),
+                          ListView_GetColumnWidth(control, c))
+                    << row[static_cast<std::size_t>(c)];
         w.Escape();
     });
     Run(list);

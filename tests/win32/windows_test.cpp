@@ -33,6 +33,7 @@
 #include "tests/support/virtual_clock.h"
 #include "tests/win32/dialog_template.h"
 #include "tests/win32/driver.h"
+#include "tests/win32/window_fixture.h"
 #include "win32/app/window_factory.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
@@ -43,140 +44,23 @@ namespace {
 using win32test::UserScript;
 using win32test::Window;
 
-// The device at the far end: discovery, the bulk read and write, the clock,
-// the mail test, the product serial number and the console's raw commands.
-class Device {
-public:
-    explicit Device(ScriptedLine& line) : m_line(line) {
-        for (int k = 0; k < kItemCount; ++k) table[k] = "v" + std::to_string(k);
-        const struct {
-            int k;
-            const char* v;
-        } valid[] = {
-            {kItemFaxId, "06-6000-0000"},
-            {kItemFaxIdKind, "0"},
-            {kItemSmtpAccount, "user01"},
-            {kItemSmtpPassword, "pass"},
-            {kItemSmtpServer, "smtp.x.jp"},
-            {kItemSenderAddress, "fax@x.jp"},
-            {kItemForwardAddress1, "a@x.jp"},
-            {kItemForwardAddress2, ""},
-            {kItemNotifyAddress, ""},
-            {kItemReportAddress, "r@x.jp"},
-            {kItemReportHour, "9"},
-            {kItemReportMinute, "30"},
-            {kItemRingCount, "2"},
-            {kItemSpeaker, "1"},
-            {kItemSmtpPort, "587"},
-            {kItemSerialNumber, "SN-0042"},
-            {kItemSenderName, "Ovra"},
-            {kItemSmtpAuth, "1"},
-            {kItemForwardOn, "1"},
-            {kItemReportOn, "1"},
-            {kItemLineKind, "0"},
-        };
-        for (const auto& v : valid) table[v.k] = v.v;
-        for (int k = kItemReportMonday; k <= kItemReportSunday; ++k) table[k] = k == kItemReportMonday ? "1" : "0";
-        line.Device([this](const std::string& text) { return Handle(text); });
-    }
+class WindowsTest : public WindowFixture {};
 
-    std::string table[kItemCount];
-    std::vector<std::string> received;
-
-    bool Got(const std::string& prefix) const {
-        for (const auto& r : received)
-            if (r.compare(0, prefix.size(), prefix) == 0) return true;
-        return false;
-    }
-
-private:
-    std::string Handle(const std::string& text) {
-        received.push_back(text);
-        if (m_writing && text.size() >= 5 && text[0] == '[' && text[3] == ']' && text[4] == '=') {
-            const int k = std::stoi(text.substr(1, 2));
-            table[k] = text.substr(5);
-            if (k == kItemCount - 1) {
-                m_writing = false;
-                m_line.After(300, "OK\r\n");
-                m_line.After(2000, J("RING 待機中・・・") + "\r\n");
-            }
-            return "YES\r\n";
-        }
-        m_writing = false;
-        if (text == "?") return "ZEL Ovra Version 1.3\r\n";
-        if (text == "rdsetup") {
-            std::string out;
-            for (int k = 0; k < kItemCount; ++k) out += Tag(k) + "=" + table[k] + "\r\n";
-            return out + "OK\r\n";
-        }
-        if (text == "wrsetup") {
-            m_writing = true;
-            return "";
-        }
-        if (text.compare(0, 2, "T=") == 0) return "OK\r\n";
-        if (text == "testmail")
-            return "connect smtp.x.jp\r\nsend r@x.jp\r\nResult:0\r\n" + J("RING 待機中・・・") + "\r\n";
-        if (text == "[38]?") return "[38]=" + table[kItemSerialNumber] + "\r\n";
-        if (text.compare(0, 5, "[38]=") == 0) {
-            table[kItemSerialNumber] = text.substr(5);
-            return "OK\r\n";
-        }
-        if (text == "write") return "OK\r\n";
-        if (text == "ver") return "Version 1.3 (console)\r\n";
-        return "";
-    }
-
-    ScriptedLine& m_line;
-    bool m_writing = false;
-};
-
-class WindowsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { win32::RegisterControlClasses(); }
-
-    WindowsTest() {
-        com.SetPortOpener(ports);
-        com.SetClock(clock);
-        com.SetUserInterface(ui);
-        ports.Add("COM1", line, "COM1");
-        ui.SetScript(&boxes);
-        store.DefineItems(EmptyProfile());
-    }
-
-    // The device's table read, as after the start-up load.
-    void Loaded() {
-        ASSERT_TRUE(com.Connect());
-        store.LoadDeviceSettings(com, ui, false);
-        ASSERT_TRUE(store.m_bSettingsLoaded);
-        device.received.clear();
-    }
-    std::string& Work(int k) { return store.m_strWorkValue[k]; }
-    std::string Item(int k) { return store.m_items[k].GetValue(); }
-    // The boxes and questions shown, in UTF-8.
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> out;
-        for (const auto& text : boxes.shown) out.push_back(platform::Cp932ToUtf8(text));
-        return out;
-    }
-    // The list's rows whose label carries the change mark.
-    static std::vector<std::string> Marked(const Window& w) {
-        std::vector<std::string> out;
-        for (const auto& row : w.Rows(IDC_SETTINGS_LIST))
-            if (row.size() > 1 && row[1].rfind("(更新) ", 0) == 0) out.push_back(row[1]);
-        return out;
-    }
-
-    VirtualClock clock;
-    ScriptedLine line{clock};
-    ScriptedPorts ports;
-    Device device{line};
-    win32::Win32UserInterface ui{"OvraWin"};
-    win32::Win32UserInterface::Script boxes;
-    CZelCom com;
-    SettingsStore store;
-    win32::Win32WindowFactory windows;
-    DesktopContext ctx{com, store, ui, windows, "OvraWin", "", "1.3.0.0"};
-};
+// The main window's picture is shown and fills the client area.
+void ExpectPictureFillsTheWindow(const Window& w) {
+    HWND picture = GetDlgItem(w.Handle(), IDB_MAIN_PICTURE);
+    const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof info, &info);
+    RECT client{}, shown{};
+    GetClientRect(w.Handle(), &client);
+    GetWindowRect(picture, &shown);
+    EXPECT_EQ(client.right, info.bmWidth);
+    EXPECT_EQ(client.bottom, info.bmHeight);
+    EXPECT_EQ(shown.right - shown.left, info.bmWidth);
+    EXPECT_TRUE(IsWindowVisible(picture));
+}
 
 // Every control a window's logic names is on its template (or, for a
 // command, in its menu): nothing the logic sets or waits for is missing.
@@ -218,6 +102,7 @@ TEST_F(WindowsTest, MainWindowLoadsAtStartThenTheNavigatorGoesForwardAndBackToTh
             IDD_OVRAWIN_DIALOG, [this] { return store.m_bSettingsLoaded; },
             [](Window& w) {
                 EXPECT_EQ(w.Title(), TXT_MAIN_CAPTION);
+                ExpectPictureFillsTheWindow(w);
                 w.Menu(ID_SETUP_NAVI);
             })
         .Then(IDD_SETUP_GUIDE, [](Window& w) { w.Enter(); })
@@ -379,20 +264,7 @@ std::string WriteMot(const std::string& path, int records) {
 
 class FirmwareWindowTest : public WindowsTest {
 protected:
-    void InstallFirmwareDevice() {
-        line.Reply("update program\r\ntime: 3s\r\ndownload mode\r\n");
-        line.Reply("Please send S-Recode.\r\n");
-        line.Device([this](const std::string& l) -> std::string {
-            records.push_back(l);
-            // The line's pace: the transfer pumps the window's messages
-            // between lines, and a user acts only when time passes.
-            if (records.size() % 50 == 0) Sleep(20);
-            if (l.find("S9") != std::string::npos) return "Complete\r\nreset\r\n";
-            return records.size() % 100 == 0 ? "." : "";
-        });
-    }
     TempDir dir;
-    std::vector<std::string> records;
 };
 
 TEST_F(FirmwareWindowTest, TransferShowsItsProgressAndEndsWithOk) {
