@@ -58,7 +58,7 @@ std::unique_ptr<CLogicDialog> BuildQtWindow(QWidget* owner, IWindowLogic& logic)
 }
 
 COvraWinApp::COvraWinApp() {
-    m_com.SetUserInterface(m_ui);
+    m_com.SetUserInterface(m_qtUi);
     m_windows.SetBuilder(BuildQtWindow);
 }
 

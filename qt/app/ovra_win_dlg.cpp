@@ -47,7 +47,7 @@ void COvraWinDlg::BuildMenu() {
                 continue;
             }
             QAction* action = popup->addAction(QString::fromUtf8(command.text));
-            SetCommandId(action, command.id);
+            ConnectCommand(action, command.id);
             action->setEnabled(command.handler != nullptr);
         }
     }
@@ -57,7 +57,7 @@ void COvraWinDlg::BuildPictureMenu() {
     // The old system-menu entry: window managers own that menu here, so the
     // same entry opens from a right click on the window's picture.
     auto* about = new QAction(QStringLiteral(TXT_MAIN_ABOUT_ENTRY), m_picture);
-    SetCommandId(about, IDM_ABOUTBOX);
+    ConnectCommand(about, IDM_ABOUTBOX);
     m_picture->addAction(about);
     m_picture->setContextMenuPolicy(Qt::ActionsContextMenu);
 }

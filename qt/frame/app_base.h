@@ -34,6 +34,26 @@ private:
     Builder m_builder;
 };
 
+// The user-interface services of the device link, for the logic as well: a
+// window's boxes and the device procedures it runs go to the same services
+// (the program's Qt ones, or those a test gives the link).
+class LinkUserInterface : public IUserInterface {
+public:
+    explicit LinkUserInterface(CZelCom& com) : m_com(com) {}
+    void Message(const std::string& text) override { m_com.Ui().Message(text); }
+    bool AskOkCancel(const std::string& text) override { return m_com.Ui().AskOkCancel(text); }
+    bool AskYesNo(const std::string& text) override { return m_com.Ui().AskYesNo(text); }
+    void ShowStatus(const std::string& text, bool showBox) override { m_com.Ui().ShowStatus(text, showBox); }
+    void PumpMessages() override { m_com.Ui().PumpMessages(); }
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override { return m_com.Ui().ChooseFile(spec); }
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override {
+        return m_com.Ui().ShowMessageWindow(line1, line2);
+    }
+
+private:
+    CZelCom& m_com;
+};
+
 // What every window of the program shares, owned by the one application
 // object: the device link, the settings store (items, working values,
 // settings-loaded flag), the context the desktop logic gets them through,
@@ -47,7 +67,8 @@ public:
 
     CZelCom m_com;
     SettingsStore m_store; // m_store.m_strWorkValue, m_store.m_bSettingsLoaded, m_store.m_items
-    QtUserInterface m_ui;
+    QtUserInterface m_qtUi; // the link's services unless a test gives it others
+    LinkUserInterface m_ui{m_com};
     QtWindowFactory m_windows;
     DesktopContext m_context{m_com, m_store, m_ui, m_windows, {}, {}, {}};
 

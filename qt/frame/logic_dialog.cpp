@@ -140,10 +140,11 @@ void CLogicDialog::ConnectControls() {
             connect(edit, &QLineEdit::textEdited, this, [this, id] { m_logic.OnEdited(m_view, id); });
         }
     }
-    for (QAction* action : findChildren<QAction*>()) {
-        const int id = CommandIdOf(action);
-        if (id != 0) connect(action, &QAction::triggered, this, [this, id] { m_logic.OnCommand(m_view, id); });
-    }
+}
+
+void CLogicDialog::ConnectCommand(QAction* action, int id) {
+    SetCommandId(action, id);
+    connect(action, &QAction::triggered, this, [this, id] { m_logic.OnCommand(m_view, id); });
 }
 
 std::vector<int> CLogicDialog::MissingControls() const {

@@ -58,6 +58,10 @@ public:
     std::vector<int> MissingControls() const;
 
 protected:
+    // Gives a menu entry its command ID; choosing it goes to the logic's
+    // OnCommand (also before the window has run).
+    void ConnectCommand(QAction* action, int id);
+
     bool OnInitDialog() override;
     void OnTimer(int id) override { m_logic.OnTimer(m_view, id); }
     void OnOK() override { m_logic.OnOK(m_view); }

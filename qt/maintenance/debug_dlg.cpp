@@ -53,9 +53,9 @@ CDialogDebug::~CDialogDebug() = default;
 
 void CDialogDebug::BuildMenu() {
     m_menuBar = new QMenuBar(this);
-    auto add = [](QWidget* menu, int id, const char* text) {
+    auto add = [this](QWidget* menu, int id, const char* text) {
         auto* action = new QAction(QString::fromUtf8(text), menu);
-        SetCommandId(action, id);
+        ConnectCommand(action, id);
         menu->addAction(action);
     };
     QMenu* device = m_menuBar->addMenu(QStringLiteral(TXT_CONSOLE_MENU_DEVICE));

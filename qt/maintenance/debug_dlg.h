@@ -19,6 +19,8 @@ public:
     ~CDialogDebug() override;
 
     DebugLogic& Console() const { return m_console; }
+    const std::vector<std::string>& Entries() const { return m_console.Entries(); }
+    bool IsPolling() const { return m_console.IsPolling(); }
     // The action of menu command `id` (null when there is none).
     QAction* CommandAction(int id) const;
     QMenuBar* MenuBar() const { return m_menuBar; }

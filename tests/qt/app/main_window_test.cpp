@@ -16,6 +16,9 @@
 #include "qt/frame/dialog_message.h"
 #include "qt/frame/frame.h"
 #include "qt/frame/qt_user_interface.h"
+#include "desktop/app/about.h"
+#include "desktop/app/startup.h"
+#include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/gui_env.h"
 #include "tests/support/sim_fixture.h"
 
@@ -48,7 +51,7 @@ protected:
         theApp.m_store = SettingsStore{};
         for (auto& v : theApp.m_com.m_values) v.clear();
         theApp.m_com.SetUserInterface(ui);
-        theApp.m_strVersion = COvraWinApp::ProductVersion();
+        theApp.m_strVersion = ProductVersion();
         theApp.m_strAppDir = appDir.path().toStdString() + "/";
         frame::testing::BeginScript();
     }
@@ -56,7 +59,6 @@ protected:
         frame::testing::EndScript();
         theApp.m_com.Close();
         theApp.m_com.SetUserInterface(NullUserInterface());
-        CAboutDlg::SetConsoleRunner(nullptr);
     }
 
     // Runs the main window until `step` (run once the start-up load is over)
@@ -82,7 +84,7 @@ protected:
 
 TEST_F(AppMainWindow, StartUpWithoutDeviceTellsOnceAndLeavesTheSettingsUnread) {
     SimConfigHome home; // an empty port folder: no device anywhere
-    COvraWinDlg window;
+    TestWindow<COvraWinDlg, OvraWinLogic> window(theApp.m_context);
     EXPECT_EQ(RunMainWindow(window), 0) << "the close box ends the run with 0";
 
     EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral("Ovraに接続できません。")});
@@ -102,7 +104,7 @@ TEST_F(AppMainWindow, StartUpWithDeviceLoadsItsTable) {
     table[kItemSmtpServer] = J("転送先@example.com");
     sim.Device().SetTable(table);
 
-    COvraWinDlg window;
+    TestWindow<COvraWinDlg, OvraWinLogic> window(theApp.m_context);
     RunMainWindow(window);
 
     EXPECT_TRUE(Shown().empty());
@@ -120,14 +122,14 @@ TEST_F(AppMainWindow, StartUpWithDeviceLoadsItsTable) {
 
 TEST_F(AppMainWindow, EnterAndEscapeDoNothingTheCancelPathEnds) {
     SimConfigHome home;
-    COvraWinDlg window;
+    TestWindow<COvraWinDlg, OvraWinLogic> window(theApp.m_context);
     bool openAfterKeys = false;
     theApp.m_pMainWnd = &window;
     WhenModal(
         [&] {
             for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) SendKey(&window, key);
             openAfterKeys = window.isVisible();
-            window.EndByCancel();
+            window.EndDialog(IDCANCEL); // the cancel path, as after a broken firmware update
         },
         300);
     EXPECT_EQ(window.DoModal(), IDCANCEL);
@@ -136,7 +138,7 @@ TEST_F(AppMainWindow, EnterAndEscapeDoNothingTheCancelPathEnds) {
 }
 
 TEST_F(AppMainWindow, MenuHoldsEveryCommandAndEnablesThoseThatExist) {
-    COvraWinDlg window;
+    TestWindow<COvraWinDlg, OvraWinLogic> window(theApp.m_context);
     // {menu, text, id}; id 0 is a separator.
     struct Row {
         const char* menu;
@@ -174,7 +176,7 @@ TEST_F(AppMainWindow, MenuHoldsEveryCommandAndEnablesThoseThatExist) {
         EXPECT_EQ(std::get<2>(shown[i]), rows[i].id == 0);
     }
     // A command is enabled exactly when its function is wired in.
-    for (const auto& menu : COvraWinDlg::MenuTable())
+    for (const auto& menu : OvraWinLogic::MenuTable())
         for (const auto& command : menu.commands) {
             if (command.id == 0) continue;
             SCOPED_TRACE(command.id);
@@ -186,7 +188,7 @@ TEST_F(AppMainWindow, MenuHoldsEveryCommandAndEnablesThoseThatExist) {
 }
 
 TEST_F(AppMainWindow, UserSupportOpensTheMakersPage) {
-    COvraWinDlg window;
+    TestWindow<COvraWinDlg, OvraWinLogic> window(theApp.m_context);
     window.CommandAction(32843)->trigger();
     EXPECT_EQ(frame::testing::OpenedPages(),
               std::vector<QString>{QStringLiteral("https://www.example.com/user_support.html")});
@@ -196,7 +198,7 @@ TEST_F(AppMainWindow, UserSupportOpensTheMakersPage) {
 // The about box from the Help menu and from the picture's context menu (the
 // old system-menu entry) is the same box.
 TEST_F(AppMainWindow, AboutBoxShowsTheVersionFromBothEntries) {
-    COvraWinDlg window;
+    TestWindow<COvraWinDlg, OvraWinLogic> window(theApp.m_context);
     QAction* pictureEntry = nullptr;
     for (QAction* a : window.findChild<QLabel*>(QStringLiteral("IDC_152"))->actions())
         if (a->text() == QStringLiteral("バージョン情報 OvraWin(&A)...")) pictureEntry = a;
@@ -217,39 +219,13 @@ TEST_F(AppMainWindow, AboutBoxShowsTheVersionFromBothEntries) {
     }
 }
 
-TEST_F(AppMainWindow, VersionButtonOpensTheConsoleOnlyWithTheMarkerFile) {
-    int consoleRuns = 0;
-    CAboutDlg::SetConsoleRunner([&](QWidget* owner) {
-        ++consoleRuns;
-        EXPECT_NE(qobject_cast<CAboutDlg*>(owner), nullptr);
-    });
-    for (bool marker : {false, true}) {
-        SCOPED_TRACE(marker ? "marker" : "no marker");
-        const std::string path = theApp.m_strAppDir + "cog.txt";
-        if (marker) std::ofstream(path) << "";
-        consoleRuns = 0;
-        bool openAfterClick = false;
-        CAboutDlg about;
-        WhenModal([&] {
-            about.m_btnVersion->click();
-            openAfterClick = about.isVisible();
-            if (openAfterClick) about.EndDialog(IDOK);
-        });
-        const int result = about.DoModal();
-        EXPECT_EQ(consoleRuns, marker ? 1 : 0);
-        EXPECT_EQ(openAfterClick, !marker);
-        EXPECT_EQ(result, marker ? IDCANCEL : IDOK) << "closes as if cancelled after the console";
-        EXPECT_TRUE(Shown().empty());
-    }
-}
-
 TEST_F(AppMainWindow, VersionTextFallsBackToADash) {
     theApp.m_strVersion = "-";
-    CAboutDlg about;
+    TestWindow<CAboutDlg, AboutLogic> about(theApp.m_context);
     WhenModal([&] { about.EndDialog(IDOK); });
     about.DoModal();
     EXPECT_EQ(about.m_btnVersion->text(), QStringLiteral("Version -"));
-    EXPECT_EQ(COvraWinApp::ProductVersion(), "1.3.0.0");
+    EXPECT_EQ(ProductVersion(), "1.3.0.0");
 }
 
 } // namespace

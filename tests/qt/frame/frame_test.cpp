@@ -205,7 +205,7 @@ TEST(AppFrame, BoxesAreTitledWithTheProgramNameAndGoOnOnlyOnOkOrYes) {
         case frame::BoxKind::YesNo: answer = frame::AskYesNo(nullptr, text); break;
         }
         EXPECT_EQ(answer, c.expected);
-        EXPECT_EQ(title, QStringLiteral("test_gui"));
+        EXPECT_EQ(title, QStringLiteral("test_qt"));
         EXPECT_EQ(shown, QStringLiteral("Ovra本体のファームを書き換えます。\r\n続けますか？"));
         if (c.kind == frame::BoxKind::YesNo) {
             EXPECT_TRUE(buttons.contains(QStringLiteral("はい(&Y)")));
@@ -234,12 +234,12 @@ TEST(AppFrame, MessageWindowsAreShownBeforeTheCallReturns) {
         EXPECT_EQ(shown->windowTitle(), QStringLiteral("メッセージ"));
         EXPECT_FALSE(shown->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(shown->windowFlags() & Qt::WindowSystemMenuHint);
-        EXPECT_EQ(shown->Item<QLabel>(CDialogMessage2::IDC_TEXT1)->text(), QString::fromUtf8(c.line1));
-        EXPECT_EQ(shown->Item<QLabel>(CDialogMessage2::IDC_TEXT1)->alignment(), Qt::AlignCenter);
+        EXPECT_EQ(shown->Item<QLabel>(IDC_MESSAGE_TEXT1)->text(), QString::fromUtf8(c.line1));
+        EXPECT_EQ(shown->Item<QLabel>(IDC_MESSAGE_TEXT1)->alignment(), Qt::AlignCenter);
         if (*c.line2) {
-            EXPECT_EQ(shown->Item<QLabel>(CDialogMessage2::IDC_TEXT2)->text(), QString::fromUtf8(c.line2));
+            EXPECT_EQ(shown->Item<QLabel>(IDC_MESSAGE_TEXT2)->text(), QString::fromUtf8(c.line2));
         } else {
-            EXPECT_EQ(shown->GetDlgItem(CDialogMessage2::IDC_TEXT2), nullptr);
+            EXPECT_EQ(shown->GetDlgItem(IDC_MESSAGE_TEXT2), nullptr);
         }
         // Escape does not close it; only its owner does.
         SendKey(shown, Qt::Key_Escape);

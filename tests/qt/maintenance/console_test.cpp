@@ -11,6 +11,8 @@
 #include "qt/app/about_dlg.h"
 #include "qt/maintenance/debug_dlg.h"
 #include "qt/maintenance/serial_no_edit_dlg.h"
+#include "desktop/app/about.h"
+#include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
 
 using namespace mainttest;
@@ -21,7 +23,7 @@ class Console : public MaintGuiTest {
 protected:
     // Runs the console modally; `steps` acts on it, then it is closed.
     void Run(std::function<void(CDialogDebug&)> steps) {
-        CDialogDebug console;
+        TestWindow<CDialogDebug, DebugLogic> console(theApp.m_context);
         WhenModal([&] {
             steps(console);
             Key(&console, Qt::Key_Escape);
@@ -80,12 +82,12 @@ TEST_F(Console, PollingStopsWithoutADeviceAndResumesAfterAnOperation) {
         console.m_btnSend->click();
         EXPECT_TRUE(WaitUntil([&] { return !console.IsPolling(); }));
         // The serial number window needs the device as well: not shown.
-        console.CommandAction(CDialogDebug::ID_SERIAL_NO)->trigger();
+        console.CommandAction(ID_CONSOLE_SERIAL_NO)->trigger();
         EXPECT_FALSE(console.IsPolling());
 
         // With the device back, the clock set finds it and polling resumes.
         Answer([](const std::string& cmd) { return cmd.rfind("T=", 0) == 0 ? std::string("OK\r\n") : std::string(); });
-        console.CommandAction(CDialogDebug::ID_SET_CLOCK)->trigger();
+        console.CommandAction(ID_CONSOLE_SET_CLOCK)->trigger();
         EXPECT_TRUE(console.IsPolling());
         Arrive(console, "back\r\n");
 
@@ -153,7 +155,7 @@ TEST_F(Console, ClockSetIsReportedOnlyWhenTheDeviceTookIt) {
         clock.SetLocalTime(2026, 12, 12, 9, 5, 3);
         const std::string reply = c.reply;
         Answer([reply](const std::string& cmd) { return cmd.rfind("T=", 0) == 0 ? reply : std::string(); });
-        Run([&](CDialogDebug& console) { console.CommandAction(CDialogDebug::ID_SET_CLOCK)->trigger(); });
+        Run([&](CDialogDebug& console) { console.CommandAction(ID_CONSOLE_SET_CLOCK)->trigger(); });
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(line.Writes().back(), "T=26,12,12,09,05,03\r");
     }
@@ -227,7 +229,7 @@ TEST_F(Console, LogIsSavedAsShownInCp932WithCrLf) {
 }
 
 TEST_F(Console, MenuIsTheMaintenanceMenu) {
-    CDialogDebug console;
+    TestWindow<CDialogDebug, DebugLogic> console(theApp.m_context);
     struct Row {
         const char* menu;
         int id;
@@ -261,15 +263,15 @@ TEST_F(Console, MenuIsTheMaintenanceMenu) {
 }
 
 TEST_F(Console, VersionButtonOpensTheConsoleWithTheMarkerAndTheAboutBoxClosesAfter) {
-    CAboutDlg::SetConsoleRunner(RunMaintenanceConsole);
     WriteFileBytes(theApp.m_strAppDir + "cog.txt", "");
-    CAboutDlg about;
+    TestWindow<CAboutDlg, AboutLogic> about(theApp.m_context);
     bool consoleSeen = false;
     WhenModal([&] {
         WhenModal(
             [&] {
                 auto* console = ActiveModal<CDialogDebug>();
-                consoleSeen = console != nullptr;
+                // Over the about box, which closes after it.
+                consoleSeen = console != nullptr && qobject_cast<CAboutDlg*>(console->parentWidget()) != nullptr;
                 if (console) Key(console, Qt::Key_Escape);
             },
             50);
@@ -277,7 +279,6 @@ TEST_F(Console, VersionButtonOpensTheConsoleWithTheMarkerAndTheAboutBoxClosesAft
     });
     EXPECT_EQ(about.DoModal(), IDCANCEL);
     EXPECT_TRUE(consoleSeen);
-    CAboutDlg::SetConsoleRunner(nullptr);
 }
 
 } // namespace

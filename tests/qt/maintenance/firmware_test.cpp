@@ -5,6 +5,7 @@
 
 #include "qt/app/ovra_win_dlg.h"
 #include "qt/maintenance/firmup_dlg.h"
+#include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
 
 using namespace mainttest;
@@ -12,24 +13,38 @@ using namespace mainttest;
 namespace {
 
 // The window as the user sees it each time the bar moves.
-class WatchedFirmup : public CDialogFirmup {
+struct Seen {
+    QString status;
+    int bar;
+};
+class WatchedLogic : public FirmupLogic {
 public:
-    struct Seen {
-        QString status;
-        int bar;
-    };
+    using FirmupLogic::FirmupLogic;
+    std::function<void()> onProgress;
+    std::function<void()> onStatus;
+    void SetStatus(const std::string& text) override {
+        FirmupLogic::SetStatus(text);
+        if (onStatus) onStatus();
+    }
+    void SetProgress(int percent) override {
+        FirmupLogic::SetProgress(percent);
+        if (onProgress) onProgress();
+    }
+};
+class WatchedFirmup : public TestWindow<CDialogFirmup, WatchedLogic> {
+public:
+    explicit WatchedFirmup(const std::string& path) : TestWindow(theApp.m_context, path) {
+        TheLogic().onProgress = [this] {
+            seen.push_back({m_status->text(), m_progress->value()});
+            if (onProgress) onProgress();
+        };
+        TheLogic().onStatus = [this] {
+            if (onStatus) onStatus(m_status->text());
+        };
+    }
     std::vector<Seen> seen;
     std::function<void()> onProgress;
     std::function<void(const QString&)> onStatus;
-    void SetStatus(const std::string& text) override {
-        CDialogFirmup::SetStatus(text);
-        if (onStatus) onStatus(m_status->text());
-    }
-    void SetProgress(int percent) override {
-        CDialogFirmup::SetProgress(percent);
-        seen.push_back({m_status->text(), m_progress->value()});
-        if (onProgress) onProgress();
-    }
 };
 
 class FirmwareWindow : public MaintGuiTest {
@@ -64,8 +79,7 @@ protected:
 TEST_F(FirmwareWindow, ShowsStatusAndBarEvery100LinesAndEndsWithOk) {
     OpenPort();
     InstallDevice();
-    WatchedFirmup window;
-    window.m_strPath = Mot();
+    WatchedFirmup window(Mot());
     EXPECT_EQ(window.DoModal(), IDOK);
     ASSERT_EQ(window.seen.size(), 2u);
     EXPECT_EQ(window.seen[0].status, U("Ovraファームを更新中・・。(00100/00250)"));
@@ -87,8 +101,7 @@ TEST_F(FirmwareWindow, StopDuringSendingEndsAfterTheCurrentLine) {
         records.clear();
         OpenPort();
         InstallDevice();
-        WatchedFirmup window;
-        window.m_strPath = Mot();
+        WatchedFirmup window(Mot());
         window.onProgress = [&] {
             // A user's press, dispatched by the transfer's next pumping.
             QMetaObject::invokeMethod(
@@ -111,8 +124,7 @@ TEST_F(FirmwareWindow, StopDuringSendingEndsAfterTheCurrentLine) {
 TEST_F(FirmwareWindow, WhileTheDeviceWritesItsFlashNothingStopsTheWindow) {
     OpenPort();
     InstallDevice(true, false, "writing\r\nwriting\r\n");
-    WatchedFirmup window;
-    window.m_strPath = Mot();
+    WatchedFirmup window(Mot());
     bool stopEnabled = true;
     window.onStatus = [&](const QString& status) {
         if (!status.startsWith(U("Ovraファームを書き込み中"))) return;
@@ -137,8 +149,7 @@ TEST_F(FirmwareWindow, WhileTheDeviceWritesItsFlashNothingStopsTheWindow) {
 TEST_F(FirmwareWindow, EnterDoesNothingEscapeBeforeTheStartSendsNothing) {
     OpenPort();
     InstallDevice();
-    CDialogFirmup window;
-    window.m_strPath = Mot();
+    TestWindow<CDialogFirmup, FirmupLogic> window(theApp.m_context, Mot());
     bool openAfterEnter = false;
     WhenModal([&] {
         Key(&window, Qt::Key_Return);
@@ -157,7 +168,7 @@ TEST_F(FirmwareWindow, EnterDoesNothingEscapeBeforeTheStartSendsNothing) {
 // closes through its cancel path.
 TEST_F(FirmwareWindow, FailedUpdateSendsNothingMoreAndClosesTheMainWindow) {
     const std::string path = Mot();
-    COvraWinDlg main;
+    TestWindow<COvraWinDlg, OvraWinLogic> main(theApp.m_context);
     theApp.m_pMainWnd = &main;
     WhenModal(
         [&] {
@@ -184,7 +195,7 @@ TEST_F(FirmwareWindow, FailedUpdateSendsNothingMoreAndClosesTheMainWindow) {
 
 TEST_F(FirmwareWindow, VersionCommandConnectsAndShowsTheVersion) {
     Answer();
-    COvraWinDlg main;
+    TestWindow<COvraWinDlg, OvraWinLogic> main(theApp.m_context);
     main.CommandAction(32820)->trigger();
     EXPECT_EQ(Shown(), std::vector<QString>{U("ファームウエアのバージョンは Version 1.20 です。")});
 }

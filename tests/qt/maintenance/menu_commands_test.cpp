@@ -2,6 +2,7 @@
 #include <QAction>
 
 #include "qt/app/ovra_win_dlg.h"
+#include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
 #include "tests/support/sim_fixture.h"
 
@@ -32,7 +33,7 @@ TEST_F(MaintenanceMenu, LogOutputAndFaxRescueSaveWhatTheDeviceSends) {
         frame::testing::ClearShown();
         const std::string path = sim.ConfigHome() + "/" + c.file;
         frame::testing::SetNextFileName(path);
-        COvraWinDlg main;
+        TestWindow<COvraWinDlg, OvraWinLogic> main(theApp.m_context);
         main.CommandAction(c.id)->trigger();
 
         EXPECT_EQ(Shown(), std::vector<QString>{U(c.message)});

@@ -4,6 +4,7 @@
 
 #include "qt/maintenance/debug_dlg.h"
 #include "qt/maintenance/serial_no_edit_dlg.h"
+#include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
 
 using namespace mainttest;
@@ -22,7 +23,7 @@ protected:
     }
     // Runs the window: `act` on it, then Escape. What the edit showed at opening.
     QString Run(std::function<void(CDialogSerialNoEdit&)> act) {
-        CDialogSerialNoEdit window;
+        TestWindow<CDialogSerialNoEdit, SerialNoEditLogic> window(theApp.m_context);
         QString opened;
         WhenModal([&] {
             opened = window.m_edit->text();
@@ -107,7 +108,7 @@ TEST_F(SerialNumber, TypingStopsAtWhatTheDeviceCanGiveBack) {
 
 TEST_F(SerialNumber, ConsoleCommandFindsTheDeviceShowsTheWindowAndPollsAgain) {
     Device("A12345");
-    CDialogDebug console;
+    TestWindow<CDialogDebug, DebugLogic> console(theApp.m_context);
     QString shownInWindow;
     bool pollingAfter = false;
     WhenModal([&] {
@@ -120,7 +121,7 @@ TEST_F(SerialNumber, ConsoleCommandFindsTheDeviceShowsTheWindowAndPollsAgain) {
                 }
             },
             50);
-        console.CommandAction(CDialogDebug::ID_SERIAL_NO)->trigger();
+        console.CommandAction(ID_CONSOLE_SERIAL_NO)->trigger();
         pollingAfter = console.IsPolling();
         Key(&console, Qt::Key_Escape);
     });

@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "qt/maintenance/debug_dlg.h"
+#include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
 #include "tests/support/sim_fixture.h"
 
@@ -36,7 +37,7 @@ protected:
     // Runs console command `id` with `file` chosen in its dialog; true when
     // the console polls again afterwards.
     bool RunCommand(int id, const std::string& file) {
-        CDialogDebug console;
+        TestWindow<CDialogDebug, DebugLogic> console(theApp.m_context);
         bool polling = false;
         WhenModal([&] {
             frame::testing::SetNextFileName(file);
@@ -65,7 +66,7 @@ TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
     sim.Device().SetTable(table);
     const std::string path = File("ZelData.txt");
 
-    EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, path));
+    EXPECT_TRUE(RunCommand(ID_CONSOLE_SAVE_FILE, path));
 
     EXPECT_TRUE(Received("rdsetup"));
     const std::string text = ReadFileBytes(path);
@@ -85,7 +86,7 @@ TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {
 // once, in a message box.
 TEST_F(SettingsFileCommands, SaveIsPrivateAndTellsOnceWhenOthersCanRead) {
     const std::string fresh = File("fresh.txt");
-    EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, fresh));
+    EXPECT_TRUE(RunCommand(ID_CONSOLE_SAVE_FILE, fresh));
     EXPECT_EQ(std::filesystem::status(fresh).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(Shown().empty());
@@ -93,7 +94,7 @@ TEST_F(SettingsFileCommands, SaveIsPrivateAndTellsOnceWhenOthersCanRead) {
     const std::string shared = File("shared.txt");
     WriteFileBytes(shared, J("[メモ]\r\n担当=佐藤\r\n"));
     std::filesystem::permissions(shared, std::filesystem::perms(0644));
-    EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, shared));
+    EXPECT_TRUE(RunCommand(ID_CONSOLE_SAVE_FILE, shared));
     EXPECT_EQ(std::filesystem::status(shared).permissions(), std::filesystem::perms(0644));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(
@@ -105,7 +106,7 @@ TEST_F(SettingsFileCommands, LoadTakesTheFileAndDefaultsForMissingKeys) {
     const std::string path = File("ring.txt");
     WriteFileBytes(path, J("[その他の設定]\r\n着信ベル回数=3\r\n"));
 
-    EXPECT_TRUE(RunCommand(CDialogDebug::ID_LOAD_FILE, path));
+    EXPECT_TRUE(RunCommand(ID_CONSOLE_LOAD_FILE, path));
 
     EXPECT_TRUE(sim.Received().empty()) << "loading needs no device";
     EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
@@ -121,7 +122,7 @@ TEST_F(SettingsFileCommands, TransferLoadsTheFileAndWritesTheTableToTheDevice) {
     WriteFileBytes(path, J("[その他の設定]\r\n着信ベル回数=5\r\n"));
     const std::string serial = sim.Device().Table()[38];
 
-    EXPECT_TRUE(RunCommand(CDialogDebug::ID_SEND_FILE, path));
+    EXPECT_TRUE(RunCommand(ID_CONSOLE_SEND_FILE, path));
 
     EXPECT_TRUE(Received("wrsetup"));
     EXPECT_EQ(sim.Device().Table()[kItemRingCount], "5");

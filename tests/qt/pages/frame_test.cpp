@@ -11,6 +11,7 @@
 #include "qt/pages/setup_list.h"
 #include "qt/pages/smtp_setup.h"
 #include "qt/pages/trans_mail_setup.h"
+#include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/pages_driver.h"
 
 using namespace pagestest;
@@ -31,28 +32,28 @@ struct FrameCase {
 const char kRest[] = "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了";
 const char kHead[] = " 回線の基本設定 → 呼出回数・他の設定  → メール送信の設定 → ";
 
-template <class P>
+template <class P, class L>
 std::function<std::unique_ptr<CSetupPage>()> Make() {
-    return [] { return std::make_unique<P>(nullptr); };
+    return [] { return std::make_unique<TestWindow<P, L>>(theApp.m_context); };
 }
 
 const FrameCase kFrameCases[] = {
-    {"line", Make<CDialogLineSetup1>(), "回線の基本設定", "Ｏｖｒａ：設定ナビ  【回線の基本設定】",
+    {"line", Make<CDialogLineSetup1, LineSetup1Logic>(), "回線の基本設定", "Ｏｖｒａ：設定ナビ  【回線の基本設定】",
      "【回線の基本設定】 → 呼出回数・他の設定  → メール送信の設定 → ", kRest,
      "【回線の基本設定】→ 設定内容の一覧表示と適用 → 設定完了", 20},
-    {"ring", Make<CDialogLineSetup2>(), "呼出回数・他の設定", "Ｏｖｒａ：設定ナビ 【呼出回数・他の設定】",
+    {"ring", Make<CDialogLineSetup2, LineSetup2Logic>(), "呼出回数・他の設定", "Ｏｖｒａ：設定ナビ 【呼出回数・他の設定】",
      "回線の基本設定 → 【呼出回数・他の設定】  → メール送信の設定 → ", kRest,
      "【呼出回数・他の設定】→ 設定内容の一覧表示と適用 → 設定完了", 20},
-    {"smtp", Make<CDialogSmtpSetup>(), "メール送信の設定", "Ｏｖｒａ：設定ナビ  【メール送信の設定】",
+    {"smtp", Make<CDialogSmtpSetup, SmtpSetupLogic>(), "メール送信の設定", "Ｏｖｒａ：設定ナビ  【メール送信の設定】",
      " 回線の基本設定 → 呼出回数・他の設定  → 【メール送信の設定】 → ", kRest,
      "【メール送信の設定】→ 設定内容の一覧表示と適用 → 設定完了", 90},
-    {"forward", Make<CDialogTransMailSetup>(), "転送先と通知先の指定", "Ｏｖｒａ：設定ナビ  【転送先と通知先の指定】",
+    {"forward", Make<CDialogTransMailSetup, TransMailSetupLogic>(), "転送先と通知先の指定", "Ｏｖｒａ：設定ナビ  【転送先と通知先の指定】",
      kHead, "→ 【転送先と通知先の指定】 → 通信レポートの送信設定 → 設定内容の一覧表示と適用 → 設定完了",
      "【転送先と通知先の指定】→ 設定内容の一覧表示と適用 → 設定完了", 50},
-    {"report", Make<CDialogReportSetup>(), "通信レポートの送信設定", "Ｏｖｒａ：設定ナビ  【通信レポートの送信設定】",
+    {"report", Make<CDialogReportSetup, ReportSetupLogic>(), "通信レポートの送信設定", "Ｏｖｒａ：設定ナビ  【通信レポートの送信設定】",
      kHead, "→ 転送先と通知先の指定 → 【通信レポートの送信設定】 → 設定内容の一覧表示と適用 → 設定完了",
      "【通信レポートの送信設定】→ 設定内容の一覧表示と適用 → 設定完了", 50},
-    {"list", Make<CDialogSetupList>(), "設定内容の一覧表示と適用", "Ｏｖｒａ：設定ナビ  【設定内容の一覧表示と適用】",
+    {"list", Make<CDialogSetupList, SetupListLogic>(), "設定内容の一覧表示と適用", "Ｏｖｒａ：設定ナビ  【設定内容の一覧表示と適用】",
      kHead, "→ 転送先と通知先の指定 → 通信レポートの送信設定 → 【設定内容の一覧表示と適用】 → 設定完了",
      "【設定内容の一覧表示と適用】 → 設定完了", 90},
 };
@@ -77,9 +78,9 @@ TEST_F(FramePages, NavigatorModeShowsTitleBreadcrumbsAndButtons) {
             Click(d, IDCANCEL);
         });
         auto page = c.make();
-        page->m_bNavi = true;
+        page->Page().m_bNavi = true;
         EXPECT_EQ(page->DoModal(), IDCANCEL);
-        EXPECT_FALSE(page->m_bBack);
+        EXPECT_FALSE(page->Page().m_bBack);
     }
 }
 
@@ -101,7 +102,7 @@ TEST_F(FramePages, SinglePageModeShowsOneLineAndDisablesBack) {
         auto page = c.make();
         const int result = page->DoModal();
         EXPECT_EQ(result, isList ? IDOK : IDCANCEL);
-        EXPECT_EQ(page->m_bBack, isList);
+        EXPECT_EQ(page->Page().m_bBack, isList);
     }
 }
 
@@ -110,13 +111,13 @@ TEST_F(FramePages, BackStoresNothingAndEndsWithOkAndTheBackFlag) {
     Baseline(kItemFaxIdKind, "0");
     UserScript user;
     user.Then([](CDialog& d) {
-        Type(d, CDialogLineSetup1::IDC_FAX_PART1, "099");
+        Type(d, IDC_FAX_PART1, "099");
         Click(d, IDC_BACK);
     });
-    CDialogLineSetup1 page(nullptr);
-    page.m_bNavi = true;
+    TestWindow<CDialogLineSetup1, LineSetup1Logic> page(theApp.m_context);
+    page.Page().m_bNavi = true;
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_TRUE(page.m_bBack);
+    EXPECT_TRUE(page.Page().m_bBack);
     EXPECT_EQ(Work(kItemFaxId), "03-1234-5678");
     EXPECT_TRUE(Shown().empty());
 }
@@ -124,13 +125,13 @@ TEST_F(FramePages, BackStoresNothingAndEndsWithOkAndTheBackFlag) {
 TEST_F(FramePages, EnterInAnEditPressesNext) {
     UserScript user;
     user.Then([](CDialog& d) {
-        Type(d, CDialogTransMailSetup::IDC_FORWARD1, "a@x.jp");
-        Type(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN, "a@x.jp");
-        SendKey(Edit(d, CDialogTransMailSetup::IDC_FORWARD1_AGAIN), Qt::Key_Return);
+        Type(d, IDC_FORWARD1, "a@x.jp");
+        Type(d, IDC_FORWARD1_AGAIN, "a@x.jp");
+        SendKey(Edit(d, IDC_FORWARD1_AGAIN), Qt::Key_Return);
     });
-    CDialogTransMailSetup page(nullptr);
+    TestWindow<CDialogTransMailSetup, TransMailSetupLogic> page(theApp.m_context);
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_FALSE(page.m_bBack);
+    EXPECT_FALSE(page.Page().m_bBack);
     EXPECT_EQ(Work(kItemForwardAddress1), "a@x.jp");
 }
 
@@ -138,16 +139,17 @@ TEST_F(FramePages, EscapeAndCloseBoxCancel) {
     UserScript user;
     user.Then([](CDialog& d) { SendKey(&d, Qt::Key_Escape); });
     user.Then([](CDialog& d) { d.close(); });
-    CDialogLineSetup2 first(nullptr);
+    TestWindow<CDialogLineSetup2, LineSetup2Logic> first(theApp.m_context);
     EXPECT_EQ(first.DoModal(), IDCANCEL);
-    CDialogReportSetup second(nullptr);
+    TestWindow<CDialogReportSetup, ReportSetupLogic> second(theApp.m_context);
     EXPECT_EQ(second.DoModal(), IDCANCEL);
 }
 
 // The placement tick moves the window down once, by the page's own offset.
-template <class P>
-struct Placed : P {
-    Placed() : P(nullptr) {}
+template <class P, class L>
+struct Placed : TestWindow<P, L> {
+    template <class... Args>
+    explicit Placed(Args&... args) : TestWindow<P, L>(args...) {}
     void Tick() { this->OnTimer(1); }
 };
 
@@ -163,41 +165,41 @@ TEST_F(FramePages, PlacementMovesDownByThePageOffset) {
         page.hide();
     };
     {
-        Placed<CDialogLineSetup1> p;
+        Placed<CDialogLineSetup1, LineSetup1Logic> p(theApp.m_context);
         check(p, 20);
     }
     {
-        Placed<CDialogLineSetup2> p;
+        Placed<CDialogLineSetup2, LineSetup2Logic> p(theApp.m_context);
         check(p, 20);
     }
     {
-        Placed<CDialogSmtpSetup> p;
+        Placed<CDialogSmtpSetup, SmtpSetupLogic> p(theApp.m_context);
         check(p, 90);
     }
     {
-        Placed<CDialogTransMailSetup> p;
+        Placed<CDialogTransMailSetup, TransMailSetupLogic> p(theApp.m_context);
         check(p, 50);
     }
     {
-        Placed<CDialogReportSetup> p;
+        Placed<CDialogReportSetup, ReportSetupLogic> p(theApp.m_context);
         check(p, 50);
     }
     {
-        Placed<CDialogSetupList> p;
+        Placed<CDialogSetupList, SetupListLogic> p(theApp.m_context);
         check(p, 90);
     }
     {
-        Placed<CDialogSetupGuide> p;
+        Placed<CDialogSetupGuide, SetupGuideLogic> p;
         check(p, 10);
     }
 }
 
 // Next pressed before the first tick: the ended page must not come back.
 TEST_F(FramePages, PlacementTickAfterThePageEndedLeavesItClosed) {
-    Placed<CDialogSmtpSetup> page;
+    Placed<CDialogSmtpSetup, SmtpSetupLogic> page(theApp.m_context);
     page.Tick();
     EXPECT_FALSE(page.isVisible());
-    Placed<CDialogSetupGuide> guide;
+    Placed<CDialogSetupGuide, SetupGuideLogic> guide;
     guide.Tick();
     EXPECT_FALSE(guide.isVisible());
 }
@@ -221,9 +223,9 @@ TEST_F(FramePages, IntroPageStartsOrCancels) {
         Click(d, IDOK);
     });
     user.Then([](CDialog& d) { Click(d, IDCANCEL); });
-    CDialogSetupGuide start(nullptr);
+    TestWindow<CDialogSetupGuide, SetupGuideLogic> start;
     EXPECT_EQ(start.DoModal(), IDOK);
-    CDialogSetupGuide cancel(nullptr);
+    TestWindow<CDialogSetupGuide, SetupGuideLogic> cancel;
     EXPECT_EQ(cancel.DoModal(), IDCANCEL);
 }
 
@@ -241,7 +243,7 @@ TEST_F(FramePages, CompletionPageAlwaysShowsTheNavigatorTexts) {
         EXPECT_EQ(labels.size(), 12u);
         Click(d, IDOK);
     });
-    CDialogSetupPost post(nullptr);
+    TestWindow<CDialogSetupPost, SetupPostLogic> post;
     post.DoModal();
 }
 

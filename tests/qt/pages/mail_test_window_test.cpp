@@ -4,6 +4,8 @@
 
 #include "qt/app/ovra_win_dlg.h"
 #include "qt/pages/trans_mail_test_dlg.h"
+#include "desktop/pages/setup_flows.h"
+#include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
 #include "tests/support/sim_fixture.h"
 
@@ -66,10 +68,10 @@ TEST_F(MailTestWindow, ListsTheDeviceLinesAndJudgesTheResultAtTheIdleLine) {
         frame::testing::ClearShown();
         line.ClearWritten();
         OpenPort();
-        CDialogTransMailTest window;
+        TestWindow<CDialogTransMailTest, TransMailTestLogic> window(theApp.m_context);
         EXPECT_EQ(Run(window, c.chunks), IDCANCEL);
         EXPECT_EQ(Listed(window), c.listed);
-        EXPECT_EQ(window.m_session.m_nResult, c.result);
+        EXPECT_EQ(window.TheLogic().m_session.m_nResult, c.result);
         EXPECT_EQ(Shown(), std::vector<QString>{U(c.message)});
         EXPECT_TRUE(theApp.m_com.IsOpen()) << "the port stays open";
     }
@@ -79,7 +81,7 @@ TEST_F(MailTestWindow, NewestLineIsScrolledToTheTop) {
     OpenPort();
     std::string many;
     for (int i = 0; i < 40; ++i) many += "progress " + std::to_string(i) + "\r\n";
-    CDialogTransMailTest window;
+    TestWindow<CDialogTransMailTest, TransMailTestLogic> window(theApp.m_context);
     int topRow = -1;
     Run(window, {many}, [&] {
         topRow = window.m_list->row(window.m_list->itemAt(QPoint(2, 2)));
@@ -93,7 +95,7 @@ TEST_F(MailTestWindow, NewestLineIsScrolledToTheTop) {
 
 TEST_F(MailTestWindow, EscapeAsksNoGoesOnYesLeavesLaterOutputQueued) {
     OpenPort();
-    CDialogTransMailTest window;
+    TestWindow<CDialogTransMailTest, TransMailTestLogic> window(theApp.m_context);
     bool openAfterNo = false;
     const int result = Run(window, {"Result:0\r\n"}, [&] {
         frame::testing::SetNextAnswer(false);
@@ -115,7 +117,7 @@ TEST_F(MailTestWindow, EscapeAsksNoGoesOnYesLeavesLaterOutputQueued) {
 }
 
 TEST_F(MailTestWindow, WithoutAnOpenPortTheWindowSaysSoAndCloses) {
-    CDialogTransMailTest window;
+    TestWindow<CDialogTransMailTest, TransMailTestLogic> window(theApp.m_context);
     EXPECT_EQ(window.DoModal(), IDCANCEL);
     Spin(300);
     EXPECT_TRUE(line.Written().empty());
@@ -127,9 +129,8 @@ TEST_F(MailTestWindow, WithoutAnOpenPortTheWindowSaysSoAndCloses) {
 // says so when there is none instead of doing nothing.
 TEST_F(MailTestWindow, MenuCommandRunsDiscoveryFirst) {
     const QString question = U("メール送信の動作確認をします。\r\nよろしいですか？");
-    COvraWinDlg main;
     frame::testing::SetNextAnswer(true);
-    main.OnMailTest(); // no device answers
+    pages::RunMailTest(theApp.m_context); // no device answers
     EXPECT_EQ(line.Written(), "?\r");
     EXPECT_EQ(Shown(), (std::vector<QString>{question, U("Ovraに接続できません。")}));
 
@@ -139,7 +140,7 @@ TEST_F(MailTestWindow, MenuCommandRunsDiscoveryFirst) {
         return cmd == "testmail" ? "Result:0\r\n" + J("RING 待機中・・・\r\n") : std::string();
     });
     frame::testing::SetNextAnswer(true);
-    main.OnMailTest();
+    pages::RunMailTest(theApp.m_context);
     EXPECT_EQ(line.Written(), "?\rtestmail\r");
     EXPECT_EQ(Shown(), (std::vector<QString>{question, U("正常にメール送信が完了しました。")}));
 }
@@ -149,12 +150,11 @@ TEST_F(MailTestWindow, MenuCommandAsksFirst) {
     Answer([](const std::string& cmd) {
         return cmd == "testmail" ? "Result:0\r\n" + J("RING 待機中・・・\r\n") : std::string();
     });
-    COvraWinDlg main;
     frame::testing::SetNextAnswer(false);
-    main.OnMailTest();
+    pages::RunMailTest(theApp.m_context);
     EXPECT_TRUE(line.Written().empty()) << "No: nothing sent";
     frame::testing::SetNextAnswer(true);
-    main.OnMailTest();
+    pages::RunMailTest(theApp.m_context);
     EXPECT_EQ(line.Written(), "?\rtestmail\r");
     EXPECT_EQ(Shown(), (std::vector<QString>{U("メール送信の動作確認をします。\r\nよろしいですか？"),
                                              U("メール送信の動作確認をします。\r\nよろしいですか？"),
@@ -171,9 +171,8 @@ TEST_F(MailTestOnTheSimulator, MenuCommandShowsTheDeviceResult) {
     SimInProcess sim(config);
     ASSERT_TRUE(sim.Ready()) << sim.Error();
     ASSERT_TRUE(theApp.m_com.Connect());
-    COvraWinDlg main;
     frame::testing::SetNextAnswer(true);
-    main.OnMailTest();
+    pages::RunMailTest(theApp.m_context);
     EXPECT_EQ(Shown(), (std::vector<QString>{U("メール送信の動作確認をします。\r\nよろしいですか？"),
                                              U("メール送信が異常終了しました。")}));
     const auto received = sim.Received();

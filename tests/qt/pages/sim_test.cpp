@@ -9,6 +9,7 @@
 #include "core/settings/settings_backup.h"
 #include "qt/app/ovra_win_dlg.h"
 #include "qt/frame/qt_user_interface.h"
+#include "desktop/pages/setup_flows.h"
 #include "tests/support/qt/pages_driver.h"
 #include "tests/support/sim_fixture.h"
 
@@ -31,7 +32,6 @@ protected:
         auto table = m_sim->Device().Table();
         table[kItemSerialNumber] = "OV-2026-0815";
         m_sim->Device().SetTable(table);
-        m_main = std::make_unique<COvraWinDlg>();
         ASSERT_TRUE(theApp.m_com.Connect());
         theApp.m_store.LoadDeviceSettings(theApp.m_com, m_ui, false);
         ASSERT_TRUE(theApp.m_store.m_bSettingsLoaded);
@@ -49,13 +49,12 @@ protected:
         UserScript user;
         user.Then([](CDialog& d) { Click(d, IDOK); });
         if (completion) user.Then([](CDialog& d) { Click(d, IDOK); });
-        m_main->OnSetupList();
+        pages::RunSetupList(theApp.m_context);
         return user.titles;
     }
 
     QtUserInterface m_ui;
     std::unique_ptr<SimInProcess> m_sim = std::make_unique<SimInProcess>();
-    std::unique_ptr<COvraWinDlg> m_main;
 };
 
 TEST_F(SimApply, DeviceStoresTheEditsAndKeepsItsOwnSlots) {

@@ -14,7 +14,7 @@ void EnsureGuiApp() {
     if (qApp) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
-    static char name[] = "test_gui";
+    static char name[] = "test_qt";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives until the process ends
     frame::PrepareApplication();

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-// The QApplication of test_gui: built once by a global test environment
+// The QApplication of test_qt: built once by a global test environment
 // (app_gui_env.cpp), offscreen, with the program's font and pictures.
 // Safe to call from any test; builds it if the environment has not yet.
 void EnsureGuiApp();

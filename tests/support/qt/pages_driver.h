@@ -128,6 +128,7 @@ protected:
         EnsureGuiApp();
         frame::testing::BeginScript();
         frame::testing::ClearShown();
+        theApp.m_com.SetUserInterface(theApp.m_qtUi); // the pages' boxes go to the frame's script
         for (int i = 0; i < kItemCount; ++i) {
             theApp.m_store.m_strWorkValue[i].clear();
             theApp.m_store.m_items[i].m_strValue.clear();
