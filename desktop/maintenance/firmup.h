@@ -1,20 +1,20 @@
 #pragma once
 #include <string>
 
-#include "core/device/zel_com.h"
+#include "core/maintenance/firmware_window.h"
 #include "desktop/context.h"
 
-// The firmware transfer's progress window (CDialogFirmup). Its first tick
-// runs the transfer (CZelCom::UpdateFirmware) inside the tick handler; the
-// transfer reports here (m_firmupDlg) and pumps messages between lines, so
-// the window repaints and the stop button works while it runs. The run ends
-// with IDOK only when the transfer succeeded.
-class FirmupLogic : public IWindowLogic, public IFirmupView {
+// The firmware transfer's progress window (CDialogFirmup): the window's
+// events around FirmwareTransferWindow, which the transfer reports through
+// and which knows the phases and the stop. Its first tick runs the transfer
+// inside the tick handler; the transfer pumps messages between lines, so the
+// window repaints and the stop button works while it runs. The run ends with
+// IDOK only when the transfer succeeded.
+class FirmupLogic : public IWindowLogic, public IFirmwareWindowView {
 public:
     enum { kStartTimer = 1 };
 
     FirmupLogic(DesktopContext& ctx, std::string path);
-    ~FirmupLogic() override;
 
     int DialogId() const override { return IDD_FIRMUP; }
     std::vector<int> ControlIds() const override {
@@ -22,23 +22,23 @@ public:
     }
     void OnInit(IWindowView& view) override;
     void OnTimer(IWindowView& view, int timer) override;
+    // The stop button.
     void OnCommand(IWindowView& view, int id) override;
+    // Enter does nothing; Escape and the close box as FirmwareTransferWindow::Cancel says.
     void OnOK(IWindowView&) override {}
     void OnCancel(IWindowView& view) override;
 
-    // IFirmupView: the status text (CP932) and the bar, each painted at once.
+    // IFirmwareWindowView: the status text (CP932) and the bar, each painted
+    // at once, and the stop button.
     void SetStatus(const std::string& text) override;
     void SetProgress(int percent) override;
+    void EnableStop(bool enabled) override;
 
     const std::string m_strPath; // the firmware file
 
 private:
-    void OnStop(IWindowView& view);
-
-    enum class Phase { Waiting, Sending, Writing, Done };
-    DesktopContext& m_ctx;
-    Phase m_phase = Phase::Waiting;
-    IWindowView* m_view = nullptr; // while the transfer runs
+    IWindowView* m_view = nullptr; // the window's view, from its opening on
+    FirmwareTransferWindow m_transfer;
 };
 
 // The firmware update from the menu: the file choice, this window over the

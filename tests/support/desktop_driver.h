@@ -98,7 +98,7 @@ public:
 // One open window as a user sees and handles it.
 class Win {
 public:
-    Win(IWindowLogic& logic, FakeView& view) : logic(logic), view(view) {}
+    Win(IWindowLogic& windowLogic, FakeView& windowView) : logic(windowLogic), view(windowView) {}
 
     IWindowLogic& logic;
     FakeView& view;

@@ -1,89 +1,14 @@
-// The mail test's line handling, the console's line assembly, log save and
-// command send, and the product serial number.
+// The console's line assembly, log save and command send.
 #include <vector>
 
 #include "core/maintenance/console.h"
-#include "core/maintenance/mail_test.h"
-#include "core/maintenance/serial_number.h"
 #include "tests/core/maintenance/maintenance_fixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// --- mail sending test ---
-
-TEST(MailTestSession, ListsLinesAndJudgesTheResultAtTheIdleLine) {
-    const std::string ok = J("正常にメール送信が完了しました。");
-    const std::string failed = J("メール送信が異常終了しました。");
-    const std::string idle = J("RING 待機中・・・");
-    struct Case {
-        const char* name;
-        std::vector<std::string> chunks;
-        Lines lines;
-        int result;
-        std::string message; // empty: not finished
-    } cases[] = {
-        {"result and idle in one chunk", {"Result:0\r\n" + idle + "\r\n"}, {"Result:0", idle}, 0, ok},
-        {"failure number", {"Result: 3\r\n", idle + "\r\n"}, {"Result: 3", idle}, 3, failed},
-        {"trimmed before parsing", {"   Result:0   \r\n" + idle + "\r\n"}, {"Result:0", idle}, 0, ok},
-        {"line split over reads", {"Res", "ult:0\r\n", idle + "\r\n"}, {"Result:0", idle}, 0, ok},
-        {"blank lines", {"\r\n\r\n  \r\nsending\r\n\r\n"}, {"sending"}, -1, ""},
-        {"idle without result", {idle + "\r\n"}, {idle}, -1, failed},
-        {"not at the start", {"xResult:0\r\n" + idle + "\r\n"}, {"xResult:0", idle}, -1, failed},
-        {"no number", {"Result:-0\r\nResult:abc\r\n" + idle + "\r\n"}, {"Result:-0", "Result:abc", idle}, 0, ok},
-        {"output after the idle line is left", {idle + "\r\nlater\r\n"}, {idle}, -1, failed},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        MailTestSession session;
-        Lines lines;
-        MailTestPoll last;
-        for (const auto& chunk : c.chunks) {
-            ASSERT_FALSE(last.finished);
-            last = session.Feed(chunk);
-            lines.insert(lines.end(), last.lines.begin(), last.lines.end());
-        }
-        EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(session.m_nResult, c.result);
-        EXPECT_EQ(last.finished, !c.message.empty());
-        EXPECT_EQ(last.message, c.message);
-        EXPECT_EQ(last.success, c.message == ok);
-    }
-}
-
-class MaintenancePortTest : public MaintenanceTest {};
-
-TEST_F(MaintenancePortTest, MailTestSendsItsCommandAndPollsWithoutWaiting) {
-    OpenPort();
-    MailTestSession session;
-    session.Start(com);
-    EXPECT_EQ(line.Written(), "testmail\r");
-    EXPECT_TRUE(session.Poll(com).lines.empty()); // nothing yet: returns at once
-    EXPECT_EQ(clock.Now(), 0u);
-    line.At(0, "Result:0\r\n" + J("RING 待機中・・・\r\n"));
-    EXPECT_TRUE(session.Poll(com).finished);
-}
-
-// An idle line already queued (left by an apply whose restart wait ran
-// out, say) belongs to no test: it must not end this one at its first poll.
-TEST_F(MaintenancePortTest, MailTestDiscardsInputQueuedBeforeItsCommand) {
-    OpenPort();
-    line.At(0, J("RING 待機中・・・\r\n"));
-    MailTestSession session;
-    session.Start(com);
-    EXPECT_EQ(line.Written(), "testmail\r");
-    const MailTestPoll first = session.Poll(com);
-    EXPECT_FALSE(first.finished);
-    EXPECT_TRUE(first.lines.empty());
-    line.At(clock.Now() + 200, "Result:0\r\n" + J("RING 待機中・・・\r\n"));
-    clock.Advance(200);
-    const MailTestPoll last = session.Poll(com);
-    EXPECT_TRUE(last.finished);
-    EXPECT_TRUE(last.success);
-}
-
-// --- console ---
+class ConsolePort : public MaintenanceTest {};
 
 TEST(ConsoleLineAssembler, SplitsChunksIntoTrimmedEntries) {
     struct Case {
@@ -109,7 +34,7 @@ TEST(ConsoleLineAssembler, SplitsChunksIntoTrimmedEntries) {
     }
 }
 
-TEST_F(MaintenancePortTest, ConsoleTicksTake255BytesEach) {
+TEST_F(ConsolePort, ConsoleTicksTake255BytesEach) {
     OpenPort();
     std::string burst;
     for (int i = 0; i < 60; ++i) burst += "line " + std::to_string(i % 10) + "..\r\n"; // 600 bytes
@@ -130,7 +55,7 @@ TEST_F(MaintenancePortTest, ConsoleTicksTake255BytesEach) {
     EXPECT_EQ(assembler.Pending(), "");
 }
 
-TEST_F(MaintenancePortTest, ConsoleLogIsSavedInCp932WithCrLf) {
+TEST_F(ConsolePort, ConsoleLogIsSavedInCp932WithCrLf) {
     const Lines entries{"12:00:00 OK", J("12:00:01 受信完了")};
     EXPECT_TRUE(SaveConsoleLog(ui, Path("log.txt"), entries));
     EXPECT_EQ(ReadFileBytes(Path("log.txt")), "12:00:00 OK\r\n" + J("12:00:01 受信完了") + "\r\n");
@@ -145,7 +70,7 @@ TEST_F(MaintenancePortTest, ConsoleLogIsSavedInCp932WithCrLf) {
     EXPECT_EQ(ui.Boxes()[0].rfind(J("ログファイルが保存できません。"), 0), 0u);
 }
 
-TEST_F(MaintenancePortTest, ConsoleCommandIsSentWithItsCrOrRefusedWhole) {
+TEST_F(ConsolePort, ConsoleCommandIsSentWithItsCrOrRefusedWhole) {
     line.Device([](const std::string& l) { return l == "?" ? "ZEL\r\n" : ""; });
     EXPECT_EQ(SendConsoleCommand(com, ui, std::string(299, 'c')), ConsoleSendStatus::Sent);
     EXPECT_EQ(line.Writes().back(), std::string(299, 'c') + "\r");
@@ -161,45 +86,6 @@ TEST_F(MaintenancePortTest, ConsoleCommandIsSentWithItsCrOrRefusedWhole) {
         return l == "?" ? "ZEL\r\n" : "";
     });
     EXPECT_EQ(SendConsoleCommand(com, ui, "his"), ConsoleSendStatus::WriteFailed);
-}
-
-// --- product serial number ---
-
-TEST_F(MaintenancePortTest, SerialNumberReadGivesNothingWhenTheDeviceDoesNotAnswer) {
-    OpenPort();
-    line.Reply("");
-    EXPECT_EQ(ReadSerialNumber(com), std::nullopt);
-    line.Reply("[38]=A12345\r\n");
-    EXPECT_EQ(ReadSerialNumber(com), "A12345");
-    line.Reply("[38]=ERROR\r\n"); // a number that really is "ERROR"
-    EXPECT_EQ(ReadSerialNumber(com), "ERROR");
-    EXPECT_EQ(line.Writes(), (Lines{"[38]?\r", "[38]?\r", "[38]?\r"}));
-}
-
-TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported) {
-    OpenPort();
-    line.Device([](const std::string&) { return "OK\r\n"; });
-    EXPECT_TRUE(WriteSerialNumber(com, ui, ""));
-    EXPECT_TRUE(WriteSerialNumber(com, ui, std::string(92, '9')));
-    EXPECT_EQ(line.Writes(), (Lines{"[38]=\r", "write\r", "[38]=" + std::string(92, '9') + "\r", "write\r"}));
-    EXPECT_EQ(ui.Boxes(), (Lines{J("製品連番[]を書き込みました。"),
-                                 J("製品連番[") + std::string(92, '9') + J("]を書き込みました。")}));
-    // The next bulk write sends the new number back, not the one read before.
-    EXPECT_EQ(com.m_values[kItemSerialNumber], std::string(92, '9'));
-}
-
-TEST_F(MaintenancePortTest, SerialNumberThatCouldNotBeReadBackIsRefused) {
-    OpenPort();
-    EXPECT_FALSE(WriteSerialNumber(com, ui, std::string(93, '9')));
-    EXPECT_TRUE(line.Writes().empty());
-    EXPECT_EQ(ui.Boxes(), Lines{J("製品連番が長すぎます。(92バイトまで)\r\n書き込みませんでした。")});
-
-    // A device that does not confirm: no message.
-    RecordingUi u;
-    line.Reply("NG\r\n");
-    EXPECT_FALSE(WriteSerialNumber(com, u, "A1"));
-    EXPECT_EQ(line.Writes(), Lines{"[38]=A1\r"});
-    EXPECT_TRUE(u.Boxes().empty());
 }
 
 } // namespace
