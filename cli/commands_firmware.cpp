@@ -6,14 +6,15 @@
 #include "cli/terminal_ui.h"
 #include "core/device/zel_com.h"
 #include "core/maintenance/firmware.h"
+#include "core/maintenance/firmware_window.h"
 #include "core/platform/codepage.h"
 #include "core/platform/terminal.h"
 
 namespace {
 
-// The transfer's progress window on a terminal: a bar redrawn in place on
+// What the progress window draws, on a terminal: a bar redrawn in place on
 // stderr when it is a terminal; the status texts are shown with --verbose.
-class FirmwareProgress : public IFirmupView {
+class FirmwareProgress : public IFirmwareWindowView {
 public:
     FirmwareProgress(TerminalUi& ui, bool drawBar) : m_ui(ui), m_drawBar(drawBar) {}
 
@@ -61,22 +62,17 @@ int CmdFirmware(CliContext& ctx) {
     ctx.ui.BeforeOutput([&] { progress.EndBarLine(); });
 
     auto transfer = [&](const std::string& path) {
-        ctx.com.m_firmupDlg = &progress;
+        FirmwareTransferWindow window(ctx.com, ctx.ui, progress);
         progress.SetProgress(0);
         // Ctrl-C is the stop button: the transfer sees the request after
         // the line it has just sent.
         ctx.ui.OnInterrupt([&] {
-            ctx.com.m_cancel = true;
-            progress.SetStatus(J("Ovraファーム更新を中止。"));
-            ctx.ui.Message(
-                J("更新ファイルの転送を中断しました。\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい"
-                  "。"));
+            if (!window.Stop()) ctx.ui.Note("ovractl: the device is writing its flash; the update cannot be stopped");
         });
-        const bool updated = ctx.com.UpdateFirmware(path);
+        const bool updated = window.Run(path);
         ctx.ui.OnInterrupt(nullptr);
         if (updated) progress.SetProgress(100);
         progress.EndBarLine();
-        ctx.com.m_firmupDlg = nullptr;
         return updated;
     };
     // The process ends after the procedure anyway: nothing to close.

@@ -1,7 +1,6 @@
 // The device's settings table: dump, save into a settings text file, write
 // from one, what a write would change, and the backups taken before every
 // write.
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -11,6 +10,7 @@
 #include "cli/terminal_ui.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
+#include "core/platform/file_status.h"
 #include "core/settings/item_table.h"
 #include "core/settings/settings_backup.h"
 #include "core/settings/settings_file_ops.h"
@@ -39,7 +39,7 @@ constexpr int kDiffTrouble = 2;
 std::string BackupPath(const std::string& argument) {
     if (argument.find('/') != std::string::npos) return argument;
     const std::string inFolder = settings::BackupFolder() + argument;
-    return ::access(inFolder.c_str(), F_OK) == 0 ? inFolder : argument;
+    return platform::LookAtFile(inFolder).Exists() ? inFolder : argument;
 }
 
 } // namespace

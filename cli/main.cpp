@@ -1,12 +1,7 @@
 // ovractl: the command-line front of the Ovra tool, for service engineers
 // and scripts.
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +11,7 @@
 #include "core/device/zel_com.h"
 #include "core/platform/clock.h"
 #include "core/platform/codepage.h"
+#include "core/platform/file_status.h"
 #include "core/platform/program_arguments.h"
 #include "core/platform/serial_line.h"
 #include "core/platform/terminal.h"
@@ -176,30 +172,26 @@ void PrintLine(CliContext& ctx, const std::string& utf8) {
 bool Discover(CliContext& ctx) { return ctx.com.Connect(); }
 
 bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932) {
-    cp932 = platform::Utf8ToCp932(utf8);
-    // The conversion puts '?' for what CP932 cannot hold. (A round trip would
-    // refuse too much: U+301C and U+FF5E both become 0x8160, as on the old
-    // platform.)
-    const auto questionMarks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
-    if (!platform::IsValidUtf8(utf8) || questionMarks(cp932) != questionMarks(utf8)) {
+    if (!platform::IsStorableText(utf8)) {
         ctx.ui.Note("ovractl: \"" + utf8 + "\" has characters the device cannot store (CP932)");
         return false;
     }
+    cp932 = platform::Utf8ToCp932(utf8);
     return true;
 }
 
 bool RequireReadableFile(CliContext& ctx, const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), R_OK) != 0) {
-        ctx.ui.Note("ovractl: " + path + ": " + std::strerror(errno));
+    const platform::FileStatus file = platform::LookAtFile(path);
+    if (!file.Exists() || !file.readable) {
+        ctx.ui.Note("ovractl: " + path + ": " + file.error);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (file.kind == platform::FileStatus::Kind::Folder) {
         ctx.ui.Note("ovractl: " + path + ": is a folder");
         return false;
     }
     // A device or a pipe would never end (or never begin).
-    if (!S_ISREG(st.st_mode)) {
+    if (!file.IsRegular()) {
         ctx.ui.Note("ovractl: " + path + ": not a regular file");
         return false;
     }

@@ -1,12 +1,9 @@
 #include "cli/terminal_ui.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "core/platform/codepage.h"
+#include "core/platform/file_status.h"
 #include "core/platform/safe_file.h"
 #include "core/platform/terminal.h"
 
@@ -26,8 +23,8 @@ std::string PlainFileName(std::string name) {
 }
 
 bool IsExistingFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    const platform::FileStatus file = platform::LookAtFile(path);
+    return file.Exists() && file.kind != platform::FileStatus::Kind::Folder;
 }
 
 } // namespace

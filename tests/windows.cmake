@@ -23,6 +23,7 @@ target_compile_definitions(ovra_test_support PUBLIC OVRA_SOURCE_DIR="${PROJECT_S
 #     (Windows: platform_win32_test)
 #   platform/services_posix_test: flock, fork, the XDG folders and user-dirs.dirs
 #     (Windows: platform_win32_test)
+#   platform/file_status_posix_test: device nodes and pipes
 #   platform/com_names_posix_test: the port folder's links and the USB
 #     serial devices (Windows: platform_win32_test)
 #   settings/settings_backup_posix_test: the XDG state folder and file modes
@@ -41,7 +42,7 @@ function(ovra_windows_test name)
 endfunction()
 
 ovra_windows_test(test_platform core/platform/codepage_test.cpp core/platform/clock_test.cpp
-                  core/platform/com_names_test.cpp core/platform/input_file_test.cpp
+                  core/platform/com_names_test.cpp core/platform/file_status_test.cpp core/platform/input_file_test.cpp
                   core/platform/safe_file_test.cpp core/platform/platform_win32_test.cpp)
 ovra_windows_test(test_device core/device/com_test.cpp core/device/control_commands_test.cpp
                   core/device/settings_transfer_test.cpp core/device/transaction_test.cpp)
@@ -49,7 +50,8 @@ ovra_windows_test(test_settings core/settings/private_profile_test.cpp core/sett
                   core/settings/settings_file_test.cpp core/settings/settings_store_test.cpp
                   core/settings/profile_win32_test.cpp)
 ovra_windows_test(test_maintenance core/maintenance/console_test.cpp core/maintenance/fax_rescue_test.cpp
-                  core/maintenance/firmware_test.cpp core/maintenance/system_log_test.cpp)
+                  core/maintenance/firmware_test.cpp core/maintenance/firmware_window_test.cpp
+                  core/maintenance/system_log_test.cpp)
 # The settings-file engine beside the system's profile functions.
 ovra_windows_test(test_private_profile_win32 core/settings/private_profile_win32_test.cpp)
 

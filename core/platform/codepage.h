@@ -14,6 +14,17 @@ bool IsValidCp932(const std::string& bytes);
 // True when `bytes` is well-formed UTF-8.
 bool IsValidUtf8(const std::string& bytes);
 
+// Whether the device can store a text typed by the user (UTF-8): every
+// character has a CP932 form. Those are the characters CP932 gives back as
+// themselves, and the few that input methods type for a CP932 character
+// shown as another form: the wave dash U+301C, the double vertical line
+// U+2016, the minus sign U+2212, and U+00A2, U+00A3, U+00AC, stored as the
+// bytes of U+FF5E, U+2225, U+FF0D, U+FFE0, U+FFE1, U+FFE2. Utf8ToCp932 gives
+// those bytes, and a '?' for each byte of any character without a CP932
+// form, on every system: a look-alike (U+00A5 as a backslash, U+2014 as
+// U+2015) would change the value behind the user's back.
+bool IsStorableText(const std::string& utf8);
+
 } // namespace platform
 
 // The system's own texts are written in UTF-8 in the source; J() gives their

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/platform/codepage.h"
+#include "core/platform/codepage_one_way.h"
 #include "core/platform/win32_common.h"
 
 namespace platform {
@@ -29,12 +30,6 @@ bool ToWide(UINT codePage, const char* bytes, int size, std::wstring& wide) {
 // One character's CP932 bytes; false when CP932 has no such character
 // (never a look-alike: a value must not change behind the user's back).
 bool WideToCp932(const std::wstring& wide, std::string& out) {
-    // The wave dash that Linux input methods type is the character that
-    // Windows input methods type as U+FF5E: both are 0x8160.
-    if (wide == L"\u301C") {
-        out = "\x81\x60";
-        return true;
-    }
     const int size = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
     const int n =
@@ -44,14 +39,6 @@ bool WideToCp932(const std::wstring& wide, std::string& out) {
     return WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data(), n, nullptr, &usedDefault) ==
                n &&
            !usedDefault;
-}
-
-// The length of the UTF-8 sequence that begins with `c` (1 for a stray byte).
-std::size_t Utf8Length(unsigned char c) {
-    if (c >= 0xF0 && c <= 0xF4) return 4;
-    if (c >= 0xE0) return c <= 0xEF ? 3 : 1;
-    if (c >= 0xC2) return 2;
-    return 1;
 }
 
 } // namespace
@@ -86,11 +73,16 @@ std::string Utf8ToCp932(const std::string& utf8) {
             ++i;
             continue;
         }
-        const std::size_t length = Utf8Length(c);
+        const std::size_t length = detail::Utf8Length(c);
         const bool wellFormed =
             length > 1 && i + length <= utf8.size() && ToWide(CP_UTF8, utf8.data() + i, static_cast<int>(length), wide);
         const std::size_t step = wellFormed ? length : 1; // a stray byte alone
-        if (wellFormed && WideToCp932(wide, bytes)) {
+        const char* oneWay = wellFormed ? detail::OneWayCp932(utf8.data() + i, length) : nullptr;
+        if (oneWay) {
+            // Input methods type these for a character CP932 holds in
+            // another form (the wave dash for 0x8160, shown as U+FF5E).
+            out += oneWay;
+        } else if (wellFormed && WideToCp932(wide, bytes)) {
             out += bytes;
         } else {
             // One '?' per byte of what does not convert, as the Linux build

@@ -5,8 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
-
+#include "core/platform/file_status.h"
 #include "gui/app/ovra_win_app.h"
 
 namespace {
@@ -16,10 +15,7 @@ CAboutDlg::ConsoleRunner& Runner() {
     return runner;
 }
 
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool FileExists(const std::string& path) { return platform::LookAtFile(path).IsRegular(); }
 
 } // namespace
 

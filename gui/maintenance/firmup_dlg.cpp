@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "core/maintenance/firmware.h"
-#include "core/platform/codepage.h"
 #include "gui/frame/app_base.h"
 #include "gui/frame/frame.h"
 
-CDialogFirmup::CDialogFirmup(QWidget* owner) : CDialog(owner) {
+CDialogFirmup::CDialogFirmup(QWidget* owner)
+    : CDialog(owner), m_logic(frame::App().m_com, frame::App().m_com.Ui(), *this) {
     SetCaption(QStringLiteral("Ovraファームの更新中"));
 
     m_progress = new QProgressBar(this);
@@ -49,9 +49,7 @@ CDialogFirmup::CDialogFirmup(QWidget* owner) : CDialog(owner) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-CDialogFirmup::~CDialogFirmup() {
-    if (frame::App().m_com.m_firmupDlg == this) frame::App().m_com.m_firmupDlg = nullptr;
-}
+CDialogFirmup::~CDialogFirmup() = default;
 
 bool CDialogFirmup::OnInitDialog() {
     m_progress->setValue(0);
@@ -61,24 +59,14 @@ bool CDialogFirmup::OnInitDialog() {
 
 void CDialogFirmup::OnTimer(int id) {
     KillTimer(id);
-    if (id != kStartTimer || m_phase != Phase::Waiting) return;
-    m_phase = Phase::Sending;
-    CZelCom& com = frame::App().m_com;
-    com.m_firmupDlg = this;
-    const bool updated = com.UpdateFirmware(m_strPath);
-    com.m_firmupDlg = nullptr;
-    m_phase = Phase::Done;
+    if (id != kStartTimer || m_logic.GetPhase() != FirmwareTransferWindow::Phase::Waiting) return;
+    const bool updated = m_logic.Run(m_strPath);
     // A stop handled inside the transfer's pumping has ended the run already;
     // ending it again only keeps its result.
     EndDialog(updated ? IDOK : IDCANCEL);
 }
 
 void CDialogFirmup::SetStatus(const std::string& text) {
-    // Once the device writes its flash there is nothing left to stop.
-    if (m_phase == Phase::Sending && text.rfind(J("Ovraファームを書き込み中"), 0) == 0) {
-        m_phase = Phase::Writing;
-        m_btnStop->setEnabled(false);
-    }
     m_status->setText(frame::FromCp932(text));
     repaint();
 }
@@ -88,31 +76,16 @@ void CDialogFirmup::SetProgress(int percent) {
     repaint();
 }
 
+void CDialogFirmup::EnableStop(bool enabled) { m_btnStop->setEnabled(enabled); }
+
 void CDialogFirmup::OnStop() {
-    if (m_phase == Phase::Writing || m_phase == Phase::Done) return;
-    frame::App().m_com.m_cancel = true;
-    SetStatus(J("Ovraファーム更新を中止。"));
-    frame::MessageBox(this, J("更新ファイルの転送を中断しました。\r\n"
-                              "Ovraファーム更新をキャンセルします。\r\n"
-                              "Ovraを再起動して下さい。"));
     // Called from within the transfer's pumping: the run ends once the
     // transfer has returned after its current line and the tick is over.
-    EndDialog(IDCANCEL);
+    if (m_logic.Stop()) EndDialog(IDCANCEL);
 }
 
 void CDialogFirmup::OnCancel() {
-    switch (m_phase) {
-    case Phase::Waiting: // the transfer has not started: nothing was sent
-        EndDialog(IDCANCEL);
-        break;
-    case Phase::Sending:
-        // Leaving the window must not leave the transfer running unseen and
-        // unstoppable: it stops like the stop button, with its message.
-        OnStop();
-        break;
-    case Phase::Writing: // the device is writing its flash; it cannot be stopped
-    case Phase::Done: break;
-    }
+    if (m_logic.Cancel()) EndDialog(IDCANCEL);
 }
 
 bool RunFirmwareUpdateWindow(QWidget* owner) {

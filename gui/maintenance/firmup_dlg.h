@@ -1,19 +1,20 @@
 #pragma once
 #include <string>
 
-#include "core/device/zel_com.h"
+#include "core/maintenance/firmware_window.h"
 #include "gui/frame/dialog.h"
 
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-// The firmware transfer's progress window. Its first tick runs the transfer
-// (CZelCom::UpdateFirmware) inside the tick handler; the transfer reports
-// here and pumps messages between lines, so the window repaints and the stop
-// button works while it runs. The run ends with IDOK only when the transfer
-// succeeded.
-class CDialogFirmup : public CDialog, public IFirmupView {
+// The firmware transfer's progress window: the drawing of
+// FirmwareTransferWindow, which holds its logic. Its first tick runs the
+// transfer inside the tick handler; the transfer reports through the logic
+// to here and pumps messages between lines, so the window repaints and the
+// stop button works while it runs. The run ends with IDOK only when the
+// transfer succeeded.
+class CDialogFirmup : public CDialog, public IFirmwareWindowView {
     Q_OBJECT
 public:
     enum { IDC_STATUS = 1002, IDC_PROGRESS = 1003, IDC_STOP = 1004 };
@@ -22,9 +23,11 @@ public:
     explicit CDialogFirmup(QWidget* owner = nullptr);
     ~CDialogFirmup() override;
 
-    // IFirmupView: the status text (CP932) and the bar, each painted at once.
+    // IFirmwareWindowView: the status text (CP932) and the bar, each painted
+    // at once, and the stop button.
     void SetStatus(const std::string& text) override;
     void SetProgress(int percent) override;
+    void EnableStop(bool enabled) override;
 
     std::string m_strPath; // the firmware file, set before the run
 
@@ -41,8 +44,7 @@ protected:
 private:
     void OnStop();
 
-    enum class Phase { Waiting, Sending, Writing, Done };
-    Phase m_phase = Phase::Waiting;
+    FirmwareTransferWindow m_logic;
 };
 
 // The firmware update from the menu: the file choice, this window over the

@@ -20,9 +20,8 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         const std::string utf8 = input.toStdString();
-        const std::string cp932 = platform::Utf8ToCp932(utf8);
-        if (platform::Cp932ToUtf8(cp932) != utf8) return Invalid;
-        return cp932.size() <= kMaxSerialNumberBytes ? Acceptable : Invalid;
+        if (!platform::IsStorableText(utf8)) return Invalid;
+        return platform::Utf8ToCp932(utf8).size() <= kMaxSerialNumberBytes ? Acceptable : Invalid;
     }
 };
 

@@ -195,7 +195,7 @@ void CSetupPage::Message(const std::string& cp932) { frame::MessageBox(this, cp9
 
 bool CSetupPage::CheckEncodable() {
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-        if (edit->isReadOnly() || frame::FromCp932(frame::ToCp932(edit->text())) == edit->text()) continue;
+        if (edit->isReadOnly() || platform::IsStorableText(edit->text().toStdString())) continue;
         Message(
             J("Ｏｖｒａでは使用できない文字が入力されています。\r\nその文字を削除するか、別の文字に置き換えてください"
               "。"));

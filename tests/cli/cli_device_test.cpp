@@ -30,6 +30,7 @@ TEST(CliUsage, BadCommandLinesExitTwoWithoutTouchingAnyPort) {
         {"serial", "set", std::string(47, 'x') + "ｱ" + std::string(45, 'x')}, // 93 CP932 bytes
         {"serial", "set", "A\r\nB"},
         {"serial", "set", "\xE2\x82\xAC"}, // the euro sign has no CP932 code
+        {"serial", "set", "\xC2\xA5"},     // the yen sign would be stored as a backslash
         {"testmail", "--timeout"},
         {"testmail", "--timeout", "soon"},
         {"testmail", "--wait", "5"},
@@ -261,6 +262,16 @@ TEST_F(CliTest, SerialNumberSetAndGetInCp932) {
     const CliResult get = Run({"serial", "get"});
     EXPECT_EQ(get.exitCode, 0);
     EXPECT_EQ(get.out, serial + "\n");
+}
+
+// Characters that input methods type for a CP932 character shown in another
+// form are stored as that character, as the desktop program stores them.
+TEST_F(CliTest, SerialNumberTakesTheCharactersTypedForCp932Ones) {
+    StartDevice();
+    const CliResult set = Run({"serial", "set", "A〜‖−¢£¬"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(Device().Table()[38], "A\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA");
+    EXPECT_EQ(set.err, "製品連番[A～∥－￠￡￢]を書き込みました。\n");
 }
 
 TEST_F(CliTest, SerialNumberErrorIsAValueNotAFailure) {

@@ -105,6 +105,21 @@ TEST_F(SerialNumber, TypingStopsAtWhatTheDeviceCanGiveBack) {
     EXPECT_EQ(japanese, QString(46, QChar(0x756A)));
 }
 
+// The same characters as ovractl takes: the wave dash that input methods
+// type for CP932's 0x8160 is kept; the euro and yen signs, which CP932
+// lacks or would store as a backslash, are not.
+TEST_F(SerialNumber, TypingKeepsWhatTheDeviceCanStore) {
+    Device("A1");
+    OpenPort();
+    QString typed;
+    Run([&](CDialogSerialNoEdit& w) {
+        w.m_edit->clear();
+        Type(w.m_edit, U("A〜€B¥‖"));
+        typed = w.m_edit->text();
+    });
+    EXPECT_EQ(typed, U("A〜B‖"));
+}
+
 TEST_F(SerialNumber, ConsoleCommandFindsTheDeviceShowsTheWindowAndPollsAgain) {
     Device("A12345");
     CDialogDebug console;

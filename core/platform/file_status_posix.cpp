@@ -1,0 +1,29 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/platform/file_status.h"
+
+namespace platform {
+
+FileStatus LookAtFile(const std::string& path) {
+    FileStatus status;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        status.error = std::strerror(errno);
+        return status;
+    }
+    if (S_ISREG(st.st_mode)) {
+        status.kind = FileStatus::Kind::Regular;
+        status.size = static_cast<std::uint64_t>(st.st_size);
+    } else {
+        status.kind = S_ISDIR(st.st_mode) ? FileStatus::Kind::Folder : FileStatus::Kind::Other;
+    }
+    status.readable = ::access(path.c_str(), R_OK) == 0;
+    if (!status.readable) status.error = std::strerror(errno);
+    return status;
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#include <windows.h>
+
+#include "core/platform/file_status.h"
+#include "core/platform/win32_common.h"
+
+namespace platform {
+
+FileStatus LookAtFile(const std::string& path) {
+    FileStatus status;
+    // A device name (NUL, CON, COM1) is a device in every folder.
+    if (win32::IsReservedDeviceName(path)) {
+        status.kind = FileStatus::Kind::Other;
+        status.readable = true;
+        return status;
+    }
+    const std::wstring wide = win32::WidePath(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+        status.error = win32::ErrorText(wide.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
+        return status;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        status.kind = FileStatus::Kind::Folder;
+        status.readable = true;
+        return status;
+    }
+    status.kind = FileStatus::Kind::Regular;
+    status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    // Readable when it opens for reading as the program's reads open it.
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        status.error = win32::ErrorText(GetLastError());
+        return status;
+    }
+    CloseHandle(handle);
+    status.readable = true;
+    return status;
+}
+
+} // namespace platform

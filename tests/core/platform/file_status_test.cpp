@@ -1,0 +1,45 @@
+// Looking at a path: what it names, a regular file's size, and why a path
+// that names nothing cannot be looked at.
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/platform/file_status.h"
+#include "tests/support/files.h"
+
+using platform::FileStatus;
+
+namespace {
+
+TEST(FileStatus, TellsWhatAPathNamesAndARegularFilesSize) {
+    TempDir dir;
+    std::ofstream(dir / "firm.mot", std::ios::binary) << "S0\r\nS9\r\n";
+    std::ofstream(dir / "empty.txt", std::ios::binary);
+    struct Case {
+        std::string path;
+        FileStatus::Kind kind;
+        std::uint64_t size;
+        bool readable;
+    };
+    const Case cases[] = {
+        {dir / "firm.mot", FileStatus::Kind::Regular, 8, true},
+        {dir / "empty.txt", FileStatus::Kind::Regular, 0, true},
+        {dir.Path(), FileStatus::Kind::Folder, 0, true},
+        {dir / "missing.mot", FileStatus::Kind::Missing, 0, false},
+        {dir / "missing/firm.mot", FileStatus::Kind::Missing, 0, false},
+        {"", FileStatus::Kind::Missing, 0, false},
+    };
+    for (const Case& c : cases) {
+        const FileStatus status = platform::LookAtFile(c.path);
+        EXPECT_EQ(status.kind, c.kind) << c.path;
+        EXPECT_EQ(status.size, c.size) << c.path;
+        EXPECT_EQ(status.readable, c.readable) << c.path;
+        EXPECT_EQ(status.Exists(), c.kind != FileStatus::Kind::Missing) << c.path;
+        EXPECT_EQ(status.IsRegular(), c.kind == FileStatus::Kind::Regular) << c.path;
+        // What names nothing says why, in the system's words.
+        EXPECT_EQ(status.error.empty(), c.readable) << c.path;
+    }
+}
+
+} // namespace
