@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
+#include "desktop/app/startup.h"
 #include "desktop/resource.h"
 #include "desktop/window_texts.h"
 #include "tests/win32/driver.h"
+#include "win32/app/ovra_win_app.h"
 #include "win32/app/window_factory.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
@@ -447,6 +449,29 @@ TEST(UserInterface, FileDialogProposesTheNameUnderTheTitle) {
     });
     EXPECT_EQ(ui.ChooseFile(spec), std::nullopt);
     EXPECT_TRUE(seen);
+}
+
+} // namespace
+
+namespace {
+
+TEST(App, NameIsTheExecutablesBaseName) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"C:\\Program Files\\Ovra\\OvraWin.exe", "OvraWin"},
+        {"C:\\Tools\\OvraWin2.exe", "OvraWin2"},
+        {"C:\\x.y.exe", "x.y"},
+        {"C:\\a.b\\prog", "prog"},
+        {"D:/Ovra/設定.exe", "設定"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(win32::AppNameOf(c.path), c.name) << c.path;
+}
+
+TEST(App, VersionComesFromTheProgramsOwnVersionResource) {
+    // The test program carries the same version resource as OvraWin.exe.
+    EXPECT_EQ(ProductVersion(), "1.3.0.0");
 }
 
 } // namespace
