@@ -9,6 +9,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+class MailTestPort : public MaintenanceTest {};
+
 TEST(MailTestSession, ListsLinesAndJudgesTheResultAtTheIdleLine) {
     const std::string ok = J("正常にメール送信が完了しました。");
     const std::string failed = J("メール送信が異常終了しました。");
@@ -27,7 +29,15 @@ TEST(MailTestSession, ListsLinesAndJudgesTheResultAtTheIdleLine) {
         {"blank lines", {"\r\n\r\n  \r\nsending\r\n\r\n"}, {"sending"}, -1, ""},
         {"idle without result", {idle + "\r\n"}, {idle}, -1, failed},
         {"not at the start", {"xResult:0\r\n" + idle + "\r\n"}, {"xResult:0", idle}, -1, failed},
-        {"no number", {"Result:-0\r\nResult:abc\r\n" + idle + "\r\n"}, {"Result:-0", "Result:abc", idle}, 0, ok},
+        // Only a whole number is a result; anything else fails the test,
+        // whatever number it starts with or came before.
+        {"no number", {"Result:-0\r\nResult:abc\r\n" + idle + "\r\n"}, {"Result:-0", "Result:abc", idle}, -1, failed},
+        {"number followed by more", {"Result:0x\r\n" + idle + "\r\n"}, {"Result:0x", idle}, -1, failed},
+        {"a good result, then a garbled one", {"Result:0\r\nResult:0 1\r\n" + idle + "\r\n"},
+         {"Result:0", "Result:0 1", idle}, -1, failed},
+        {"a control byte in the number", {std::string("Result:0\x01" "5\r\n") + idle + "\r\n"},
+         {"Result:0\x01" "5", idle}, -1, failed},
+        {"a sign", {"Result:+0\r\n" + idle + "\r\n"}, {"Result:+0", idle}, -1, failed},
         {"output after the idle line is left", {idle + "\r\nlater\r\n"}, {idle}, -1, failed},
     };
     for (const auto& c : cases) {
@@ -47,8 +57,6 @@ TEST(MailTestSession, ListsLinesAndJudgesTheResultAtTheIdleLine) {
         EXPECT_EQ(last.success, c.message == ok);
     }
 }
-
-class MailTestPort : public MaintenanceTest {};
 
 TEST_F(MailTestPort, MailTestSendsItsCommandAndPollsWithoutWaiting) {
     OpenPort();

@@ -10,16 +10,26 @@ namespace {
 
 class SerialNoEdit : public DesktopTest {
 protected:
-    // A device holding `stored` as item 38 ("": no answer to the read).
+    // A device holding `stored` as item 38 ("": no answer to the read until
+    // a number is written); it keeps what "write" commits.
     void Device(const std::string& stored) {
         Plug();
-        line.Device([stored](const std::string& cmd) -> std::string {
-            if (cmd == "[38]?") return stored.empty() ? std::string() : "[38]=" + stored + "\r\n";
+        held = stored;
+        answers = !stored.empty();
+        line.Device([this](const std::string& cmd) -> std::string {
+            if (cmd == "[38]?") return answers ? "[38]=" + held + "\r\n" : std::string();
+            if (cmd.rfind("[38]=", 0) == 0) pending = cmd.substr(5);
+            if (cmd == "write") {
+                held = pending;
+                answers = true;
+            }
             if (cmd.rfind("[38]=", 0) == 0 || cmd == "write") return "OK\r\n";
             return {};
         });
         ASSERT_TRUE(com.Open("COM1"));
     }
+    std::string held, pending;
+    bool answers = false;
 };
 
 // The rule every page, this window and ovractl share: the wave dash that

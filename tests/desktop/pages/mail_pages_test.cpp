@@ -1,7 +1,10 @@
 // The mail sending page, the forwarding page and the communication report page.
+#include <functional>
+
 #include "desktop/pages/report_setup.h"
 #include "desktop/pages/smtp_setup.h"
 #include "desktop/pages/trans_mail_setup.h"
+#include "desktop/pages/setup_flows.h"
 #include "tests/support/desktop_driver.h"
 
 using namespace desktoptest;
@@ -333,6 +336,68 @@ TEST_F(ForwardPage, CharacterOutsideTheDeviceCodePageIsRefused) {
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].rfind("Ｏｖｒａでは使用できない文字が入力されています。", 0), 0u);
     EXPECT_EQ(Work(kItemForwardAddress1), "cafe@x.jp");
+}
+
+} // namespace
+
+namespace {
+
+// Every page asks the one rule of storable texts: the wave dash that input
+// methods type is taken (and stored as CP932's 0x8160, as ovractl and the
+// serial number window store it); a character CP932 lacks is refused with
+// the page's message, whichever page it is typed on.
+class StorableTexts : public DesktopTest {};
+
+TEST_F(StorableTexts, EveryPageTakesTheWaveDashAndRefusesTheEuro) {
+    struct Case {
+        int page;
+        int edit;
+        int item;
+        std::function<void(Win&)> rest; // the page's other entries
+    };
+    const Case cases[] = {
+        {IDD_SMTP_SETUP, IDC_SMTP_ACCOUNT, kItemSmtpAccount,
+         [](Win& d) {
+             Type(d, IDC_SMTP_PASSWORD, "pw");
+             Type(d, IDC_SMTP_SERVER, "smtp.x.jp");
+             Type(d, IDC_SMTP_SENDER, "me@x.jp");
+         }},
+        {IDD_TRANS_MAIL_SETUP, IDC_FORWARD1, kItemForwardAddress1, [](Win& d) {}},
+        {IDD_REPORT_SETUP, IDC_REPORT_ADDRESS, kItemReportAddress, [](Win& d) { Click(d, IDC_MONDAY); }},
+        {IDD_LINE_SETUP1, IDC_FAX_FREE, kItemFaxId, [](Win& d) { Click(d, IDC_FAX_KIND_FREE); }},
+    };
+    for (const Case& c : cases) {
+        for (const char* typed : {"a〜b", "a€b"}) {
+            SCOPED_TRACE(std::to_string(c.page) + " " + typed);
+            SetUp();
+            const bool wave = std::string(typed) == "a〜b";
+            UserScript user;
+            user.Then([&](Win& d) {
+                c.rest(d);
+                Type(d, c.edit, typed);
+                if (c.edit == IDC_FORWARD1) Type(d, IDC_FORWARD1_AGAIN, typed);
+                if (c.edit == IDC_REPORT_ADDRESS) Type(d, IDC_REPORT_ADDRESS_AGAIN, typed);
+                Click(d, IDOK);
+                if (d.IsOpen()) Click(d, IDCANCEL);
+            });
+            auto page = pages::MakeSetupPage(ctx, c.page);
+            const int result = Run(*page);
+            if (c.page == IDD_LINE_SETUP1 && wave) {
+                // Storable, but the FAX-ID takes digits, "+", "-" and blanks only.
+                EXPECT_EQ(result, IDCANCEL);
+                EXPECT_EQ(Shown(), std::vector<std::string>{"FAX-ID 自由入力欄に使用できる文字は半角数字,+,-,半角スペースです。"});
+                continue;
+            }
+            EXPECT_EQ(result, wave ? IDOK : IDCANCEL);
+            if (wave) {
+                EXPECT_EQ(Work(c.item), "a\x81\x60" "b");
+                EXPECT_TRUE(Shown().empty());
+            } else {
+                ASSERT_EQ(Shown().size(), 1u);
+                EXPECT_EQ(Shown()[0].rfind("Ｏｖｒａでは使用できない文字が入力されています。", 0), 0u);
+            }
+        }
+    }
 }
 
 } // namespace
