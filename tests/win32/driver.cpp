@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "desktop/resource.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
 
@@ -18,6 +19,15 @@ UserScript* g_script = nullptr;
 std::string TextOf(HWND hwnd) { return win32::Narrow(win32::WindowText(hwnd)); }
 
 } // namespace
+
+bool CanCreateWindows() {
+    HWND hwnd = CreateDialogParamW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SERIAL_NO_EDIT), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    if (!hwnd) return false;
+    DestroyWindow(hwnd);
+    return true;
+}
 
 int Window::DialogId() const {
     for (const auto* w : win32::DialogWindow::Running())

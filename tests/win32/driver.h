@@ -11,6 +11,11 @@
 
 namespace win32test {
 
+// Whether this process can open a window at all (Wine without a display
+// cannot); the window tests stop with this reason rather than fail on every
+// step.
+bool CanCreateWindows();
+
 // One running window as a step sees it.
 class Window {
 public:

@@ -74,6 +74,9 @@ private:
 class FrameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { win32::RegisterControlClasses(); }
+    void SetUp() override {
+        if (!win32test::CanCreateWindows()) GTEST_FAIL() << "no window can be created here (Wine without a display?)";
+    }
     int Run(ScriptedLogic& logic) { return windows.RunModal(logic); }
     win32::Win32WindowFactory windows;
 };
@@ -385,6 +388,7 @@ struct BoxStep {
 };
 
 TEST(UserInterface, BoxesCarryTheProgramNameAndTheTextAndAnswerAsClicked) {
+    if (!win32test::CanCreateWindows()) GTEST_FAIL() << "no window can be created here (Wine without a display?)";
     win32::Win32UserInterface ui("OvraWin");
     std::string message;
     BoxStep ok(L"OvraWin", [&](HWND box) {
@@ -411,6 +415,7 @@ TEST(UserInterface, BoxesCarryTheProgramNameAndTheTextAndAnswerAsClicked) {
 }
 
 TEST(UserInterface, MessageWindowsShowTheirLinesUntilTheOperationEnds) {
+    if (!win32test::CanCreateWindows()) GTEST_FAIL() << "no window can be created here (Wine without a display?)";
     win32::RegisterControlClasses();
     win32::Win32UserInterface ui("OvraWin");
     {
@@ -434,6 +439,7 @@ TEST(UserInterface, MessageWindowsShowTheirLinesUntilTheOperationEnds) {
 }
 
 TEST(UserInterface, FileDialogProposesTheNameUnderTheTitle) {
+    if (!win32test::CanCreateWindows()) GTEST_FAIL() << "no window can be created here (Wine without a display?)";
     win32::Win32UserInterface ui("OvraWin");
     FileDialogSpec spec;
     spec.kind = FileDialogSpec::Kind::Open;

@@ -77,6 +77,7 @@ protected:
         const char* dir = std::getenv("OVRA_SCREENS_DIR");
         if (!dir || !*dir) GTEST_SKIP() << "OVRA_SCREENS_DIR is not set";
         m_dir = std::string(dir) + "/";
+        WindowFixture::SetUp();
     }
     std::function<void(Window&)> Shot(const std::string& name, std::function<void(Window&)> then) {
         return [this, name, then](Window& w) {

@@ -120,6 +120,9 @@ private:
 class WindowFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { win32::RegisterControlClasses(); }
+    void SetUp() override {
+        if (!win32test::CanCreateWindows()) GTEST_FAIL() << "no window can be created here (Wine without a display?)";
+    }
 
     WindowFixture() {
         com.SetPortOpener(ports);

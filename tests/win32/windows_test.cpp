@@ -340,6 +340,7 @@ TEST_F(WindowsTest, AboutBoxOpensTheConsoleWhichSendsCommandsAndWritesTheSerialN
         .Then(IDD_SERIAL_NO_EDIT, [](Window& w) { w.Escape(); })
         .Then(IDD_DEBUG, [](Window& w) { w.Escape(); });
     windows.RunModal(about);
+    ASSERT_FALSE(user.seen.empty());
     EXPECT_EQ(user.seen.back(), IDD_DEBUG); // the about box closed with the console
     EXPECT_TRUE(device.Got("[38]=SN-0099"));
     EXPECT_TRUE(device.Got("write"));
