@@ -46,8 +46,13 @@ void SetupListWindow::SetRows(int id, const std::vector<Row>& rows) {
     // A heading stands in the first column alone; the margins are the
     // list's own around a cell's text.
     const int margin = ListView_GetStringWidth(list, L"MM");
+    RECT client{};
+    GetClientRect(list, &client);
+    int used = 0;
     for (int column = 0; column < 3; ++column) {
-        int width = m_designWidth[column];
+        // The contents take what the first two columns leave, as long as
+        // their longest text fits.
+        int width = column < 2 ? m_designWidth[column] : margin;
         wchar_t heading[64] = {};
         LVCOLUMNW info{};
         info.mask = LVCF_TEXT;
@@ -60,7 +65,9 @@ void SetupListWindow::SetRows(int id, const std::vector<Row>& rows) {
             const std::wstring text = Widen(row[static_cast<std::size_t>(column)]);
             width = std::max(width, ListView_GetStringWidth(list, text.c_str()) + margin);
         }
+        if (column == 2) width = std::max(width, static_cast<int>(client.right) - used);
         ListView_SetColumnWidth(list, column, width);
+        used += width;
     }
 }
 
