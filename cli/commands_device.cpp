@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/terminal_ui.h"
+#include "core/device/clock_check.h"
 #include "core/device/zel_com.h"
 #include "core/maintenance/serial_number.h"
 #include "core/platform/codepage.h"
@@ -56,6 +57,13 @@ int CmdClockSet(CliContext& ctx) {
     // SetClock reports success only as a progress text; the console's box
     // "時刻校正をしました。" is shown here only when the device confirmed.
     if (ctx.com.SetClock() != CommandOutcome::Done) return kExitFailed;
+    if (ctx.com.m_bVerifyWrites) {
+        const ClockCheck check = CheckDeviceClock(ctx.com);
+        if (check.result != ClockCheck::Agrees) {
+            ctx.ui.Message(ClockCheckText(check));
+            return kExitFailed;
+        }
+    }
     ctx.ui.Message(J("時刻校正をしました。"));
     return kExitDone;
 }
@@ -107,7 +115,13 @@ int CmdSerialSet(CliContext& ctx) {
         return kExitUsage;
     }
     if (!Discover(ctx)) return kExitFailed;
-    if (WriteSerialNumber(ctx.com, ctx.ui, serial)) return kExitDone;
-    ctx.ui.Note("ovractl: the device did not confirm the serial number (--verbose tells why)");
+    switch (WriteSerialNumber(ctx.com, ctx.ui, serial)) {
+    case SerialWrite::Written: return kExitDone;
+    case SerialWrite::NotConfirmed:
+        ctx.ui.Note("ovractl: the device did not confirm the serial number (--verbose tells why)");
+        return kExitFailed;
+    case SerialWrite::TooLong:
+    case SerialWrite::Unverified: break; // told
+    }
     return kExitFailed;
 }

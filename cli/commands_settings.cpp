@@ -25,13 +25,6 @@ bool ReadDeviceTable(CliContext& ctx) {
     return false;
 }
 
-// The device restarts after a bulk write; as the apply does, wait for its
-// idle line so that the next command finds it ready.
-void WaitForRestart(CliContext& ctx) {
-    ctx.com.WaitForLine(J("RING 待機中・・・"), 100, true);
-    ctx.ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
-}
-
 // "settings diff" answers like diff: 0 same, 1 different, 2 trouble.
 constexpr int kDiffTrouble = 2;
 
@@ -55,6 +48,7 @@ int CmdSettingsDump(CliContext& ctx) {
 }
 
 int CmdSettingsRead(CliContext& ctx) {
+    if (ctx.ui.RefuseReadableByOthers(ctx.args[0])) return kExitFailed;
     if (!Discover(ctx)) return kExitFailed;
     return settings::ReadDeviceSettingsIntoFile(ctx.com, ctx.ui, ctx.args[0]) ? kExitDone : kExitFailed;
 }
@@ -63,8 +57,9 @@ int CmdSettingsWrite(CliContext& ctx) {
     // A mistyped name is told before the device is probed.
     if (!RequireReadableFile(ctx, ctx.args[0])) return kExitFailed;
     if (!Discover(ctx)) return kExitFailed;
+    // The write waits for the device's restart (and, checking, reads the
+    // table back) before it returns.
     if (!settings::WriteFileSettingsToDevice(ctx.com, ctx.ui, ctx.args[0])) return kExitFailed; // told why
-    WaitForRestart(ctx);
     return kExitDone;
 }
 
@@ -80,6 +75,10 @@ int CmdSettingsDiff(CliContext& ctx) {
 
 int CmdSettingsBackups(CliContext& ctx) {
     if (!ReadDeviceTable(ctx)) return kExitFailed;
+    if (const std::string refusal = settings::BackupFolderRefusal(); !refusal.empty()) {
+        ctx.ui.Message(refusal);
+        return kExitFailed;
+    }
     for (const auto& backup : settings::ListBackups(ctx.com.m_values[kItemSerialNumber])) {
         char time[32];
         std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &backup.time);
@@ -96,6 +95,5 @@ int CmdSettingsRestore(CliContext& ctx) {
     }
     if (!Discover(ctx)) return kExitFailed;
     if (!settings::RestoreBackup(ctx.com, ctx.ui, path)) return kExitFailed; // told why
-    WaitForRestart(ctx);
     return kExitDone;
 }

@@ -37,7 +37,8 @@ const CommandSpec kCommands[] = {
      "Read the device's settings table; print the 64 values as \"[NN]=value\"."},
     {"settings read", "FILE", 1, 1, CmdSettingsRead,
      "Read the device's settings and save the 44 named items into FILE\n"
-     "(an existing FILE is merged: other sections and keys are kept)."},
+     "(an existing FILE is merged: other sections and keys are kept). A FILE\n"
+     "of another user or one others can read is written only with --force."},
     {"settings write", "FILE", 1, 1, CmdSettingsWrite,
      "Load FILE (defaults for missing keys) and write the whole table to the\n"
      "device. Unnamed slots (the serial number, 38, among them) keep the\n"
@@ -53,8 +54,9 @@ const CommandSpec kCommands[] = {
      "Write the device's newest backup (or BACKUP: a name from 'settings\n"
      "backups' or a path) back to the device, all 64 slots (asks for\n"
      "confirmation). A backup of another device (another serial number)\n"
-     "restores its named items only and keeps this device's unnamed slots.\n"
-     "The table it replaces is backed up first, so a restore can be undone."},
+     "restores its named items only and keeps this device's unnamed slots;\n"
+     "slots the file has no line for keep the device's values. The table it\n"
+     "replaces is backed up first, so a restore can be undone."},
     {"clock set", "", 0, 0, CmdClockSet, "Set the device clock from this PC's local time."},
     {"clock get", "", 0, 0, CmdClockGet, "Print the device clock as the device gives it."},
     {"erase", "", 0, 0, CmdErase, "Erase the device's settings (asks for confirmation)."},
@@ -68,17 +70,22 @@ const CommandSpec kCommands[] = {
      "Ctrl-C)."},
     {"firmware", "FILE", 1, 1, CmdFirmware,
      "Replace the firmware with the S-record FILE (asks for confirmation),\n"
-     "then wait for the restart and clear the receive history. Ctrl-C stops\n"
-     "the transfer."},
+     "then wait for the restart and clear the receive history. The whole file\n"
+     "is checked first: every line a record the device takes (S0, S1-S3,\n"
+     "S5/S6, S9) with its byte count and checksum right, S0 first, S9 last;\n"
+     "the first bad line is named. Ctrl-C stops the transfer."},
     {"syslog", "[FILE]", 0, 1, CmdSyslog,
      "Save the device's system log (scrambled) into FILE, by default\n"
      "Ovra_syslog_YYYYmmdd_HHMMSS.bin here. Prints \"N bytes in FILE\".\n"
+     "Exit 1 (the file kept) when bytes after a zero byte in a line were left\n"
+     "out, the log did not end within 10 minutes, or the device went away.\n"
      "An existing FILE is replaced only with --force."},
     {"rescue", "[FILE]", 0, 1, CmdRescue,
      "Save the most recently received fax as a TIFF file, by default the\n"
      "name the device's history gives, here. Prints \"N bytes in FILE\".\n"
-     "Exit 1 when fewer bytes came than announced. An existing FILE is\n"
-     "replaced only with --force."},
+     "Exit 1 when fewer or more bytes came than announced (the file kept,\n"
+     "maybe damaged), or when the length line is not a whole number (no file).\n"
+     "An existing FILE is replaced only with --force."},
     {"decode", "FILE", 1, 1, CmdDecode,
      "Decode a saved system log; the text goes next to it with the ending\n"
      ".txt. Prints the text file's path. Needs no device. An existing text\n"
@@ -86,12 +93,12 @@ const CommandSpec kCommands[] = {
     {"console", "", 0, 0, CmdConsole,
      "Send each line of standard input to the device and print the device's\n"
      "lines with a \"HH:MM:SS \" stamp. Ends at the end of the input (after the\n"
-     "device has been quiet for a second) or on Ctrl-C."},
+     "device has been quiet for a second) or on Ctrl-C, SIGTERM or SIGHUP."},
 };
 
 void PrintHelp(std::FILE* to) {
     std::fputs(
-        "Usage: ovractl [--port NAME] [--yes] [--verbose] [--force] COMMAND [ARGUMENTS]\n"
+        "Usage: ovractl [--port NAME] [--yes] [--verbose] [--force] [--no-verify] COMMAND [ARGUMENTS]\n"
         "\n"
         "Configures and maintains an Ovra device on a USB serial port.\n"
         "\n"
@@ -100,7 +107,9 @@ void PrintHelp(std::FILE* to) {
         "                COM1..COM99\n"
         "  --yes         answer every confirmation question with OK / Yes\n"
         "  --verbose     also print progress texts on stderr (passwords left out)\n"
-        "  --force       let syslog, rescue and decode replace an existing file\n"
+        "  --force       let syslog, rescue and decode replace an existing file,\n"
+        "                and settings read write into a file others can read\n"
+        "  --no-verify   leave out the checks of what is written (see Checks)\n"
         "  --help        show this help\n"
         "\n"
         "Commands:\n",
@@ -124,20 +133,49 @@ void PrintHelp(std::FILE* to) {
         "\n"
         "Output: stdout carries results only (UTF-8). Messages go to stderr, one\n"
         "per line, in the device tool's own (Japanese) wording. Control characters\n"
-        "in text from the device or a file are shown as \\xNN.\n"
+        "in text from the device or a file, and in paths and arguments repeated in\n"
+        "messages, are shown as \\xNN.\n"
+        "\n"
+        "Signals: Ctrl-C, SIGTERM and SIGHUP stop a command at its next wait\n"
+        "(within a second); the port is restored and released, no unfinished\n"
+        "file is kept, and ovractl ends killed by the signal. A second one ends\n"
+        "it at once, the port restored all the same.\n"
         "\n"
         "Files: output files are written completely beside their target and then\n"
         "put in its place; new ones are readable by their owner only. An existing\n"
         "output file is replaced only with --force (settings read merges into\n"
-        "its FILE instead). Input files must be regular files (settings files up\n"
-        "to 1 MiB, firmware files up to 64 MiB).\n"
+        "its FILE instead); one that appears while the output is written is\n"
+        "never replaced. A symbolic link is followed only when every link on the\n"
+        "way and the file are the user's. A save ended by Ctrl-C, SIGTERM or\n"
+        "SIGHUP leaves no temporary file. Input files must be regular files\n"
+        "(settings files up to 1 MiB, firmware files up to 64 MiB).\n"
         "\n"
         "Backups: every bulk write (settings write, settings restore, and in the\n"
         "desktop program the apply and the console's file transfer) first saves\n"
         "the device's table in ${XDG_STATE_HOME:-~/.local/state}/ZEL/backups/ as\n"
-        "SERIAL_YYYYmmdd-HHMMSS.txt (a settings file plus the unnamed slots);\n"
-        "the newest 50 of each device are kept. When it cannot be saved, nothing\n"
-        "is written.\n"
+        "SERIAL_YYYYmmdd-HHMMSS.txt (a settings file plus the unnamed slots; in\n"
+        "SERIAL blanks, bytes beyond ASCII and /\\:*?\"<>|%~ are written %XX); the\n"
+        "newest 50 of each device are kept. The folder is the user's alone: a\n"
+        "link or another user's folder there is refused, and backups of other\n"
+        "users are neither listed nor restored. When it cannot be saved,\n"
+        "nothing is written.\n"
+        "\n"
+        "Checks: the line to the device has no checksums, so a byte lost or doubled\n"
+        "on it still looks like a good value. Before every bulk write (settings\n"
+        "write, settings restore) the device's table, whose unnamed slots the write\n"
+        "sends back, is read until two reads agree (a third read settles one\n"
+        "disagreement); when they do not, nothing is written. After the write and\n"
+        "the device's restart the table is read back and compared slot by slot:\n"
+        "every slot the device holds otherwise is named, as\n"
+        "  [15] その他の設定/着信ベル回数: sent 5, device holds 2\n"
+        "(passwords as \"*\"), and the command fails (exit 1). The device may then\n"
+        "hold part of the new table: the backup taken before the write holds the\n"
+        "old one, and 'settings restore' writes it back. 'serial set' reads slot 38\n"
+        "back; 'clock set' reads the clock back and wants it within 2 seconds of\n"
+        "this PC's. Cost: a table read is some 750 bytes, about 65 ms on the line at\n"
+        "115200 baud; a checked write reads three times (two before, one after),\n"
+        "about 0.2 s beside the device's restart. --no-verify leaves the checks\n"
+        "out: the table is read once before the first write and not read back.\n"
         "\n"
         "Several devices: 'find --all' lists their ports; --port picks one:\n"
         "  for port in $(ovractl find --all); do\n"
@@ -154,9 +192,13 @@ void PrintHelp(std::FILE* to) {
         to);
 }
 
+// A word of the command line as ovractl repeats it: its control
+// characters (and bytes that are not UTF-8) shown as \xNN.
+std::string Shown(const std::string& word) { return TerminalUi::VisibleControls(word, false); }
+
 // Tells what is wrong with the command line; gives the exit status for it.
-int Usage(const char* problem) {
-    std::fprintf(stderr, "ovractl: %s\nTry 'ovractl --help'.\n", problem);
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "ovractl: %s\nTry 'ovractl --help'.\n", problem.c_str());
     return kExitUsage;
 }
 
@@ -173,7 +215,7 @@ bool Discover(CliContext& ctx) { return ctx.com.Connect(); }
 
 bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932) {
     if (!platform::IsStorableText(utf8)) {
-        ctx.ui.Note("ovractl: \"" + utf8 + "\" has characters the device cannot store (CP932)");
+        ctx.ui.Note("ovractl: \"" + Shown(utf8) + "\" has characters the device cannot store (CP932)");
         return false;
     }
     cp932 = platform::Utf8ToCp932(utf8);
@@ -183,16 +225,16 @@ bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp93
 bool RequireReadableFile(CliContext& ctx, const std::string& path) {
     const platform::FileStatus file = platform::LookAtFile(path);
     if (!file.Exists() || !file.readable) {
-        ctx.ui.Note("ovractl: " + path + ": " + file.error);
+        ctx.ui.Note("ovractl: " + Shown(path) + ": " + file.error);
         return false;
     }
     if (file.kind == platform::FileStatus::Kind::Folder) {
-        ctx.ui.Note("ovractl: " + path + ": is a folder");
+        ctx.ui.Note("ovractl: " + Shown(path) + ": is a folder");
         return false;
     }
     // A device or a pipe would never end (or never begin).
     if (!file.IsRegular()) {
-        ctx.ui.Note("ovractl: " + path + ": not a regular file");
+        ctx.ui.Note("ovractl: " + Shown(path) + ": not a regular file");
         return false;
     }
     return true;
@@ -205,6 +247,7 @@ struct Options {
     bool yes = false;
     bool verbose = false;
     bool force = false;
+    bool noVerify = false;
     bool help = false;
 };
 
@@ -221,6 +264,8 @@ bool ParseOptions(const std::vector<std::string>& words, Options& options, std::
             options.verbose = true;
         } else if (w == "--force" || w == "-f") {
             options.force = true;
+        } else if (w == "--no-verify") {
+            options.noVerify = true;
         } else if (w == "--port" || w.rfind("--port=", 0) == 0) {
             if (w == "--port")
                 options.port = next + 1 < words.size() ? words[++next] : std::string();
@@ -234,7 +279,7 @@ bool ParseOptions(const std::vector<std::string>& words, Options& options, std::
             ++next;
             return true;
         } else if (w.size() > 1 && w[0] == '-') {
-            Usage(("unknown option " + w).c_str());
+            Usage("unknown option " + Shown(w));
             return false;
         } else {
             return true;
@@ -272,9 +317,9 @@ const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_
 int UnknownCommand(const std::string& word) {
     for (const auto& c : kCommands) {
         const auto [first, second] = NameWords(c);
-        if (!second.empty() && word == first) return Usage(("'" + word + "' needs one of its subcommands").c_str());
+        if (!second.empty() && word == first) return Usage("'" + Shown(word) + "' needs one of its subcommands");
     }
-    return Usage(("unknown command '" + word + "'").c_str());
+    return Usage("unknown command '" + Shown(word) + "'");
 }
 
 } // namespace
@@ -301,14 +346,28 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    TerminalUi ui(options.yes, options.verbose);
-    ui.AllowReplace(options.force);
-    CZelCom com;
-    com.SetPortOpener(platform::SystemPorts());
-    static_cast<CCom&>(com).SetClock(platform::SystemClock()); // CZelCom::SetClock is the device clock
-    com.SetUserInterface(ui);
-    if (!options.port.empty()) com.SetOnlyPort(options.port);
+    // Ctrl-C, SIGTERM and SIGHUP stop the command at its next wait; it then
+    // unwinds like any failure, so the port is restored and released and no
+    // unfinished file is left.
+    platform::CatchInterrupt();
+    int status = kExitFailed;
+    {
+        TerminalUi ui(options.yes, options.verbose);
+        ui.AllowReplace(options.force);
+        CZelCom com;
+        com.SetPortOpener(platform::SystemPorts());
+        static_cast<CCom&>(com).SetClock(platform::SystemClock()); // CZelCom::SetClock is the device clock
+        com.SetUserInterface(ui);
+        if (!options.port.empty()) com.SetOnlyPort(options.port);
+        com.m_bVerifyWrites = !options.noVerify;
 
-    CliContext ctx{com, ui, std::move(args)};
-    return command->run(ctx);
+        CliContext ctx{com, ui, std::move(args)};
+        status = command->run(ctx);
+        if (platform::InterruptRequested())
+            ui.Note(std::string("ovractl: stopped (") + platform::InterruptName() +
+                    "); the port is released, no unfinished file is kept");
+    }
+    std::fflush(nullptr);
+    platform::EndAsInterrupted();
+    return platform::InterruptRequested() ? kExitFailed : status;
 }

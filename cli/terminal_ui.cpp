@@ -34,7 +34,40 @@ void InstallInterruptHandler() { platform::CatchInterrupt(); }
 
 bool Interrupted() { return platform::InterruptRequested(); }
 
+bool TerminalUi::StopRequested() { return Interrupted(); }
+
 TerminalUi::TerminalUi(bool yes, bool verbose, std::FILE* err) : m_yes(yes), m_verbose(verbose), m_err(err) {}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `i` (1 for ASCII), 0 when
+// the byte there does not start one.
+std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size() || b(i + 1) < lo || b(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+    return n;
+}
+
+} // namespace
 
 std::string TerminalUi::VisibleControls(const std::string& utf8, bool lineBreaks) {
     std::string out;
@@ -44,18 +77,24 @@ std::string TerminalUi::VisibleControls(const std::string& utf8, bool lineBreaks
         std::snprintf(text, sizeof text, "\\x%02x", code);
         out += text;
     };
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    for (std::size_t i = 0; i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = Utf8SequenceAt(utf8, i);
         if (lineBreaks && c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
             out.push_back('\n');
+            i += 2;
+        } else if (n == 0) {
+            escape(c); // not UTF-8 (a path or an argument can hold any bytes): a lone 0x9b is a C1 control
             ++i;
         } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
             escape(c);
-        } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            escape(static_cast<unsigned char>(utf8[++i])); // U+0080..U+009F
+            ++i;
+        } else if (n == 2 && c == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            escape(static_cast<unsigned char>(utf8[i + 1])); // U+0080..U+009F
+            i += 2;
         } else {
-            out.push_back(static_cast<char>(c));
+            out.append(utf8, i, n);
+            i += n;
         }
     }
     return out;
@@ -126,7 +165,7 @@ std::optional<std::string> TerminalUi::ChooseFile(const FileDialogSpec& spec) {
     std::string path;
     if (m_file) {
         if (spec.kind == FileDialogSpec::Kind::Open && spec.mustExist && !IsExistingFile(*m_file)) {
-            Note("ovractl: " + *m_file + ": no such file");
+            Note("ovractl: " + VisibleControls(*m_file, false) + ": no such file");
             return std::nullopt;
         }
         path = *m_file;
@@ -143,6 +182,14 @@ bool TerminalUi::RefuseExisting(const std::string& path) {
     // A script that runs twice must not lose the first run's file.
     if (m_allowReplace || !platform::PathExists(path)) return false;
     Note("ovractl: " + VisibleControls(path, false) + " exists; --force replaces it");
+    return true;
+}
+
+bool TerminalUi::RefuseReadableByOthers(const std::string& path) {
+    // Passwords must not go silently into a file that others can read.
+    if (m_allowReplace || !platform::ReadableByOthers(path)) return false;
+    Note("ovractl: " + VisibleControls(path, false) +
+         " belongs to another user or others can read it; --force writes into it anyway");
     return true;
 }
 

@@ -20,6 +20,8 @@ public:
     void PumpMessages() override;
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override;
+    // Ctrl-C, SIGTERM or SIGHUP has come (InstallInterruptHandler).
+    bool StopRequested() override;
 
     // The file every dialog of this run answers with (native path). Without
     // one a save dialog takes its proposed name in the current folder and an
@@ -37,14 +39,20 @@ public:
     // True, after saying so, when an output file is at `path` already and
     // may not be replaced.
     bool RefuseExisting(const std::string& path);
+    // True, after saying so, when the file at `path`, which a save merges
+    // into, belongs to another user or others can read it, and --force was
+    // not given.
+    bool RefuseReadableByOthers(const std::string& path);
 
     // A CP932 text as shown on the terminal: UTF-8, "\r\n" as a newline,
     // other control characters made visible (VisibleControls).
     static std::string ForTerminal(const std::string& cp932);
     // UTF-8 text with every control character but the tab (C0, DEL, C1)
     // written as "\xNN", so that text from the device or a file cannot
-    // drive the terminal (retitle it, clear it, make it answer). With
-    // `lineBreaks`, CR LF stays a line break.
+    // drive the terminal (retitle it, clear it, make it answer); so is every
+    // byte that is not part of well-formed UTF-8 (paths and arguments may
+    // hold any bytes). With `lineBreaks`, CR LF stays a line break. Every
+    // path, argument or file content ovractl repeats goes through it.
     static std::string VisibleControls(const std::string& utf8, bool lineBreaks);
     // Writes one message line to the error stream.
     void Say(const std::string& cp932);

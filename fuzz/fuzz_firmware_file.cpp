@@ -1,9 +1,12 @@
 // The firmware file check and the transfer of the checked range. The check
 // agrees with a plain reading of the file (LF-ended lines, a CR before the LF
-// dropped; the range is the first line through the first line holding "S9",
-// the first must hold "S0", none longer than kMaxFirmwareLine), and a
+// dropped): every line a sound S-record of a type the device takes (count and
+// checksum right), S0 the first line and only there, S9 the last record with
+// only empty lines after it, no line longer than kMaxFirmwareLine. A
 // transfer to a device that answers as it should sends every line of the
 // range whole, in order, each with its CR, and nothing else.
+#include <vector>
+
 #include "core/device/firmware_file.h"
 #include "fuzz/fuzz_device.h"
 
@@ -23,6 +26,31 @@ std::vector<std::string> FileLines(const std::string& bytes) {
     return lines;
 }
 
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A sound record of type S0, S1, S2, S3, S5, S6 or S9.
+bool SoundRecord(const std::string& line) {
+    static const int kAddress[10] = {2, 2, 3, 4, 0, 2, 3, 0, 0, 2};
+    if (line.size() < 4 || line[0] != 'S' || line[1] < '0' || line[1] > '9') return false;
+    const int address = kAddress[line[1] - '0'];
+    if (address == 0 || line.size() % 2 != 0) return false;
+    int sum = 0;
+    std::vector<int> bytes;
+    for (std::size_t i = 2; i < line.size(); i += 2) {
+        const int hi = Hex(line[i]), lo = Hex(line[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes.push_back(hi * 16 + lo);
+    }
+    if (bytes[0] != static_cast<int>(bytes.size()) - 1 || bytes[0] < address + 1) return false;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) sum += bytes[i];
+    return bytes.back() == (0xFF & ~sum);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,13 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> lines = FileLines(bytes);
     std::size_t range = 0;
     bool sawS9 = false;
-    bool fits = true;
+    bool sound = true;
     while (range < lines.size() && !sawS9) {
-        fits = fits && lines[range].size() <= kMaxFirmwareLine;
-        sawS9 = lines[range].find("S9") != std::string::npos;
+        const std::string& l = lines[range];
+        sound = sound && l.size() <= kMaxFirmwareLine && SoundRecord(l) && ((l[1] == '0') == (range == 0));
+        sawS9 = l.size() >= 2 && l.compare(0, 2, "S9") == 0;
         ++range;
     }
-    const bool ok = range > 0 && lines[0].find("S0") != std::string::npos && sawS9 && fits;
+    for (std::size_t i = range; i < lines.size(); ++i) sound = sound && lines[i].empty();
+    const bool ok = range > 0 && sawS9 && sound;
     FUZZ_CHECK(check.ok == ok);
     FUZZ_CHECK(check.message.empty() == ok);
     if (ok) FUZZ_CHECK(check.lineCount == static_cast<int>(range));

@@ -2,7 +2,6 @@
 // and the idle line that ends the test, from chunks as the polling reads
 // them. Compared with a byte-by-byte reading of the same chunks.
 #include <cctype>
-#include <climits>
 
 #include "core/maintenance/line_text.h"
 #include "core/maintenance/mail_test.h"
@@ -11,21 +10,20 @@
 
 namespace {
 
-// "Result:" at the start of the line, white space, a sign and digits; the
-// number is held within int.
+// "Result:" at the start of the line, blanks and tabs, then decimal digits
+// to the end of the line (at most nine); anything else is no result.
 bool ResultOf(const std::string& line, int& result) {
     const std::string tag = "Result:";
     if (line.compare(0, tag.size(), tag) != 0) return false;
     std::size_t i = tag.size();
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    bool negative = false;
-    if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
-    if (i >= line.size() || !std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size() || line.size() - i > 9) return false;
     long long value = 0;
-    for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
-        value = std::min<long long>(value * 10 + (line[i] - '0'), 1LL << 40);
-    if (negative) value = -value;
-    result = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+    for (; i < line.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+        value = value * 10 + (line[i] - '0');
+    }
+    result = static_cast<int>(value);
     return true;
 }
 
@@ -54,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 skip = true;
                 if (text.empty()) continue;
                 expected.push_back(text);
-                if (text.find("Result:") != std::string::npos) ResultOf(text, result);
+                if (text.compare(0, 7, "Result:") == 0 && !ResultOf(text, result)) result = -1;
                 if (text.find(kIdle) != std::string::npos) {
                     finished = true;
                     break;

@@ -18,8 +18,10 @@ const std::string& Header() {
 }
 
 // What the saved log holds for the bytes read: ReadLineCrLf's lines, each up
-// to its first zero byte, and a last line without CR LF as it came.
-std::string LogOf(const std::string& read) {
+// to its first zero byte, and a last line without CR LF as it came;
+// `dropped` counts the bytes left out after the zero bytes.
+std::string LogOf(const std::string& read, std::uint64_t& dropped) {
+    dropped = 0;
     std::string log;
     std::size_t pos = 0;
     for (;;) {
@@ -37,7 +39,9 @@ std::string LogOf(const std::string& read) {
             }
         }
         const std::string line = read.substr(pos, end - pos);
-        log += line.substr(0, line.find('\0'));
+        const std::string kept = line.substr(0, line.find('\0'));
+        log += kept;
+        dropped += line.size() - kept.size();
         pos = end;
         if (!complete) break;
     }
@@ -79,9 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SystemLogResult r = SaveSystemLog(dev.com, dev.ui, logPath);
     FUZZ_CHECK(dev.ui.openWindows == 0);
     FUZZ_CHECK(r.outcome == SystemLogResult::Outcome::Saved || r.outcome == SystemLogResult::Outcome::Incomplete);
-    const bool gone = r.outcome == SystemLogResult::Outcome::Incomplete;
-    FUZZ_CHECK(gone == !dev.com.IsOpen());
-    const std::string log = LogOf(dev.line.AllRead());
+    std::uint64_t dropped = 0;
+    const std::string log = LogOf(dev.line.AllRead(), dropped);
+    // Incomplete: the device went away, or bytes after a zero byte were left out.
+    FUZZ_CHECK((r.outcome == SystemLogResult::Outcome::Incomplete) == (!dev.com.IsOpen() || dropped > 0));
+    FUZZ_CHECK(r.droppedBytes == dropped);
     FUZZ_CHECK(r.logBytes == log.size());
     FUZZ_CHECK(ReadWholeFile(logPath) == Header() + Scrambled(log));
 

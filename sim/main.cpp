@@ -98,6 +98,17 @@ bool SetHoldAfterPrompt(SimOptions& options, const std::string& option, const st
     return SetNumber<&SimConfig::holdAfterPromptMs>(options, option, value);
 }
 
+template <SimByteFault::Kind Kind>
+bool AddByteFault(SimOptions& options, const std::string& option, const std::string& value) {
+    const auto fault = SimParseByteFault(Kind, value);
+    if (!fault) {
+        std::cerr << "ovra-sim: " << option << " takes REPLY:POS or REPLY#N:POS (rdsetup#2:300): " << value << "\n";
+        return false;
+    }
+    options.config.byteFaults.push_back(*fault);
+    return true;
+}
+
 bool SetIdentity(SimOptions& options, const std::string&, const std::string& value) {
     options.config.identity = platform::Utf8ToCp932(value);
     return true;
@@ -129,12 +140,23 @@ const OptionSpec kOptions[] = {
     {nullptr, "--idle-after-identity", nullptr,
      "the answer to \"?\" is followed by the idle line, which\nstays queued for the next command to meet",
      SetSwitch<&SimConfig::idleAfterIdentity>},
+    {nullptr, "--drop-byte", "REPLY:POS",
+     "lose byte POS (from 0, line ends counted) of every answer\nto the command REPLY (rdsetup, T?, [38]?); REPLY#N: of its\nN-th answer only (rdsetup#2:300). May be repeated",
+     AddByteFault<SimByteFault::Drop>},
+    {nullptr, "--double-byte", "REPLY:POS", "the same, the byte sent twice", AddByteFault<SimByteFault::Double>},
     {nullptr, "--dump-bad-index", "K", "rdsetup: line K carries the index K+1", SetNumber<&SimConfig::dumpBadIndexAt>},
     {nullptr, "--dump-no-ok", nullptr, "rdsetup: no closing OK", SetSwitch<&SimConfig::dumpNoOk>},
     {nullptr, "--no-yes-from", "K", "wrsetup: answer NG from item K on", SetNumber<&SimConfig::noYesFrom>},
     {nullptr, "--drop-yes", "K", "wrsetup: no answer to item K", SetNumber<&SimConfig::dropYesAt>},
     {nullptr, "--ok-after-yes", nullptr, "wrsetup: the closing OK right behind the last YES",
      SetSwitch<&SimConfig::okRightAfterYes>},
+    {nullptr, "--keep-slot", "K",
+     "wrsetup and single writes: slot K keeps its value, though\nthe write is confirmed (YES / OK) as any other",
+     SetNumber<&SimConfig::keepSlot>},
+    {nullptr, "--clock-offset", "S", "the device clock starts S seconds ahead of this PC's",
+     SetNumber<&SimConfig::clockOffsetS>},
+    {nullptr, "--ignore-clock-set", nullptr, "T=...: answer OK but leave the clock as it is",
+     SetSwitch<&SimConfig::ignoreClockSet>},
     {nullptr, "--no-idle-line", nullptr, "after a restart: progress lines for ever, never the idle line",
      SetSwitch<&SimConfig::noIdleLine>},
     {nullptr, "--no-flow-byte", nullptr, "firmware download: no byte after every 100 lines",
@@ -150,6 +172,8 @@ const OptionSpec kOptions[] = {
      SetSwitch<&SimConfig::splitOkLine>},
     {nullptr, "--mail-result", "N", "testmail: the Result number (0 = sent)", SetNumber<&SimConfig::mailResult>},
     {nullptr, "--no-fax", nullptr, "no fax stored (fileread: file none; his: nothing)", SetSwitch<&SimConfig::noFax>},
+    {nullptr, "--refuse-fileread", nullptr, "fileread: answer NG instead of the length",
+     SetSwitch<&SimConfig::refuseFileRead>},
     {nullptr, "--image-short", "N", "fileread: send N bytes fewer than declared", SetNumber<&SimConfig::imageShortBy>},
     {nullptr, "--log-lines", "N", "logread: number of log lines (30)", SetNumber<&SimConfig::logLines>},
     {nullptr, "--log-long-line", "N", "logread: one more line of N bytes", SetNumber<&SimConfig::logLongLine>},

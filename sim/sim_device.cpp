@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -78,7 +79,8 @@ std::vector<std::string> LogLines(int count, int longLine) {
 } // namespace
 
 SimDevice::SimDevice(SimConfig config)
-    : m_config(std::move(config)), m_table(SimFactoryTable()), m_wallClock([] { return std::time(nullptr); }) {
+    : m_config(std::move(config)), m_table(SimFactoryTable()), m_clockOffset(m_config.clockOffsetS),
+      m_wallClock([] { return std::time(nullptr); }) {
     if (!m_config.statePath.empty()) {
         std::string error;
         std::ifstream probe(m_config.statePath);
@@ -136,6 +138,12 @@ void SimDevice::HandleLine(const std::string& line, std::uint64_t now) {
 
 void SimDevice::HandleCommand(const std::string& line, std::uint64_t now) {
     if (line.empty()) return; // a bare CR is not a command
+    BeginReply(line);
+    DispatchCommand(line, now);
+    m_replyFaults.clear();
+}
+
+void SimDevice::DispatchCommand(const std::string& line, std::uint64_t now) {
     const std::string escapes = m_config.terminalEscapes ? kSimTerminalEscapes : "";
     if (line == "?") {
         Reply(now, m_config.identity + escapes);
@@ -149,7 +157,8 @@ void SimDevice::HandleCommand(const std::string& line, std::uint64_t now) {
     } else if (SimTagIndex(line) >= 0) {
         CmdItem(line, now);
     } else if (line == "write") {
-        for (auto& p : m_pending) m_table[p.first] = p.second;
+        for (auto& p : m_pending)
+            if (p.first != m_config.keepSlot) m_table[p.first] = p.second;
         m_pending.clear();
         Store();
         Reply(now, "OK");
@@ -222,7 +231,7 @@ void SimDevice::HandleBulkWriteLine(const std::string& line, std::uint64_t now) 
         Reply(now, "NG");
         return;
     }
-    m_newTable[index] = line.substr(5);
+    if (index != m_config.keepSlot) m_newTable[index] = line.substr(5);
     ++m_nextItem;
     if (index == m_config.dropYesAt) {
         // no answer
@@ -305,7 +314,7 @@ void SimDevice::CmdSetClock(const std::string& line, std::uint64_t now) {
     std::time_t wall = m_wallClock();
     std::tm local{};
     localtime_r(&wall, &local);
-    m_clockOffset = static_cast<long>(NaiveSeconds(tm) - NaiveSeconds(local));
+    if (!m_config.ignoreClockSet) m_clockOffset = static_cast<long>(NaiveSeconds(tm) - NaiveSeconds(local));
     Reply(now, "OK");
 }
 
@@ -389,6 +398,10 @@ void SimDevice::CmdFileRead(std::uint64_t now) {
         Reply(now, "file none");
         return;
     }
+    if (m_config.refuseFileRead) {
+        Reply(now, "NG");
+        return;
+    }
     std::uint64_t at = Start(now, true);
     Line(at, std::to_string(image.size()));
     std::size_t shortBy = std::min<std::size_t>(image.size(), std::max(0, m_config.imageShortBy));
@@ -447,10 +460,63 @@ std::uint64_t SimDevice::Start(std::uint64_t now, bool withDelay) {
     return std::max(now, m_cursor) + (withDelay ? m_config.replyDelayMs : 0);
 }
 
-void SimDevice::Emit(std::uint64_t at, const std::string& bytes) {
-    if (m_config.silent || bytes.empty()) return;
+void SimDevice::Emit(std::uint64_t at, const std::string& bytesIn) {
+    if (m_config.silent || bytesIn.empty()) return;
+    std::string bytes = bytesIn;
+    ApplyByteFaults(bytes);
     m_cursor = std::max(at, m_cursor);
-    m_out.push_back({m_cursor, bytes});
+    if (!bytes.empty()) m_out.push_back({m_cursor, bytes});
+}
+
+void SimDevice::BeginReply(const std::string& command) {
+    const int answer = ++m_answers[command];
+    m_replyFaults.clear();
+    m_replyOffset = 0;
+    for (const SimByteFault& fault : m_config.byteFaults)
+        if (fault.command == command && (fault.occurrence == 0 || fault.occurrence == answer))
+            m_replyFaults.push_back(fault);
+}
+
+void SimDevice::ApplyByteFaults(std::string& bytes) {
+    const long start = m_replyOffset;
+    m_replyOffset += static_cast<long>(bytes.size());
+    if (m_replyFaults.empty()) return;
+    // From the back, so that a change does not move the bytes of the next.
+    std::vector<SimByteFault> here;
+    for (const SimByteFault& fault : m_replyFaults)
+        if (fault.position >= start && fault.position < m_replyOffset) here.push_back(fault);
+    std::sort(here.begin(), here.end(), [](const auto& a, const auto& b) { return a.position > b.position; });
+    for (const SimByteFault& fault : here) {
+        const std::size_t at = static_cast<std::size_t>(fault.position - start);
+        if (fault.kind == SimByteFault::Drop)
+            bytes.erase(at, 1);
+        else
+            bytes.insert(at, 1, bytes[at]);
+    }
+}
+
+std::optional<SimByteFault> SimParseByteFault(SimByteFault::Kind kind, const std::string& text) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    SimByteFault fault;
+    fault.kind = kind;
+    fault.command = text.substr(0, colon);
+    const auto number = [](const std::string& digits, long& value) {
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        value = std::atol(digits.c_str());
+        return true;
+    };
+    if (!number(text.substr(colon + 1), fault.position)) return std::nullopt;
+    const std::size_t hash = fault.command.rfind('#');
+    if (hash != std::string::npos) {
+        long occurrence = 0;
+        if (!number(fault.command.substr(hash + 1), occurrence) || occurrence < 1) return std::nullopt;
+        fault.occurrence = static_cast<int>(occurrence);
+        fault.command.erase(hash);
+    }
+    if (fault.command.empty()) return std::nullopt;
+    return fault;
 }
 
 void SimDevice::Line(std::uint64_t at, const std::string& textIn) {

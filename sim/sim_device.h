@@ -4,6 +4,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,22 @@
 constexpr int kSimItemCount = 64;
 constexpr int kSimForever = -2; // holdAfterPromptMs: the line is never let go
 
+// A byte of one reply lost or sent twice on the line: the line stays well
+// formed, only a value changes. `command` is the command line the reply
+// answers ("rdsetup", "T?", "[38]?", "fileread"); `occurrence` picks the
+// n-th answer to it (1: the first; 0: every one); `position` counts the
+// bytes of that answer from 0, all its lines and line ends included.
+struct SimByteFault {
+    enum Kind { Drop, Double } kind = Drop;
+    std::string command;
+    int occurrence = 0;
+    long position = 0;
+};
+
+// "REPLY:POS" with REPLY "command" or "command#N" (see SimByteFault); none
+// when it is not of that form.
+std::optional<SimByteFault> SimParseByteFault(SimByteFault::Kind kind, const std::string& text);
+
 // Behaviour and fault switches. Negative numbers mean "off".
 struct SimConfig {
     // The answer to "?" (CP932).
@@ -33,6 +50,7 @@ struct SimConfig {
     bool zeroBytes = false;         // a zero byte after the first character of every line
     bool terminalEscapes = false;   // "?" and "T?" answers carry ESC]0;...BEL and other control bytes
     bool idleAfterIdentity = false; // the answer to "?" is followed by the idle line (left queued)
+    std::vector<SimByteFault> byteFaults; // bytes dropped or doubled in chosen replies
 
     // rdsetup
     int dumpBadIndexAt = -1; // line k carries the index k + 1
@@ -42,6 +60,8 @@ struct SimConfig {
     int noYesFrom = -1;           // item lines from this index on are answered "NG"
     int dropYesAt = -1;           // the item line with this index gets no answer at all
     bool okRightAfterYes = false; // the closing "OK" comes right behind the last "YES"
+    int keepSlot = -1;            // this slot keeps its value through a bulk or single write
+                                  // (answered YES / OK all the same)
 
     // Firmware download
     bool noFlowByte = false;    // no byte after every 100 lines
@@ -52,11 +72,16 @@ struct SimConfig {
     // format
     bool splitOkLine = false; // the "OK" line starts in the piece that ends the line before
 
+    // clock
+    long clockOffsetS = 0;       // the device clock runs this many seconds ahead of the PC's at start
+    bool ignoreClockSet = false; // "T=" is answered OK but the clock stays as it was
+
     // testmail
     int mailResult = 0; // the number in "Result:"
 
     // Fax rescue
     bool noFax = false;   // "fileread" answers "file none", "his" nothing
+    bool refuseFileRead = false; // "fileread" answers "NG" instead of the length
     int imageShortBy = 0; // declare the full length, send this many bytes fewer
 
     // logread
@@ -141,6 +166,7 @@ private:
 
     void HandleLine(const std::string& line, std::uint64_t now);
     void HandleCommand(const std::string& line, std::uint64_t now);
+    void DispatchCommand(const std::string& line, std::uint64_t now);
     void HandleBulkWriteLine(const std::string& line, std::uint64_t now);
     void HandleDownloadLine(const std::string& line, std::uint64_t now);
     void Record(const std::string& line);
@@ -148,6 +174,9 @@ private:
     // Output scheduling. Each reply starts after the previous output.
     std::uint64_t Start(std::uint64_t now, bool withDelay);
     void Emit(std::uint64_t at, const std::string& bytes);
+    // The byte faults of the reply to `command`, which is answered now.
+    void BeginReply(const std::string& command);
+    void ApplyByteFaults(std::string& bytes);
     void Line(std::uint64_t at, const std::string& text);   // text + CR LF
     void Reply(std::uint64_t now, const std::string& text); // one-line reply to a command
     void Boot(std::uint64_t at);                            // banner + idle line
@@ -193,4 +222,7 @@ private:
     long m_clockOffset = 0; // device clock minus wall clock, seconds
     std::function<std::time_t()> m_wallClock;
     std::string m_errors;
+    std::map<std::string, int> m_answers;    // how often each command was answered
+    std::vector<SimByteFault> m_replyFaults; // those of the reply being made
+    long m_replyOffset = 0;                  // bytes of it scheduled so far
 };

@@ -43,9 +43,11 @@ endfunction()
 
 ovra_windows_test(test_platform core/platform/codepage_test.cpp core/platform/clock_test.cpp
                   core/platform/com_names_test.cpp core/platform/file_status_test.cpp core/platform/input_file_test.cpp
-                  core/platform/safe_file_test.cpp core/platform/platform_win32_test.cpp)
+                  core/platform/safe_file_test.cpp core/platform/signal_cleanup_test.cpp
+                  core/platform/platform_win32_test.cpp)
 ovra_windows_test(test_device core/device/com_test.cpp core/device/control_commands_test.cpp
-                  core/device/settings_transfer_test.cpp core/device/transaction_test.cpp)
+                  core/device/settings_transfer_test.cpp core/device/stop_request_test.cpp
+                  core/device/transaction_test.cpp)
 ovra_windows_test(test_settings core/settings/private_profile_test.cpp core/settings/settings_backup_test.cpp
                   core/settings/settings_file_test.cpp core/settings/settings_store_test.cpp
                   core/settings/profile_win32_test.cpp)

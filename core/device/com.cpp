@@ -78,6 +78,7 @@ void CCom::Close() {
 }
 
 long CCom::QueueLength() {
+    if (StopRequested()) return -1;
     // Bytes fetched ahead are waiting input like those in the driver's queue.
     if (Ahead() > 0) return static_cast<long>(Ahead());
     if (!m_line) return -1;
@@ -91,7 +92,7 @@ long CCom::QueueLength() {
 }
 
 long CCom::ReadRaw(char* buffer, std::size_t max) {
-    if (!m_line) return -1;
+    if (!m_line || StopRequested()) return -1;
     if (Ahead() > 0) return ReadAheadFirst(buffer, max);
     const long n = m_line->Read(buffer, max);
     if (n < 0) {
@@ -138,13 +139,19 @@ void CCom::TakeAhead(char* out, std::size_t count) {
 }
 
 bool CCom::WaitForInput(int timeoutMs) {
-    if (Ahead() > 0) return true;
-    return m_line && m_line->WaitForInput(timeoutMs);
+    for (;;) {
+        if (Ahead() > 0 || StopRequested()) return true;
+        if (!m_line) return false;
+        const int slice = timeoutMs < kStopCheckMs ? timeoutMs : kStopCheckMs;
+        if (m_line->WaitForInput(slice)) return true;
+        timeoutMs -= slice;
+        if (timeoutMs <= 0) return false;
+    }
 }
 
 bool CCom::WriteString(const std::string& text, int waitMs) {
     m_byteCount = 0;
-    if (!m_line || text.size() > kMaxWrite) return false;
+    if (!m_line || text.size() > kMaxWrite || StopRequested()) return false;
     const long n = m_line->Write(text.data(), text.size(), waitMs);
     if (n < 0) return false;
     m_byteCount = static_cast<unsigned long>(n);
@@ -230,22 +237,23 @@ bool CCom::ReadLines() {
     }
 }
 
-bool CCom::WaitForByte() {
+bool CCom::WaitForByte(std::uint64_t deadline) {
     const std::uint64_t start = m_clock->TickMs();
+    const std::uint64_t end = std::min(deadline, start + kByteTimeoutMs);
     for (;;) {
         const long queued = QueueLength();
         if (queued != 0) return queued > 0;
-        const std::uint64_t elapsed = m_clock->TickMs() - start;
-        if (elapsed >= kByteTimeoutMs) return false;
-        WaitForInput(static_cast<int>(kByteTimeoutMs - elapsed));
+        const std::uint64_t now = m_clock->TickMs();
+        if (now >= end) return false;
+        WaitForInput(static_cast<int>(end - now));
     }
 }
 
-bool CCom::ReadLineCrLf(char* buffer, int& length) {
+bool CCom::ReadLineCrLf(char* buffer, int& length, std::uint64_t deadline) {
     int pos = 0;
     for (;;) {
         char c = 0;
-        if (!WaitForByte() || !NextLineByte(c)) {
+        if (!WaitForByte(deadline) || !NextLineByte(c)) {
             // Silence for a whole second, or the device has gone away.
             buffer[pos] = 0;
             length = pos;
@@ -266,12 +274,12 @@ bool CCom::ReadLineCrLf(char* buffer, int& length) {
     }
 }
 
-int CCom::ReadBlock(char* buffer) {
+int CCom::ReadBlock(char* buffer, std::uint64_t deadline) {
     std::size_t count = 0;
     while (count < kBlockSize) {
         // A device that goes away ends the block like silence does: the bytes
         // already taken are delivered, and the next call finds the port closed.
-        if (!WaitForByte()) break;
+        if (!WaitForByte(deadline)) break;
         // Every queued byte is one that a byte-by-byte poll would take at once.
         const long n = ReadRaw(buffer + count, kBlockSize - count);
         if (n <= 0) break;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ public:
     void Close();
     bool IsOpen() const { return m_line != nullptr; }
 
+    // The user has asked to stop (IUserInterface::StopRequested): from then on
+    // every read finds nothing more (as from a device gone, though the port
+    // stays open until closed), every write fails, and no wait lasts longer
+    // than kStopCheckMs before it notices.
+    static constexpr int kStopCheckMs = 200;
+    bool StopRequested() const { return m_ui->StopRequested(); }
+
     // Every read and write below fails at once on a closed port. When a read
     // finds the device gone (unplugged, far end closed) it closes the port,
     // so later operations see "not connected", and reports failure.
@@ -83,11 +91,14 @@ public:
     // a zero after them; `length` is the count before the LF (CR included).
     // True on CR LF, or after 257 bytes without it (length 256); false on
     // silence or a vanished device (length: the bytes stored so far).
-    bool ReadLineCrLf(char* buffer, int& length);
-    // Up to kBlockSize raw bytes, each awaited at most 1000 ms. `buffer` holds
-    // at least kBlockSize bytes. Returns the count; -1 when no byte came or the
-    // device went away during the block.
-    int ReadBlock(char* buffer);
+    // With a `deadline` (a tick of Clock()), no byte is awaited past it: the
+    // line ends there as on silence.
+    static constexpr std::uint64_t kNoDeadline = UINT64_MAX;
+    bool ReadLineCrLf(char* buffer, int& length, std::uint64_t deadline = kNoDeadline);
+    // Up to kBlockSize raw bytes, each awaited at most 1000 ms (and none past
+    // `deadline`). `buffer` holds at least kBlockSize bytes. Returns the
+    // count; -1 when no byte came or the device went away during the block.
+    int ReadBlock(char* buffer, std::uint64_t deadline = kNoDeadline);
 
     // True once a device has gone away from an open port (unplugged, far end
     // closed) since the last ClearLineLost.
@@ -108,15 +119,17 @@ protected:
     // Takes over the open port of `other`, with the input it fetched ahead;
     // `other` is left closed.
     void AdoptLine(CCom& other);
-    // The input-queue length; -1 when no port is open or the device has gone
-    // (the port is then closed).
+    // The input-queue length; -1 when no port is open, when the user has asked
+    // to stop, or when the device has gone (the port is then closed).
     long QueueLength();
     // Reads up to `max` queued bytes; -1 (port closed) when the device has gone.
     long ReadRaw(char* buffer, std::size_t max);
     // Waits up to timeoutMs for input without burning CPU (false when closed).
+    // A stop request ends the wait (true: the next query tells).
     bool WaitForInput(int timeoutMs);
-    // Waits until a byte is queued, at most 1000 ms; false on timeout or gone.
-    bool WaitForByte();
+    // Waits until a byte is queued, at most 1000 ms and not past `deadline`;
+    // false on timeout or gone.
+    bool WaitForByte(std::uint64_t deadline);
     // The next byte for ReadLineCrLf, fetching what is queued when nothing
     // is ahead; false when nothing came or the device has gone.
     bool NextLineByte(char& c);

@@ -4,11 +4,13 @@
 
 #include "core/platform/input_file.h"
 
-// The firmware file is a Motorola S-record text file. What is sent is the
-// range from the first line through the first line holding "S9"; every line
-// of it goes out with a CR in one write, so it may hold at most
-// kMaxFirmwareLine bytes. Nothing else in the records is examined: the device
-// checks them itself.
+// The firmware file is a Motorola S-record text file, checked as a whole
+// before the device is switched to download mode: every line a record of a
+// type the device takes (S0 header, S1/S2/S3 data, S5/S6 count, S9 end),
+// its byte count and checksum right, S0 the first line and only there, S9
+// the last (only empty lines may follow). What is sent is the range from the
+// first line through the S9 line; every line of it goes out with a CR in one
+// write, so it may hold at most kMaxFirmwareLine bytes.
 //
 // These are compiled with the transfer (device/zel_com_firmware.cpp): the
 // transfer runs the same check again right before it sends, since the file
@@ -24,10 +26,16 @@ struct FirmwareFileCheck {
     std::string message; // CP932; the reason shown to the user when !ok
 };
 
-// Reads the whole range once and tells whether the device may be switched to
+// Reads the whole file once and tells whether the device may be switched to
 // download mode for it. The messages are the transfer's own: they end by
-// telling the user that the update is cancelled.
+// telling the user that the update is cancelled; a bad record is named with
+// its line ("更新ファイルエラー検出。\r\n3行目: チェックサムが合いません。...").
 FirmwareFileCheck CheckFirmwareFile(const std::string& path);
+
+// What is wrong with one line as an S-record (UTF-8, for the message); empty
+// when it is a sound record of a type the device takes. Where the record
+// stands in the file is checked by CheckFirmwareFile.
+std::string SRecordProblem(const std::string& line);
 
 // Reads the firmware file line by line: the LF ends a line and is not part
 // of it, and a CR right before it is dropped too (files written with CR LF).

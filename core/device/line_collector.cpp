@@ -77,7 +77,9 @@ void LineCollector::WaitAndTake(const std::vector<LineCollector*>& collectors) {
     if (!woken) {
         CCom& first = waiting.front()->m_port;
         const std::uint64_t now = first.Clock().TickMs();
-        const int timeoutMs = deadline > now ? static_cast<int>(deadline - now) : 0;
+        // In slices, so that a stop request is seen within one.
+        const int timeoutMs =
+            static_cast<int>(std::min<std::uint64_t>(deadline > now ? deadline - now : 0, CCom::kStopCheckMs));
         if (lines.size() == 1) {
             if (lines.front()->WaitForInput(timeoutMs)) woken = waiting.front();
         } else {

@@ -1,5 +1,7 @@
 #include "core/device/user_interface.h"
 
+#include "core/platform/codepage.h"
+
 namespace {
 
 class NullUi : public IUserInterface {
@@ -20,4 +22,9 @@ public:
 IUserInterface& NullUserInterface() {
     static NullUi ui;
     return ui;
+}
+
+std::string ReadableByOthersWarning(const std::string& shownPath, const std::string& contents) {
+    return J("このファイルは他のユーザーも読むことができます。\r\n") + shownPath + "\r\n" + contents +
+           J("他のユーザーに読まれないようにするには、ファイルの所有者と権限を確認してください（例: chmod 600）。");
 }

@@ -50,7 +50,20 @@ public:
     // A modeless message window (line2 empty: the one-line window).
     virtual std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1,
                                                              const std::string& line2 = {}) = 0;
+    // True once the user has asked to stop the running operation (ovractl:
+    // Ctrl-C, or a signal that ends the program). The device link then ends
+    // every wait within a fraction of a second and sends nothing more, so
+    // the operation fails and unwinds: the port is closed and restored, no
+    // unfinished file is left. Fronts without such a request never stop.
+    virtual bool StopRequested() { return false; }
 };
+
+// The warning after private data went into an existing file that other
+// users can read (another user's file, or one its group or everyone may
+// read), which keeps its owner and permissions: the file (`shownPath`,
+// CP932), what it holds (`contents`, a sentence) and what to do. Both
+// fronts show it as it stands.
+std::string ReadableByOthersWarning(const std::string& shownPath, const std::string& contents);
 
 // Shows nothing, answers every question with No/Cancel and every file dialog
 // with cancel. The device link starts with it until a front installs its own.

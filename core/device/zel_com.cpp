@@ -1,8 +1,8 @@
 #include "core/device/zel_com.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/device/line_collector.h"
 #include "core/platform/codepage.h"
@@ -21,11 +21,22 @@ constexpr int kFormatPollMs = 100;
 constexpr int kFormatPolls = 70;
 constexpr int kFormatPollsQuiet = 100;
 constexpr std::size_t kFormatMaxText = 99;
+// Each line gets a fresh allowance, so a device that keeps sending lines
+// without "OK" (a restart that never ends) would hold the format for ever:
+// the whole exchange counts as unanswered after this long.
+constexpr std::uint64_t kFormatLimitMs = 120000;
 // A device that keeps talking without ever saying the awaited line (a restart
 // that never ends) must not hold the caller for ever.
 constexpr std::uint64_t kLineWaitLimitMs = 60000;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The two digits of an item line's tag, and nothing else, name item `k`:
+// "1x" or " 1" is not 1.
+bool IsIndexTag(const std::string& digits, int k) {
+    return digits.size() == 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
+           std::isdigit(static_cast<unsigned char>(digits[1])) && (digits[0] - '0') * 10 + (digits[1] - '0') == k;
+}
 
 std::string Tag(int index) {
     char tag[16];
@@ -129,7 +140,7 @@ bool CZelCom::ReadAllSettings() {
         // The index is found back from the "=", so a stray LF in front of
         // the tag (left over from the previous chunk) does no harm.
         const std::size_t start = eq >= 3 ? eq - 3 : 0;
-        if (std::atoi(line.substr(start, 2).c_str()) != k) {
+        if (!IsIndexTag(line.substr(start, 2), k)) {
             Ui().ShowStatus(J("一括読み出しのインデックスが不一致。"), false);
             return false;
         }
@@ -241,7 +252,8 @@ CommandOutcome CZelCom::FormatFaxData(bool quiet) {
     std::string text;
     int polls = 0;
     bool confirmed = false;
-    while (sent && !confirmed) {
+    const std::uint64_t start = Clock().TickMs();
+    while (sent && !confirmed && Clock().TickMs() - start < kFormatLimitMs) {
         std::size_t end;
         while (!confirmed && (end = text.find("\r\n")) != std::string::npos) {
             if (end + 2 > kFormatMaxText) return CommandOutcome::BadReply;
@@ -260,13 +272,14 @@ CommandOutcome CZelCom::FormatFaxData(bool quiet) {
             if (firstLine > kFormatMaxText) return CommandOutcome::BadReply;
         }
         // A vanished device ends the wait at once, as a timeout.
-        if (!IsOpen()) break;
+        if (!IsOpen() || StopRequested()) break;
         if (++polls > limit) break;
     }
     if (confirmed) {
         if (!quiet) Ui().Message(J("OvraのFaxデータを全消去しました。"));
         return CommandOutcome::Done;
     }
+    if (StopRequested()) return CommandOutcome::Stopped;
     if (quiet)
         Ui().Message(FormatNoReplyText());
     else

@@ -23,8 +23,8 @@ public:
 
 // What a device control command came to. The command has told the user
 // already (Declined: the user said no to its question); only the format's
-// overlong answer (BadReply) goes untold.
-enum class CommandOutcome { Done, Declined, NotConnected, NoReply, BadReply };
+// overlong answer (BadReply) and a stop the user asked for (Stopped) go untold.
+enum class CommandOutcome { Done, Declined, NotConnected, NoReply, BadReply, Stopped };
 
 // The device protocol object: command transaction, discovery, settings
 // transfer, device control commands, firmware version and transfer.
@@ -41,7 +41,7 @@ public:
     // keeps the lowest-numbered one whose answer to "?" holds "ZEL";
     // otherwise it tells the user "Ovraに接続できません。" (and names the
     // ports refused, with why: no permission, in use, not a terminal) and
-    // gives false with no port open.
+    // gives false with no port open (told nothing when the user stopped it).
     // Every port that opens is asked at once, each with its own 5 units, so
     // discovery takes one probe's time however many ports stay silent; the
     // ports above the device are asked too.
@@ -84,7 +84,9 @@ public:
     // failed reply itself.
     CommandOutcome EraseSettings();
     // quiet: no question, a longer wait, and a missing answer shown as a box
-    // (interactive: as a progress text only, see FormatNoReplyText).
+    // (interactive: as a progress text only, see FormatNoReplyText). Every
+    // line gets its own allowance, but the whole exchange at most two
+    // minutes: a device that talks on without "OK" counts as no reply.
     CommandOutcome FormatFaxData(bool quiet);
     static std::string FormatNoReplyText();
     // Done is told only as a progress text.
@@ -116,6 +118,11 @@ public:
     // clears it when the device may have changed (another port, or the device
     // went away since), so one device's own slots never go to another.
     bool m_bValuesRead = false;
+    // Whether what is written is checked: the table a bulk write sends back
+    // is read until two reads agree, and after every bulk write, serial
+    // number write and clock set the device is asked what it now holds
+    // (ovractl --no-verify turns it off). The operations that write read it.
+    bool m_bVerifyWrites = true;
 
 private:
     bool ProbeName(const std::string& name);

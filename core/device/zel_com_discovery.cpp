@@ -39,7 +39,8 @@ bool CZelCom::Connect() {
     Close();
     m_portName.clear();
 
-    Ui().ShowStatus(J("Ovraに接続できません。") + RefusedPortsText(), true);
+    // Stopped by the user: no device was missing.
+    if (!StopRequested()) Ui().ShowStatus(J("Ovraに接続できません。") + RefusedPortsText(), true);
     return false;
 }
 

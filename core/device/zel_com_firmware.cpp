@@ -1,6 +1,7 @@
 // Firmware version query and the firmware transfer of CZelCom.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/device/firmware_file.h"
 #include "core/device/zel_com.h"
@@ -33,6 +34,69 @@ std::string CannotOpen(const FirmwareFileReader& reader, const char* what) {
 
 } // namespace
 
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Address bytes of each record type; 0 for a type the device does not take.
+int AddressBytes(char type) {
+    switch (type) {
+    case '0': case '1': case '5': case '9': return 2;
+    case '2': case '6': return 3;
+    case '3': return 4;
+    default: return 0; // S4 is reserved; S7 and S8 end files the transfer does not end
+    }
+}
+
+// "更新ファイルエラー検出。" with the line and what is wrong with it.
+std::string BadLine(int lineNumber, const std::string& what) {
+    char head[64];
+    std::snprintf(head, sizeof head, "%d行目: ", lineNumber);
+    return J("更新ファイルエラー検出。\r\n") + J(head) + J(what.c_str()) + J(kRestartTail);
+}
+
+} // namespace
+
+std::string SRecordProblem(const std::string& line) {
+    char text[160];
+    if (line.size() < 2 || line[0] != 'S' || line[1] < '0' || line[1] > '9') return "S レコードではありません。";
+    if (AddressBytes(line[1]) == 0) {
+        if (line[1] == '4') return "未知のレコード種別 S4 です。";
+        std::snprintf(text, sizeof text, "レコード種別 S%c では転送を終えられません。(S9 で終わるファイルだけを送ります)",
+                      line[1]);
+        return text;
+    }
+    const std::string hex = line.substr(2);
+    for (char c : hex)
+        if (HexDigit(c) < 0) return "16進数でない文字があります。";
+    if (hex.size() < 2 || hex.size() % 2 != 0) return "レコード長が合いません。";
+    std::vector<int> bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) bytes.push_back(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1]));
+    const int count = bytes[0];
+    const int actual = static_cast<int>(bytes.size()) - 1;
+    if (count != actual) {
+        std::snprintf(text, sizeof text, "レコード長が合いません。(バイト数 %d、実際 %d)", count, actual);
+        return text;
+    }
+    if (count < AddressBytes(line[1]) + 1) {
+        std::snprintf(text, sizeof text, "レコード長 %d バイトではアドレスとチェックサムが入りません。", count);
+        return text;
+    }
+    int sum = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) sum += bytes[i];
+    const int expected = 0xFF - (sum & 0xFF);
+    if (bytes.back() != expected) {
+        std::snprintf(text, sizeof text, "チェックサムが合いません。(記録値 %02X、計算値 %02X)", bytes.back(), expected);
+        return text;
+    }
+    return {};
+}
+
 FirmwareFileCheck CheckFirmwareFile(const std::string& path) {
     FirmwareFileCheck check;
     FirmwareFileReader reader(path);
@@ -40,29 +104,53 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path) {
         check.message = CannotOpen(reader, "更新ファイルが開けませんでした。(1)");
         return check;
     }
+    // The whole file is read: every line of the range must be a sound record
+    // (the device is in download mode by the time it would find a bad one),
+    // and nothing but empty lines may follow the S9 record.
     std::string line;
     bool sawS9 = false;
-    while (!sawS9) {
+    int lineNumber = 0;
+    for (;;) {
         const auto next = reader.Next(line);
         if (next == FirmwareFileReader::Result::End) break;
+        ++lineNumber;
+        if (sawS9) {
+            if (next == FirmwareFileReader::Result::Line && line.empty()) continue;
+            if (next == FirmwareFileReader::Result::Failed) {
+                check.message = Failure("更新ファイルの読み込みが中断しました。");
+                return check;
+            }
+            check.message = BadLine(lineNumber, "S9 レコードの後にも行があります。");
+            return check;
+        }
         // One write holds the line and its CR: a longer line could not be
         // sent, and the device would miss it in the middle of its flash write.
         if (next == FirmwareFileReader::Result::TooLong) {
-            check.message = LineTooLong(check.lineCount + 1);
+            check.message = LineTooLong(lineNumber);
             return check;
         }
         if (next == FirmwareFileReader::Result::Failed) {
             check.message = Failure("更新ファイルの読み込みが中断しました。");
             return check;
         }
-        ++check.lineCount;
-        if (check.lineCount == 1 && !Contains(line, "S0")) {
-            check.message = Failure("更新ファイルエラー検出。");
+        const std::string problem = SRecordProblem(line);
+        if (!problem.empty()) {
+            check.message = BadLine(lineNumber, problem);
             return check;
         }
-        sawS9 = Contains(line, "S9");
+        const bool isS0 = line[1] == '0';
+        if (lineNumber == 1 && !isS0) {
+            check.message = BadLine(lineNumber, "先頭が S0 レコードではありません。");
+            return check;
+        }
+        if (lineNumber > 1 && isS0) {
+            check.message = BadLine(lineNumber, "S0 レコードは先頭の行にだけ置けます。");
+            return check;
+        }
+        check.lineCount = lineNumber;
+        sawS9 = line[1] == '9';
     }
-    if (check.lineCount == 0) {
+    if (lineNumber == 0) {
         check.message = Failure("更新ファイルが読み込めませんでした。");
         return check;
     }

@@ -37,7 +37,9 @@ bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vect
     std::string text;
     for (const std::string& entry : entries) text += entry + "\r\n";
     std::string error;
-    if (platform::WriteFileSafely(path, text, &error)) return true;
+    // The file chosen is replaced; one that appears under a new name meanwhile is not.
+    const auto existing = platform::PathExists(path) ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
+    if (platform::WriteFileSafely(path, text, &error, nullptr, existing)) return true;
     ui.Message(J("ログファイルが保存できません。\r\n") + platform::Utf8ToCp932(path) + "\r\n" +
                platform::Utf8ToCp932(error));
     return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/device/user_interface.h"
@@ -12,9 +13,13 @@
 // A '/' or a control character from the device becomes '_'.
 std::string ProposedFaxName(const std::string& hisLine);
 
-// The image length at the start of the "fileread" line: leading blanks, a
-// sign and decimal digits; 0 when there are none.
-long ParseFileLength(const std::string& line);
+// The image length on the "fileread" line (its bytes before the CR LF, zero
+// bytes kept): only a line of decimal digits alone is a length, at most
+// kMaxFaxImageBytes. Nothing for anything else ("NG", a sign, blanks, a
+// zero byte, a number followed by text), so that a damaged line is never
+// taken for a shorter length.
+constexpr long kMaxFaxImageBytes = 256L * 1024 * 1024;
+std::optional<long> ParseFileLength(const std::string& field);
 
 // The save dialog of the rescue, proposing `proposedName` on the desktop.
 FileDialogSpec FaxRescueDialog(const std::string& proposedName);
@@ -24,14 +29,18 @@ struct FaxRescueResult {
         NoDevice,   // discovery failed, or the device went away before the image
         Cancelled,  // the dialog was cancelled
         NoData,     // no fax stored (or no answer to "fileread")
+        BadLength,  // the length line is not a length: nothing saved
         FileError,  // the file could not be created or written
-        Rescued,    // at least the announced length arrived
-        Incomplete, // bytes missing (or a negative length): the file holds what came
+        Rescued,    // exactly the announced length arrived
+        Incomplete, // fewer bytes than announced, or more (a corrupt transfer),
+                    // or the image did not end in time: the file holds what came
+        Stopped,    // the user stopped it (Ctrl-C): nothing saved
     } outcome = Outcome::Cancelled;
     std::string path;
     long long bytesWritten = 0;
     long expected = 0; // L from the device
     bool complete = false;
+    bool overlong = false; // more bytes came than announced
 };
 
 // Command 32849: discovery, the history ("his") for the proposed name, the

@@ -1,25 +1,25 @@
 #include "core/maintenance/mail_test.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
+#include <string>
 
 #include "core/maintenance/line_text.h"
 #include "core/platform/codepage.h"
 
 namespace {
 
-// "Result:%d": the line begins with "Result:", then an optional run of white
-// space, an optional sign and at least one digit.
+// "Result:" at the start of the line, blanks allowed, then the number: only
+// decimal digits, to the end of the line. Nothing else is a result: a line
+// cut or garbled on its way ("Result:0x", "Result:-0", "Result:1\x7f") must
+// not pass for the number it starts with.
 bool ParseResult(const std::string& line, int& result) {
     static const std::string kTag = "Result:";
     if (line.compare(0, kTag.size(), kTag) != 0) return false;
-    const char* start = line.c_str() + kTag.size();
-    char* end = nullptr;
-    const long value = std::strtol(start, &end, 10);
-    if (end == start) return false;
-    // sscanf gives no defined value on overflow; keep the sign at least.
-    result = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+    const std::size_t start = line.find_first_not_of(" \t", kTag.size());
+    if (start == std::string::npos) return false;
+    const std::string digits = line.substr(start);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    result = std::stoi(digits);
     return true;
 }
 
@@ -56,7 +56,8 @@ MailTestPoll MailTestSession::Feed(const std::string& chunk) {
         m_strLine = TrimSpace(m_strLine);
         if (m_strLine.empty()) continue;
         poll.lines.push_back(m_strLine);
-        if (m_strLine.find("Result:") != std::string::npos) ParseResult(m_strLine, m_nResult);
+        // A result line that is not a whole number counts as a failed test.
+        if (m_strLine.compare(0, 7, "Result:") == 0 && !ParseResult(m_strLine, m_nResult)) m_nResult = -1;
         if (m_strLine.find(J("RING 待機中")) != std::string::npos) {
             poll.finished = true;
             poll.success = m_nResult == 0;

@@ -2,23 +2,52 @@
 
 #include <cstdio>
 
+#include "core/device/agreed_read.h"
 #include "core/platform/codepage.h"
+#include "core/settings/table_check.h"
+
+namespace {
+
+// Reads slot 38 back; true when the device holds `text`, otherwise false
+// after telling the user what it holds (or that it could not be asked).
+bool CheckSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text) {
+    std::string held;
+    const AgreedRead read = ReadUntilAgreed(
+        [&com](std::string& answer) {
+            const auto value = ReadSerialNumber(com);
+            if (value) answer = *value;
+            return value.has_value();
+        },
+        held, &text);
+    if (read == AgreedRead::Agreed && held == text) return true;
+    std::string message = J("製品連番[") + text + J("]を書き込みましたが、");
+    if (read == AgreedRead::Agreed)
+        message += J("Ovraから読み返した値が違います。\r\n") +
+                   settings::MismatchLine({kItemSerialNumber, text, held});
+    else
+        message += J("Ovraから読み返せなかったため、書き込めたか確かめられませんでした。");
+    ui.Message(message);
+    return false;
+}
+
+} // namespace
 
 std::optional<std::string> ReadSerialNumber(CZelCom& com) { return com.ReadItem(kItemSerialNumber); }
 
-bool WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text) {
+SerialWrite WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text) {
     if (text.size() > kMaxSerialNumberBytes) {
         char message[200];
         std::snprintf(message, sizeof message, "製品連番が長すぎます。(%zuバイトまで)\r\n書き込みませんでした。",
                       kMaxSerialNumberBytes);
         ui.Message(J(message));
-        return false;
+        return SerialWrite::TooLong;
     }
-    if (!com.WriteItem(kItemSerialNumber, text)) return false;
-    if (!com.FinalizeWrite()) return false;
+    if (!com.WriteItem(kItemSerialNumber, text)) return SerialWrite::NotConfirmed;
+    if (!com.FinalizeWrite()) return SerialWrite::NotConfirmed;
+    if (com.m_bVerifyWrites && !CheckSerialNumber(com, ui, text)) return SerialWrite::Unverified;
     // A later bulk write sends the device copy back whole: let it carry the
     // new number, not the one the last bulk read brought.
     com.m_values[kItemSerialNumber] = text;
     ui.Message(J("製品連番[") + text + J("]を書き込みました。"));
-    return true;
+    return SerialWrite::Written;
 }

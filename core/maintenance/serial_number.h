@@ -15,8 +15,16 @@ constexpr std::size_t kMaxSerialNumberBytes = 92;
 // (the window then shows "ERROR").
 std::optional<std::string> ReadSerialNumber(CZelCom& com);
 
+enum class SerialWrite {
+    Written,      // written, committed and (checking) read back as sent; reported
+    TooLong,      // over kMaxSerialNumberBytes: nothing sent; told
+    NotConfirmed, // the device did not answer "OK" to the write or the commit; not told
+    Unverified,   // committed, but the device does not give the number back as sent,
+                  // or could not be asked; told, naming what it holds
+};
+
 // Button "書き込み": writes `text` (CP932, unchanged) and commits it; the
-// completion message on success. A text over kMaxSerialNumberBytes is refused
-// with a message and nothing is sent; a device that does not confirm gives
-// false without a message (its progress texts went to ShowStatus).
-bool WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text);
+// completion message on success. Checking (CZelCom::m_bVerifyWrites), slot
+// 38 is then read back (asked again when it differs, so that line noise is
+// not blamed on the device) and must equal `text`.
+SerialWrite WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -89,8 +90,11 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     TransferWindow window(ui);
     // The log streams into a new file beside the chosen one, which takes its
     // place only at the end: a failed save leaves an older file as it was.
+    // A file chosen to be replaced is; one that appears under the name while
+    // the log comes in (a second run in the same second) is not.
+    const auto existing = platform::PathExists(path) ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
     platform::SafeFileWriter out;
-    if (!out.Begin(path)) {
+    if (!out.Begin(path, existing)) {
         window.FailWhileOpen(WithReason("システムログ出力が保存できません", out.Error()));
         result.outcome = SystemLogResult::Outcome::FileError;
         return result;
@@ -104,32 +108,59 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     com.WriteString("logread\r");
     char line[CCom::kLineBufferSize];
     int length = 0;
-    // A line is kept up to its first zero byte.
-    auto writeLine = [&](std::size_t limit) {
-        std::string text = LineText(line, limit);
+    // A line is kept up to its first zero byte; what follows it is counted.
+    auto writeLine = [&](std::size_t size) {
+        std::string text = LineText(line, size);
+        result.droppedBytes += size - text.size();
         Scramble(text.data(), text.size());
         out.Write(text);
         result.logBytes += text.size();
     };
+    const std::uint64_t deadline = com.Clock().TickMs() + kSystemLogLimitMs;
+    bool timedOut = false;
     for (;;) {
         length = 0;
         line[0] = '\0';
-        if (!com.ReadLineCrLf(line, length)) break;
-        writeLine(sizeof line);
+        if (com.Clock().TickMs() >= deadline) {
+            timedOut = true;
+            break;
+        }
+        if (!com.ReadLineCrLf(line, length, deadline)) {
+            // A line cut by the deadline is kept with the rest, as one cut by silence.
+            timedOut = com.Clock().TickMs() >= deadline;
+            break;
+        }
+        // The bytes of the line: through the LF, or the 257 of a piece.
+        writeLine(std::min(sizeof line - 1, static_cast<std::size_t>(length) + 1));
+    }
+    if (com.StopRequested()) {
+        out.Abandon();
+        window.Close();
+        result.outcome = SystemLogResult::Outcome::Stopped;
+        return result;
     }
     // One second of silence ends the log; a port closed under the loop means
     // the device went away. Either way keep what came: a last line without
     // CR LF is still part of the log.
     const bool gone = !com.IsOpen();
-    if (length > 0) writeLine(std::min(sizeof line, static_cast<std::size_t>(length)));
+    if (length > 0) writeLine(std::min(sizeof line - 1, static_cast<std::size_t>(length)));
 
     if (!out.Commit()) {
         window.CloseAndTell(WithReason("システムログ出力が保存できません", out.Error()));
         result.outcome = SystemLogResult::Outcome::FileError;
-    } else if (gone) {
-        window.CloseAndTell(
-            J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
-              "受信できた分を指定のフォルダに保存しました。"));
+    } else if (gone || timedOut) {
+        window.CloseAndTell(J(gone ? "Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
+                                     "受信できた分を指定のフォルダに保存しました。"
+                                   : "システムログが終わらないため、途中で受信を打ち切りました。\r\n"
+                                     "受信できた分を指定のフォルダに保存しました。"));
+        result.outcome = SystemLogResult::Outcome::Incomplete;
+    } else if (result.droppedBytes > 0) {
+        char text[300];
+        std::snprintf(text, sizeof text,
+                      "システムログ出力が完了し、指定のフォルダに保存しましたが、"
+                      "ゼロバイトを含む行があったため %llu バイトを保存できませんでした。",
+                      static_cast<unsigned long long>(result.droppedBytes));
+        window.CloseAndTell(J(text));
         result.outcome = SystemLogResult::Outcome::Incomplete;
     } else {
         window.CloseAndTell(J("システムログ出力が完了し、指定のフォルダに保存しました。"));
@@ -178,6 +209,10 @@ LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPa
 
     const std::string textPath = DecodeTargetPath(logPath);
     const bool usualName = HasThreeCharExtension(logPath) && textPath == DecodedLogPath(logPath);
+    // An existing text file is replaced, as asked; one that appears while
+    // the log is decoded is not.
+    const auto existing =
+        platform::PathExists(textPath) ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
 
     // Only a regular file: a pipe or a device would never end.
     platform::InputFile in;
@@ -192,7 +227,7 @@ LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPa
     if (std::memcmp(block, kSystemLogHeader, kHeaderSize) != 0) return fail(J("Ovraのシステムログではありません。"));
 
     platform::SafeFileWriter out;
-    if (!out.Begin(textPath)) return fail(WithReason("システムログ出力が保存できません", out.Error()));
+    if (!out.Begin(textPath, existing)) return fail(WithReason("システムログ出力が保存できません", out.Error()));
     long n;
     do {
         n = ReadFull(in, block, kDecodeBlock);

@@ -22,17 +22,27 @@ struct SystemLogResult {
         Cancelled,  // the dialog was cancelled
         FileError,  // the file could not be created or written
         Saved,      // the device fell silent: the whole log is in the file
-        Incomplete, // the device went away mid-stream: the file holds what came
+        Incomplete, // the device went away mid-stream, the log did not end in
+                    // time, or bytes after a zero byte were left out: the file
+                    // holds what came (less droppedBytes)
+        Stopped,    // the user stopped it (Ctrl-C): nothing saved
     } outcome = Outcome::Cancelled;
     std::string path;
-    std::uint64_t logBytes = 0; // log bytes written after the header
+    std::uint64_t logBytes = 0;     // log bytes written after the header
+    std::uint64_t droppedBytes = 0; // bytes received but not written (after a zero byte in their line)
 };
+
+// The output ends after one second of silence, and in any case after this
+// long: a device that streams on without end does not hold it for ever.
+constexpr std::uint64_t kSystemLogLimitMs = 10 * 60 * 1000;
 
 // Command 32848: discovery, the default name from the com's clock, the save
 // dialog, then SaveSystemLog.
 SystemLogResult RunSystemLogOutput(CZelCom& com, IUserInterface& ui);
 // Fetches the log ("logread") into `path` on the open port, with the message
-// window and the closing message. The log ends after one second of silence.
+// window and the closing message. The log ends after one second of silence
+// (or kSystemLogLimitMs). A line is kept up to its first zero byte, as the
+// old tool did; bytes so left out are counted and told.
 SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::string& path);
 
 // The text file the decoding writes for `logPath`: the last three characters

@@ -16,6 +16,8 @@ public:
         m_ui.Message(message);
         m_window.reset();
     }
+    // Closes it without a word (the user stopped the transfer).
+    void Close() { m_window.reset(); }
     void CloseAndTell(const std::string& message) {
         m_window.reset();
         m_ui.Message(message);

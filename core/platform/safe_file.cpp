@@ -1,11 +1,12 @@
-// The whole-file write, the same on every system over its SafeFileWriter.
+// The whole-file safe write, the same on every system over its SafeFileWriter.
 #include "core/platform/safe_file.h"
 
 namespace platform {
 
-bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error, bool* readableByOthers) {
+bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error, bool* readableByOthers,
+                     ExistingFile existing) {
     SafeFileWriter writer;
-    const bool ok = writer.Begin(target) && writer.Write(bytes) && writer.Commit();
+    const bool ok = writer.Begin(target, existing) && writer.Write(bytes) && writer.Commit();
     if (!ok && error) *error = writer.Error();
     if (readableByOthers) *readableByOthers = writer.TargetReadableByOthers();
     return ok;

@@ -19,10 +19,22 @@ namespace platform {
 //   group as far as this user may set them); TargetReadableByOthers() tells
 //   a caller that wants to warn about them.
 // - A target that is a symbolic link is written (through the link) only when
-//   the link and the file it leads to both belong to this user; a target
+//   every link on the way and the file at the end belong to this user: a
+//   link to a link counts as much as the first. Links among the folders of
+//   the path may also be the system's (root's), such as /var/run. A target
 //   that is not a regular file (a folder, a device, a pipe) is refused.
 // - A target with other hard links gets a new file under this name; the
 //   other names keep the old contents.
+// - With ExistingFile::Keep the new file takes the name only while nothing
+//   is there: a file that appears under it meanwhile (another run of the
+//   program, another backup in the same second) stays, and Commit fails
+//   with TargetExists() true. The name is claimed in one step, never looked
+//   at first and then replaced.
+// - The temporary file is one of the signal cleanups (signal_cleanup.h): a
+//   signal that ends the process while it is written (SIGTERM, SIGHUP, a
+//   second Ctrl-C, a closed console on Windows) removes it.
+enum class ExistingFile { Replace, Keep };
+
 class SafeFileWriter {
 public:
     SafeFileWriter();
@@ -31,9 +43,9 @@ public:
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
     // Starts the new contents of `target` (a native path). False, with
-    // Error() saying why, when the target is refused or its folder takes no
-    // new file.
-    bool Begin(const std::string& target);
+    // Error() saying why, when the target is refused (with Keep: when it
+    // exists) or its folder takes no new file.
+    bool Begin(const std::string& target, ExistingFile existing = ExistingFile::Replace);
     // Appends bytes. After a failure every later call fails too and Commit
     // removes what was written.
     bool Write(const void* data, std::size_t size);
@@ -46,8 +58,11 @@ public:
 
     // Why the last step failed (UTF-8, as the system words its errors).
     const std::string& Error() const;
-    // The target existed before Begin and other users may read it.
+    // The target existed before Begin and other users may read it: it
+    // belongs to another user, or its group or everyone may read it.
     bool TargetReadableByOthers() const;
+    // Begin or Commit failed because a file is under the name (Keep).
+    bool TargetExists() const;
 
 private:
     struct State;
@@ -58,10 +73,38 @@ private:
 // set on failure; `readableByOthers` (when given) tells what
 // TargetReadableByOthers() would.
 bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error = nullptr,
-                     bool* readableByOthers = nullptr);
+                     bool* readableByOthers = nullptr, ExistingFile existing = ExistingFile::Replace);
 
 // True when something (a file, a folder, a link, even a dangling one) is at
 // `path` already.
 bool PathExists(const std::string& path);
+
+// True when `path` is an existing file that other users can read, as
+// TargetReadableByOthers() would tell after a write (false on Windows,
+// where its access list decides).
+bool ReadableByOthers(const std::string& path);
+
+// The folders that hold what the programs keep for the user (backups with
+// passwords) are theirs alone.
+struct FolderCheck {
+    enum class Refusal { None, Link, NotFolder, OtherOwner, Failed };
+    Refusal refusal = Refusal::None;
+    std::string folder; // the folder refused (native path)
+    std::string error;  // Failed: why, as the system words it (UTF-8)
+    bool Ok() const { return refusal == Refusal::None; }
+};
+// Makes `folder` (a path ending with the separator) with every missing
+// folder above it, each new one closed to other users (0700) whatever the
+// file-creation mask. Its last `ownLevels` folders are the program's own
+// (ZEL/backups/): each must be a real folder of this user, not a link and
+// not a file, or it is refused; one that is open to other users is closed,
+// through the folder itself, never through a link.
+FolderCheck MakePrivateFolder(const std::string& folder, int ownLevels);
+// The same checks without making or changing anything; a missing folder
+// is Failed.
+FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels);
+// A regular file (not a link) of this user that no other user may write:
+// one that only this user can have put there as it is.
+bool IsOwnFile(const std::string& path);
 
 } // namespace platform

@@ -1,24 +1,30 @@
 #include "core/platform/safe_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "core/platform/signal_cleanup.h"
 #include "core/platform/user_paths.h"
 
 namespace platform {
 
 struct SafeFileWriter::State {
-    std::string target;   // the file to replace (a link already followed)
+    std::string target;   // the file to replace (links already followed)
     std::string tempPath; // "" when no temporary file exists
+    int cleanup = -1;     // the temporary file's signal cleanup
     int fd = -1;
+    ExistingFile existing = ExistingFile::Replace;
     bool failed = false;
     bool readableByOthers = false;
+    bool targetExists = false;
     std::string error;
 };
 
@@ -45,6 +51,109 @@ void SyncFolder(const std::string& folder) {
     ::close(dir);
 }
 
+// A temporary file goes when a signal ends the process.
+void RemoveTemporary(void* path) { ::unlink(static_cast<const char*>(path)); }
+
+// --- Links on the way to the target ---
+
+std::string Joined(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string ParentOf(const std::string& folder) {
+    const std::size_t slash = folder.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : folder.substr(0, slash);
+}
+
+// Follows `path` name by name as the system would, to the file a write
+// reaches. Someone else's link could lead our data, or root's, anywhere (a
+// link planted in a shared folder, or in a chain of links): every link the
+// file name leads through must be this user's, every link among the folders
+// this user's or root's (the system's own, such as /var/run). A link of our
+// own to a file of our own is the user's choice. `viaLink` tells whether the
+// file's own name led through a link.
+bool FollowTrustedLinks(const std::string& path, std::string& resolved, bool& viaLink, std::string& why) {
+    const uid_t me = ::geteuid();
+    std::string current;
+    if (path.empty() || path[0] != '/') {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd) {
+            why = std::strerror(errno);
+            return false;
+        }
+        current = cwd;
+        std::free(cwd);
+    } else {
+        current = "/";
+    }
+    std::vector<std::string> names; // still to walk, the last one first
+    auto push = [&names](const std::string& text) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('/', start);
+            if (end == std::string::npos) end = text.size();
+            if (end > start) parts.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        names.insert(names.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    viaLink = false;
+    int links = 0;
+    while (!names.empty()) {
+        const std::string name = names.back();
+        names.pop_back();
+        const bool last = names.empty();
+        if (name == ".") continue;
+        if (name == "..") {
+            current = ParentOf(current);
+            continue;
+        }
+        const std::string next = Joined(current, name);
+        struct stat st {};
+        if (::lstat(next.c_str(), &st) != 0) {
+            if (errno == ENOENT && last && !viaLink) { // a new file
+                resolved = next;
+                return true;
+            }
+            why = viaLink && errno == ENOENT ? "a symbolic link that leads to no file" : std::strerror(errno);
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            current = next;
+            continue;
+        }
+        if (++links > 40) {
+            why = std::strerror(ELOOP);
+            return false;
+        }
+        if (last) {
+            viaLink = true;
+            if (st.st_uid != me) {
+                why = "a symbolic link that belongs to another user";
+                return false;
+            }
+        } else if (st.st_uid != me && st.st_uid != 0) {
+            why = "a folder reached through a symbolic link of another user";
+            return false;
+        }
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+            why = n < 0 ? std::strerror(errno) : "a symbolic link that changed while it was read";
+            return false;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        if (!target.empty() && target[0] == '/') current = "/";
+        // The last name of the link's target is the file's name now: a link
+        // there counts as the first one did.
+        push(target);
+    }
+    resolved = current;
+    return true;
+}
+
 } // namespace
 
 SafeFileWriter::SafeFileWriter() : m_state(std::make_unique<State>()) {}
@@ -55,47 +164,57 @@ const std::string& SafeFileWriter::Error() const { return m_state->error; }
 
 bool SafeFileWriter::TargetReadableByOthers() const { return m_state->readableByOthers; }
 
-bool SafeFileWriter::Begin(const std::string& target) {
+bool SafeFileWriter::TargetExists() const { return m_state->targetExists; }
+
+bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
     Abandon();
     State& s = *m_state;
     s = State{};
+    s.existing = existing;
     auto refuse = [&s](std::string why) {
         s.error = std::move(why);
         s.failed = true;
         return false;
     };
     const uid_t me = ::geteuid();
-    s.target = target;
 
+    bool viaLink = false;
+    std::string why;
+    if (!FollowTrustedLinks(target, s.target, viaLink, why)) return refuse(why);
     struct stat st {};
-    bool exists = ::lstat(target.c_str(), &st) == 0;
+    const bool exists = ::lstat(s.target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return refuse(std::strerror(errno));
-    if (exists && S_ISLNK(st.st_mode)) {
-        // Someone else's link could lead our data, or root's, anywhere
-        // (a link planted in a shared folder); a link of our own to a file
-        // of our own is the user's choice.
-        if (st.st_uid != me) return refuse("a symbolic link that belongs to another user");
-        if (::stat(target.c_str(), &st) != 0) return refuse("a symbolic link that leads to no file");
-        if (st.st_uid != me) return refuse("a symbolic link to a file that belongs to another user");
-        char resolved[PATH_MAX];
-        if (!::realpath(target.c_str(), resolved)) return refuse(std::strerror(errno));
-        s.target = resolved;
+    if (exists && existing == ExistingFile::Keep) {
+        s.targetExists = true;
+        return refuse(std::strerror(EEXIST));
     }
     if (exists && !S_ISREG(st.st_mode)) return refuse("not a regular file");
+    if (exists && viaLink && st.st_uid != me) return refuse("a symbolic link to a file that belongs to another user");
 
     const std::size_t nameStart = FileNameStart(s.target);
     std::string temp = s.target.substr(0, nameStart) + "." + s.target.substr(nameStart) + ".XXXXXX";
+    // Blocked while the file is made and its cleanup registered: a signal
+    // in between would leave it behind.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &before);
     // mkstemp creates the file with mode 0600 whatever the umask.
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return refuse(std::strerror(errno));
+    const int err = errno;
+    if (fd >= 0) {
+        s.tempPath = temp; // stays put until the cleanup is removed
+        s.cleanup = AddSignalCleanup(RemoveTemporary, s.tempPath.data());
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (fd < 0) return refuse(std::strerror(err));
     s.fd = fd;
-    s.tempPath = temp;
     if (exists) {
         // Ours or not, the file keeps who owns it where we may say so
         // (root may; a user may at least keep a group of their own).
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
-        s.readableByOthers = (st.st_mode & S_IROTH) != 0;
+        s.readableByOthers = st.st_uid != me || (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
     }
     return true;
 }
@@ -108,6 +227,23 @@ bool SafeFileWriter::Write(const void* data, std::size_t size) {
     s.failed = true;
     return false;
 }
+
+namespace {
+
+// Puts `from` under the name `to` only while nothing is there, in one step:
+// renameat2 where the file system has it, else a second hard link (which
+// fails on an existing name just the same) and the temporary name removed.
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
+#endif
+    if (::link(from, to) != 0) return -1;
+    ::unlink(from);
+    return 0;
+}
+
+} // namespace
 
 bool SafeFileWriter::Commit() {
     State& s = *m_state;
@@ -122,15 +258,22 @@ bool SafeFileWriter::Commit() {
         s.error = std::strerror(errno);
     }
     s.fd = -1;
-    if (ok && ::rename(s.tempPath.c_str(), s.target.c_str()) != 0) {
-        ok = false;
-        s.error = std::strerror(errno);
+    if (ok) {
+        const int r = s.existing == ExistingFile::Keep ? RenameNoReplace(s.tempPath.c_str(), s.target.c_str())
+                                                       : ::rename(s.tempPath.c_str(), s.target.c_str());
+        if (r != 0) {
+            ok = false;
+            s.targetExists = errno == EEXIST;
+            s.error = std::strerror(errno);
+        }
     }
     if (!ok) {
         s.failed = true;
         Abandon();
         return false;
     }
+    RemoveSignalCleanup(s.cleanup);
+    s.cleanup = -1;
     s.tempPath.clear();
     SyncFolder(FolderOf(s.target));
     return true;
@@ -141,12 +284,125 @@ void SafeFileWriter::Abandon() {
     if (s.fd >= 0) ::close(s.fd);
     s.fd = -1;
     if (!s.tempPath.empty()) ::unlink(s.tempPath.c_str());
+    RemoveSignalCleanup(s.cleanup);
+    s.cleanup = -1;
     s.tempPath.clear();
 }
 
 bool PathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool ReadableByOthers(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return st.st_uid != ::geteuid() || (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
+} // namespace platform
+
+namespace platform {
+namespace {
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= folder.size()) {
+        std::size_t end = folder.find('/', start);
+        if (end == std::string::npos) end = folder.size();
+        if (end > start) names.push_back(folder.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+FolderCheck Refused(FolderCheck::Refusal refusal, const std::string& folder, const std::string& error = {}) {
+    FolderCheck check;
+    check.refusal = refusal;
+    check.folder = folder;
+    check.error = error;
+    return check;
+}
+
+// Opens the folder at `path` and walks its last `ownLevels` names without
+// following a link, checking (and with `make`, making and closing) each.
+FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make) {
+    using Refusal = FolderCheck::Refusal;
+    const std::vector<std::string> names = FolderNames(path);
+    const std::size_t ownFrom = names.size() > static_cast<std::size_t>(ownLevels) ? names.size() - ownLevels : 0;
+    std::string current = !path.empty() && path[0] == '/' ? "/" : ".";
+    auto join = [](const std::string& folder, const std::string& name) {
+        return folder == "/" ? "/" + name : folder + "/" + name;
+    };
+    // The folders above ours are the user's affair (a link to another disk
+    // is fine); missing ones are made closed to others.
+    for (std::size_t i = 0; i < ownFrom; ++i) {
+        current = join(current, names[i]);
+        if (make && ::mkdir(current.c_str(), 0700) == 0) {
+            const int fd = ::open(current.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fchmod(fd, 0700); // a mask that takes the owner's bits too
+                ::close(fd);
+            }
+        } else if (make && errno != EEXIST) {
+            return Refused(Refusal::Failed, current, std::strerror(errno));
+        }
+    }
+    int dir = ::open(current.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return Refused(Refusal::Failed, current, std::strerror(errno));
+    const uid_t me = ::geteuid();
+    for (std::size_t i = ownFrom; i < names.size(); ++i) {
+        current = join(current, names[i]);
+        const char* name = names[i].c_str();
+        bool made = make && ::mkdirat(dir, name, 0700) == 0;
+        struct stat st {};
+        if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int err = errno;
+            ::close(dir);
+            return Refused(Refusal::Failed, current, std::strerror(err));
+        }
+        Refusal refusal = Refusal::None;
+        if (S_ISLNK(st.st_mode))
+            refusal = Refusal::Link;
+        else if (!S_ISDIR(st.st_mode))
+            refusal = Refusal::NotFolder;
+        else if (st.st_uid != me)
+            refusal = Refusal::OtherOwner;
+        const int next =
+            refusal == Refusal::None ? ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        const int err = errno;
+        ::close(dir);
+        if (refusal != Refusal::None) return Refused(refusal, current);
+        if (next < 0) return Refused(err == ELOOP ? Refusal::Link : Refusal::Failed, current, std::strerror(err));
+        dir = next;
+        // The folder opened is the one looked at, not one put in its place.
+        struct stat opened {};
+        if (::fstat(dir, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino ||
+            opened.st_uid != me) {
+            ::close(dir);
+            return Refused(Refusal::OtherOwner, current);
+        }
+        if (make && (made || (opened.st_mode & 077) != 0)) ::fchmod(dir, 0700);
+    }
+    ::close(dir);
+    return {};
+}
+
+} // namespace
+
+FolderCheck MakePrivateFolder(const std::string& folder, int ownLevels) {
+    return WalkPrivateFolder(folder, ownLevels, true);
+}
+
+FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels) {
+    return WalkPrivateFolder(folder, ownLevels, false);
+}
+
+bool IsOwnFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "core/platform/safe_file.h"
+#include "core/platform/signal_cleanup.h"
 #include "core/platform/user_paths.h"
 #include "core/platform/win32_common.h"
 
@@ -10,11 +12,24 @@ namespace platform {
 
 struct SafeFileWriter::State {
     std::string target;
-    std::string tempPath; // "" when no temporary file exists
+    std::string tempPath;  // "" when no temporary file exists
+    std::wstring wideTemp; // the temporary file's name for its signal cleanup
+    int cleanup = -1;
     HANDLE handle = INVALID_HANDLE_VALUE;
+    ExistingFile existing = ExistingFile::Replace;
     bool failed = false;
+    bool targetExists = false;
     std::string error;
 };
+
+namespace {
+
+// A temporary file goes when the console closes (or a second Ctrl-C ends
+// the program). It is open for sharing its deletion, so that it can go
+// while the writer still holds it.
+void RemoveTemporary(void* path) { DeleteFileW(static_cast<const wchar_t*>(path)); }
+
+} // namespace
 
 SafeFileWriter::SafeFileWriter() : m_state(std::make_unique<State>()) {}
 
@@ -26,14 +41,17 @@ const std::string& SafeFileWriter::Error() const { return m_state->error; }
 // the folder inherits; there is no mode to look at and warn about.
 bool SafeFileWriter::TargetReadableByOthers() const { return false; }
 
+bool SafeFileWriter::TargetExists() const { return m_state->targetExists; }
+
 // On Windows the new file takes the target's name: a link of that name is
 // replaced by the file, and the file it led to keeps its contents, as do
 // other names (hard links) of the old file. The new file has the access
 // list of its folder.
-bool SafeFileWriter::Begin(const std::string& target) {
+bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
     Abandon();
     State& s = *m_state;
     s = State{};
+    s.existing = existing;
     auto refuse = [&s](std::string why) {
         s.error = std::move(why);
         s.failed = true;
@@ -42,6 +60,10 @@ bool SafeFileWriter::Begin(const std::string& target) {
     s.target = target;
     if (win32::IsReservedDeviceName(target)) return refuse("not a regular file");
     const DWORD attributes = GetFileAttributesW(win32::WidePath(target).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && existing == ExistingFile::Keep) {
+        s.targetExists = true;
+        return refuse(win32::ErrorText(ERROR_FILE_EXISTS));
+    }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return refuse("not a regular file");
     }
@@ -56,11 +78,13 @@ bool SafeFileWriter::Begin(const std::string& target) {
     const DWORD seed = GetCurrentProcessId() * 7919u + GetTickCount();
     for (DWORD attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = stem + std::to_string((seed + attempt * 104729u) % 1000000u) + ".tmp";
-        HANDLE handle = CreateFileW(win32::WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle = CreateFileW(win32::WidePath(temp).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             s.handle = handle;
             s.tempPath = temp;
+            s.wideTemp = win32::WidePath(temp); // stays put until the cleanup is removed
+            s.cleanup = AddSignalCleanup(RemoveTemporary, s.wideTemp.data());
             return true;
         }
         const DWORD err = GetLastError();
@@ -97,18 +121,24 @@ bool SafeFileWriter::Commit() {
     if (!ok) s.error = win32::ErrorText(GetLastError());
     CloseHandle(s.handle);
     s.handle = INVALID_HANDLE_VALUE;
-    // Replaces the target in one step, and returns only once that is on
-    // the disk.
+    // Replaces the target in one step (or, keeping an existing one, takes
+    // the name only while it is free), and returns only once that is on the
+    // disk.
+    const DWORD replace = s.existing == ExistingFile::Replace ? MOVEFILE_REPLACE_EXISTING : 0;
     if (ok && !MoveFileExW(win32::WidePath(s.tempPath).c_str(), win32::WidePath(s.target).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                           replace | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD err = GetLastError();
         ok = false;
-        s.error = win32::ErrorText(GetLastError());
+        s.targetExists = err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS;
+        s.error = win32::ErrorText(err);
     }
     if (!ok) {
         s.failed = true;
         Abandon();
         return false;
     }
+    RemoveSignalCleanup(s.cleanup);
+    s.cleanup = -1;
     s.tempPath.clear();
     return true;
 }
@@ -118,11 +148,75 @@ void SafeFileWriter::Abandon() {
     if (s.handle != INVALID_HANDLE_VALUE) CloseHandle(s.handle);
     s.handle = INVALID_HANDLE_VALUE;
     if (!s.tempPath.empty()) DeleteFileW(win32::WidePath(s.tempPath).c_str());
+    RemoveSignalCleanup(s.cleanup);
+    s.cleanup = -1;
     s.tempPath.clear();
 }
 
 bool PathExists(const std::string& path) {
     return GetFileAttributesW(win32::WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Windows keeps who may read a file in its access list.
+bool ReadableByOthers(const std::string&) { return false; }
+
+namespace {
+
+// Who may use a folder is its access list's affair, which a new folder
+// inherits from the user's profile folder; a link (a junction or a symbolic
+// link, both reparse points) or a file in our place is refused.
+FolderCheck WalkPrivateFolder(const std::string& folder, int ownLevels, bool make) {
+    using Refusal = FolderCheck::Refusal;
+    std::vector<std::string> prefixes; // the folder and each folder above it, outermost first
+    for (std::size_t at = 0; at < folder.size(); ++at) {
+        const char c = folder[at];
+        if ((c == '\\' || c == '/') && at > 0 && folder[at - 1] != ':' && folder[at - 1] != '\\' &&
+            folder[at - 1] != '/')
+            prefixes.push_back(folder.substr(0, at));
+    }
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') prefixes.push_back(folder);
+    const std::size_t ownFrom = prefixes.size() > static_cast<std::size_t>(ownLevels) ? prefixes.size() - ownLevels : 0;
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        FolderCheck check;
+        check.folder = prefixes[i];
+        const std::wstring wide = win32::WidePath(prefixes[i]);
+        DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (make && attributes == INVALID_FILE_ATTRIBUTES) {
+            if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+                check.refusal = Refusal::Failed;
+                check.error = win32::ErrorText(GetLastError());
+                return check;
+            }
+            attributes = GetFileAttributesW(wide.c_str());
+        }
+        if (i < ownFrom) continue;
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            check.refusal = Refusal::Failed;
+            check.error = win32::ErrorText(GetLastError());
+        } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            check.refusal = Refusal::Link;
+        } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            check.refusal = Refusal::NotFolder;
+        }
+        if (!check.Ok()) return check;
+    }
+    return {};
+}
+
+} // namespace
+
+FolderCheck MakePrivateFolder(const std::string& folder, int ownLevels) {
+    return WalkPrivateFolder(folder, ownLevels, true);
+}
+
+FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels) {
+    return WalkPrivateFolder(folder, ownLevels, false);
+}
+
+bool IsOwnFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(win32::WidePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
 }
 
 } // namespace platform

@@ -18,6 +18,7 @@
 
 #include "core/platform/com_names.h"
 #include "core/platform/serial_line.h"
+#include "core/platform/signal_cleanup.h"
 
 namespace platform {
 namespace {
@@ -57,9 +58,11 @@ bool IsPseudoTerminal(int fd) {
 
 class PosixLine : public SerialLine {
 public:
-    PosixLine(int fd, const termios& saved) : m_fd(fd), m_saved(saved), m_pty(IsPseudoTerminal(fd)) {}
+    PosixLine(int fd, const termios& saved)
+        : m_fd(fd), m_saved(saved), m_pty(IsPseudoTerminal(fd)), m_cleanup(AddSignalCleanup(RestoreOnSignal, this)) {}
 
     ~PosixLine() override {
+        RemoveSignalCleanup(m_cleanup);
         // On a real line, bytes still queued here come from a write that gave
         // up: the line is not taking them, and close() would wait up to 30 s
         // for them. On a pseudo-terminal the flush would throw away what the
@@ -169,9 +172,18 @@ private:
         }
     }
 
+    // A signal that ends the process with the line open: the exclusive mode
+    // would outlive it (the lock and the descriptor go with the process).
+    static void RestoreOnSignal(void* data) {
+        const auto* line = static_cast<const PosixLine*>(data);
+        tcsetattr(line->m_fd, TCSANOW, &line->m_saved);
+        ioctl(line->m_fd, TIOCNXCL);
+    }
+
     int m_fd;
     termios m_saved;
     bool m_pty;
+    int m_cleanup; // the signal cleanup's slot
 };
 
 OpenError ErrorFromErrno(int err) {
@@ -191,10 +203,20 @@ OpenError ErrorFromErrno(int err) {
 constexpr const char* kSystemLockFolder = "/var/lock";
 
 // The process id in a lock file: ten ASCII digits as most programs write it,
-// or a binary int as the oldest ones did. 0 when there is none.
+// or a binary int as the oldest ones did. 0 when there is none. Only a
+// regular file is read: a link planted in the shared lock folder is never
+// followed, and a pipe or a device there is never read from.
 pid_t LockFilePid(const std::string& lockPath) {
-    const int fd = open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat named {};
+    if (lstat(lockPath.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return 0; // not even opened
+    const int fd = open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return 0;
+    struct stat st {};
+    // Still the file looked at, not one put in its place since.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != named.st_ino || st.st_dev != named.st_dev) {
+        close(fd);
+        return 0;
+    }
     char text[32] = {};
     const ssize_t n = read(fd, text, sizeof text - 1);
     close(fd);

@@ -22,10 +22,19 @@ void PrepareConsoleProgram();
 // the input or on an error.
 long ReadStandardInput(char* buffer, std::size_t max, int timeoutMs);
 
-// Ctrl-C: the first one only sets a flag that InterruptRequested() reports,
-// so that a procedure can stop at a safe point; a second one ends the
-// process as usual (the procedure did not reach such a point).
+// Ctrl-C, and on Linux SIGTERM and SIGHUP alike: the first one only sets a
+// flag that InterruptRequested() reports, so that a procedure can stop at a
+// safe point and unwind (the serial line restored, files finished or
+// removed); a second one runs the signal cleanups (signal_cleanup.h) and
+// ends the process as usual (the procedure did not reach such a point).
 void CatchInterrupt();
 bool InterruptRequested();
+// What came ("SIGTERM", "Ctrl-C" ...); empty when nothing has.
+const char* InterruptName();
+// Ends the process after a caught interrupt once the procedure has unwound,
+// the way the interrupt itself would have ended it (on Linux killed by the
+// signal, so that a calling shell or script sees it). Returns at once when
+// none came; on Windows the caller returns its failure status.
+void EndAsInterrupted();
 
 } // namespace platform

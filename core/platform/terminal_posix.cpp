@@ -5,20 +5,33 @@
 #include <cerrno>
 #include <csignal>
 
+#include "core/platform/signal_cleanup.h"
 #include "core/platform/terminal.h"
 
 namespace platform {
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
+const int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void OnSigint(int) {
-    if (g_interrupted) {
-        std::signal(SIGINT, SIG_DFL);
-        std::raise(SIGINT);
+volatile std::sig_atomic_t g_interrupt = 0; // the first signal that came
+
+void DefaultAction(int signal) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(signal, &dfl, nullptr);
+}
+
+void OnInterrupt(int signal) {
+    if (g_interrupt) {
+        // The procedure did not get back in time: undo what must not
+        // outlive the process, then end as the signal says.
+        RunSignalCleanups();
+        DefaultAction(signal);
+        raise(signal);
         return;
     }
-    g_interrupted = 1;
+    g_interrupt = signal;
 }
 
 int Descriptor(StdStream stream) {
@@ -47,13 +60,36 @@ long ReadStandardInput(char* buffer, std::size_t max, int timeoutMs) {
 }
 
 void CatchInterrupt() {
-    struct sigaction sa {};
-    sa.sa_handler = OnSigint;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0; // no SA_RESTART: a blocking wait returns and sees the flag
-    sigaction(SIGINT, &sa, nullptr);
+    for (int signal : kInterruptSignals) {
+        struct sigaction sa {};
+        sa.sa_handler = OnInterrupt;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0; // no SA_RESTART: a blocking wait returns and sees the flag
+        sigaction(signal, &sa, nullptr);
+    }
 }
 
-bool InterruptRequested() { return g_interrupted != 0; }
+bool InterruptRequested() { return g_interrupt != 0; }
+
+const char* InterruptName() {
+    switch (g_interrupt) {
+    case 0: return "";
+    case SIGINT: return "Ctrl-C";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
+}
+
+void EndAsInterrupted() {
+    const int signal = g_interrupt;
+    if (!signal) return;
+    DefaultAction(signal);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+}
 
 } // namespace platform

@@ -12,18 +12,22 @@
 #include <string>
 #include <thread>
 
+#include "core/platform/signal_cleanup.h"
 #include "core/platform/terminal.h"
 
 namespace platform {
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+std::atomic<DWORD> g_interrupt{0}; // the first event that came, plus one
 
 BOOL WINAPI OnControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    // The second one goes on to the system's handler, which ends the process.
-    if (g_interrupted.exchange(true)) return FALSE;
-    return TRUE;
+    DWORD none = 0;
+    if (g_interrupt.compare_exchange_strong(none, event + 1)) return TRUE;
+    // The second one goes on to the system's handler, which ends the process,
+    // after what must not outlive it has been undone.
+    RunSignalCleanups();
+    return FALSE;
 }
 
 HANDLE Handle(StdStream stream) {
@@ -104,6 +108,16 @@ long ReadStandardInput(char* buffer, std::size_t max, int timeoutMs) {
 
 void CatchInterrupt() { SetConsoleCtrlHandler(OnControl, TRUE); }
 
-bool InterruptRequested() { return g_interrupted.load(); }
+bool InterruptRequested() { return g_interrupt.load() != 0; }
+
+const char* InterruptName() {
+    switch (g_interrupt.load()) {
+    case 0: return "";
+    case CTRL_C_EVENT + 1: return "Ctrl-C";
+    default: return "Ctrl-Break";
+    }
+}
+
+void EndAsInterrupted() {}
 
 } // namespace platform

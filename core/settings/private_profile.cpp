@@ -201,8 +201,9 @@ bool PrivateProfileFile::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-bool PrivateProfileFile::Save(const std::string& path, std::string* error, bool* readableByOthers) const {
-    return platform::WriteFileSafely(path, Bytes(), error, readableByOthers);
+bool PrivateProfileFile::Save(const std::string& path, std::string* error, bool* readableByOthers,
+                              platform::ExistingFile existing) const {
+    return platform::WriteFileSafely(path, Bytes(), error, readableByOthers, existing);
 }
 
 int PrivateProfileFile::FindSection(const std::string& section) const {

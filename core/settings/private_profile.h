@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/safe_file.h"
+
 namespace settings {
 
 // An INI file read and written the way the old platform's private-profile
@@ -40,8 +42,10 @@ public:
     bool Load(const std::string& path, std::string* error = nullptr);
     // Writes the whole document to `path` with the safe writer (a new file
     // is private to the user; an existing one keeps its permissions, and
-    // `readableByOthers` tells whether other users can read it).
-    bool Save(const std::string& path, std::string* error = nullptr, bool* readableByOthers = nullptr) const;
+    // `readableByOthers` tells whether other users can read it; with Keep a
+    // file that is at `path` is not replaced).
+    bool Save(const std::string& path, std::string* error = nullptr, bool* readableByOthers = nullptr,
+              platform::ExistingFile existing = platform::ExistingFile::Replace) const;
 
     // The document from / as file bytes.
     void Parse(const std::string& bytes);

@@ -1,6 +1,8 @@
 #include "core/settings/settings_backup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,10 @@ namespace {
 
 constexpr std::size_t kMaxSerialName = 64;
 constexpr std::size_t kStampLength = 15; // YYYYmmdd-HHMMSS
+constexpr int kMaxSequence = 999999;     // "-999999" at most within one second
+constexpr const char* kNoSerial = "no-serial";
+// ZEL/backups/: the two folders of the program's own below the state folder.
+constexpr int kOwnFolders = 2;
 
 std::string SlotKey(int index) {
     char key[8];
@@ -84,22 +90,84 @@ struct Listed {
     NameParts parts;
 };
 
+// The name the serial number had in backups of earlier versions: UTF-8 with
+// unsafe characters made '_' and cut at 64 bytes. Their files still list.
+std::string EarlierSerialName(const std::string& serial) {
+    const std::string utf8 = platform::Cp932ToUtf8(serial);
+    std::string name;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (name.size() + length > kMaxSerialName) break;
+        if (length > 1) {
+            name += utf8.substr(i, length);
+        } else {
+            const bool unsafe =
+                c <= ' ' || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr || (c == '.' && name.empty());
+            name += unsafe ? '_' : static_cast<char>(c);
+        }
+        i += length;
+    }
+    return name.empty() ? kNoSerial : name;
+}
+
+// The value of `key` in `section`, or nothing when the file has no such key
+// line (a key with an empty value is there). Two reads with different
+// defaults tell them apart: a value in the file comes back the same both
+// times.
+std::optional<std::string> ValueIfPresent(const PrivateProfileFile& file, const std::string& section,
+                                          const std::string& key) {
+    const std::string first = file.GetString(section, key, "\x01<");
+    const std::string second = file.GetString(section, key, "\x01>");
+    if (first != second) return std::nullopt;
+    return first;
+}
+
+// The serial number a backup file carries, when it carries one.
+std::optional<std::string> SerialInFile(const std::string& path) {
+    PrivateProfileFile file;
+    if (!file.Load(path) || !file.Exists()) return std::nullopt;
+    return ValueIfPresent(file, UnnamedSection(), SlotKey(kItemSerialNumber));
+}
+
+// The backups of the device `serial`, newest first: files named after it
+// (as now or as earlier versions named them), of this user and written by
+// no one else, that carry that very serial number. Names alone cannot tell
+// every two devices apart (a cut long number, a name of an earlier
+// version); the number inside the file can.
 std::vector<Listed> ListedBackups(const std::string& serial) {
-    const std::string serialName = BackupSerialName(serial);
     std::vector<Listed> found;
+    if (!platform::CheckPrivateFolder(BackupFolder(), kOwnFolders).Ok()) return found;
+    const std::string serialNames[] = {BackupSerialName(serial), EarlierSerialName(serial)};
     std::error_code ec;
     for (fs::directory_iterator it(fs::u8path(BackupFolder()), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().u8string();
-        const auto parts = ParseBackupName(name, serialName);
-        std::error_code fileError;
-        if (!parts || !it->is_regular_file(fileError)) continue;
-        found.push_back({{name, it->path().u8string(), StampTime(parts->stamp)}, *parts});
+        std::optional<NameParts> parts;
+        for (const std::string& serialName : serialNames)
+            if (!parts) parts = ParseBackupName(name, serialName);
+        const std::string path = it->path().u8string();
+        if (!parts || !platform::IsOwnFile(path) || SerialInFile(path) != serial) continue;
+        found.push_back({{name, path, StampTime(parts->stamp)}, *parts});
     }
     std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {
         if (a.parts.stamp != b.parts.stamp) return a.parts.stamp > b.parts.stamp;
         return a.parts.sequence > b.parts.sequence;
     });
     return found;
+}
+
+// Why the backup folder cannot be used ("" when it can), CP932.
+std::string FolderRefusal(const platform::FolderCheck& check) {
+    using Refusal = platform::FolderCheck::Refusal;
+    const std::string folder = platform::Utf8ToCp932(check.folder);
+    switch (check.refusal) {
+    case Refusal::None: return {};
+    case Refusal::Link: return folder + J(" はシンボリックリンクです。フォルダーを自分で作り直してください。");
+    case Refusal::NotFolder: return folder + J(" はフォルダーではありません。");
+    case Refusal::OtherOwner: return folder + J(" は他のユーザーのフォルダーです。");
+    case Refusal::Failed: return platform::Utf8ToCp932(check.error);
+    }
+    return {};
 }
 
 // The backup file's bytes: the named items as the settings file has them,
@@ -117,19 +185,17 @@ std::string BackupBytes(const std::string (&table)[64]) {
     return file.Bytes();
 }
 
-// The first name of the stamp that is not taken yet.
-fs::path FreeBackupPath(const std::string& folder, const std::string& base) {
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        const fs::path path = fs::u8path(folder + base + (n > 1 ? "-" + std::to_string(n) : "") + ".txt");
-        if (!fs::exists(path, ec)) return path;
-    }
-}
-
 void RemoveOldBackups(const std::string& serial) {
     const std::vector<Listed> backups = ListedBackups(serial);
     std::error_code ec;
     for (std::size_t i = kBackupsKept; i < backups.size(); ++i) fs::remove(fs::u8path(backups[i].file.path), ec);
+}
+
+// True when `path` lies in the backup folder (under any spelling).
+bool IsInBackupFolder(const std::string& path) {
+    std::error_code ec;
+    const fs::path parent = fs::u8path(path).parent_path();
+    return fs::equivalent(parent.empty() ? fs::path(".") : parent, fs::u8path(BackupFolder()), ec);
 }
 
 std::string ShownSerial(const std::string& serial) { return serial.empty() ? J("（なし）") : serial; }
@@ -141,22 +207,38 @@ std::string UnnamedSection() { return J("名前のない項目"); }
 std::string BackupFolder() { return platform::ZelStateDir() + "backups/"; }
 
 std::string BackupSerialName(const std::string& serial) {
-    const std::string utf8 = platform::Cp932ToUtf8(serial);
+    if (serial.empty()) return kNoSerial;
     std::string name;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (name.size() + length > kMaxSerialName) break;
-        if (length > 1) {
-            name += utf8.substr(i, length);
+    for (std::size_t i = 0; i < serial.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(serial[i]);
+        const bool plain = c > ' ' && c < 0x7F && std::strchr("/\\:*?\"<>|%~", c) == nullptr && !(c == '.' && i == 0);
+        if (plain) {
+            name += static_cast<char>(c);
         } else {
-            const bool unsafe =
-                c <= ' ' || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr || (c == '.' && name.empty());
-            name += unsafe ? '_' : static_cast<char>(c);
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            name += escaped;
         }
-        i += length;
     }
-    return name.empty() ? "no-serial" : name;
+    // The empty serial number's name stays free for it alone.
+    if (name == kNoSerial) name = "no%2Dserial";
+    if (name.size() <= kMaxSerialName) return name;
+    // Too long for a file name: the start, cut between two characters, and
+    // a check sum of the whole. Such names can be shared; the serial number
+    // inside each file tells them apart.
+    std::size_t cut = kMaxSerialName - 9;
+    while (cut > 0 && (name[cut - 1] == '%' || (cut > 1 && name[cut - 2] == '%'))) --cut;
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : serial) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "~%08X", static_cast<unsigned>(hash));
+    return name.substr(0, cut) + sum;
+}
+
+std::string BackupFolderRefusal() {
+    const platform::FolderCheck check = platform::CheckPrivateFolder(BackupFolder(), kOwnFolders);
+    if (check.Ok() || check.refusal == platform::FolderCheck::Refusal::Failed) return {};
+    return J("設定のバックアップのフォルダーを使えません。\r\n") + FolderRefusal(check);
 }
 
 std::vector<BackupFile> ListBackups(const std::string& serial) {
@@ -175,19 +257,28 @@ bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterf
     const std::string bytes = BackupBytes(table);
     if (bytes.empty()) return fail(J("Ovraの設定値に改行などの保存できない文字が含まれています。"));
 
-    std::error_code ec;
-    fs::create_directories(fs::u8path(folder), ec);
-    if (ec) return fail(platform::Utf8ToCp932(ec.message()));
-    // Backups hold passwords: the folder is the owner's alone.
-    fs::permissions(fs::u8path(folder), fs::perms::owner_all, ec);
+    // Backups hold passwords: the folders are the owner's alone, and one
+    // that is a link or another user's is not written into.
+    const platform::FolderCheck check = platform::MakePrivateFolder(folder, kOwnFolders);
+    if (!check.Ok()) return fail(FolderRefusal(check));
 
-    const fs::path file = FreeBackupPath(folder, BackupSerialName(table[kItemSerialNumber]) + "_" + Stamp(now));
-    std::string error;
-    // A new file, the user's alone, written whole or not at all.
-    if (!platform::WriteFileSafely(file.u8string(), bytes, &error)) return fail(platform::Utf8ToCp932(error));
-    if (path) *path = file.u8string();
-    RemoveOldBackups(table[kItemSerialNumber]);
-    return true;
+    // Each backup its own name, claimed in one step: two writes in one
+    // second (two devices with one serial number, say) never replace each
+    // other's backup, the second takes the next number.
+    const std::string base = folder + BackupSerialName(table[kItemSerialNumber]) + "_" + Stamp(now);
+    for (int n = 1; n <= kMaxSequence; ++n) {
+        const std::string file = base + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
+        if (platform::PathExists(file)) continue;
+        // A new file, the user's alone, written whole or not at all.
+        platform::SafeFileWriter writer;
+        if (writer.Begin(file, platform::ExistingFile::Keep) && writer.Write(bytes) && writer.Commit()) {
+            if (path) *path = file;
+            RemoveOldBackups(table[kItemSerialNumber]);
+            return true;
+        }
+        if (!writer.TargetExists()) return fail(platform::Utf8ToCp932(writer.Error()));
+    }
+    return fail(platform::Utf8ToCp932(std::strerror(EEXIST)));
 }
 
 bool BackupTable::HasSerial() const { return present[kItemSerialNumber]; }
@@ -196,14 +287,14 @@ const std::string& BackupTable::Serial() const { return values[kItemSerialNumber
 
 bool ReadBackup(const std::string& path, BackupTable& backup, IUserInterface& ui) {
     if (!LoadNamedValues(path, backup.values, ui)) return false;
-    const IniFileProfile file(path);
-    // A value never holds a line feed, so it marks a key that is not there.
-    const std::string missing = "\n";
+    PrivateProfileFile file;
+    file.Load(path);
     for (int k = 0; k < kItemCount; ++k) {
-        if (IsNamedItem(k)) continue;
-        const std::string value = file.GetString(UnnamedSection(), SlotKey(k), missing);
-        backup.present[k] = value != missing;
-        if (backup.present[k]) backup.values[k] = value;
+        const bool named = IsNamedItem(k);
+        const auto value = named ? ValueIfPresent(file, ItemNameOf(k).section, ItemNameOf(k).key)
+                                 : ValueIfPresent(file, UnnamedSection(), SlotKey(k));
+        backup.present[k] = value.has_value();
+        if (value && !named) backup.values[k] = *value;
     }
     return true;
 }
@@ -211,19 +302,36 @@ bool ReadBackup(const std::string& path, BackupTable& backup, IUserInterface& ui
 void RestoredTable(const BackupTable& backup, const std::string (&device)[64], std::string (&table)[64],
                    bool& wholeTable) {
     wholeTable = backup.HasSerial() && backup.Serial() == device[kItemSerialNumber];
+    // A slot the file does not hold keeps what the device has: nothing is
+    // blanked for want of a line.
     for (int k = 0; k < kItemCount; ++k) {
-        const bool fromBackup = IsNamedItem(k) || (wholeTable && backup.present[k]);
+        const bool fromBackup = backup.present[k] && (IsNamedItem(k) || wholeTable);
         table[k] = fromBackup ? backup.values[k] : device[k];
     }
 }
 
 bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
-    if (!com.ReadAllSettings()) {
-        ui.Message(J("Ovraから設定を読み出せませんでした。"));
+    // The device's own slots may go back from this read: checking, it is
+    // taken only when two reads agree.
+    const AgreedRead read = com.m_bVerifyWrites ? ReadAgreedTable(com)
+                            : com.ReadAllSettings() ? AgreedRead::Agreed
+                                                    : AgreedRead::Failed;
+    if (read != AgreedRead::Agreed) {
+        ui.Message(read == AgreedRead::Inconsistent ? InconsistentReadText() : J("Ovraから設定を読み出せませんでした。"));
         return false;
     }
     const std::string& serial = com.m_values[kItemSerialNumber];
+    const platform::FolderCheck folder = platform::CheckPrivateFolder(BackupFolder(), kOwnFolders);
     std::string chosen = path;
+    if (chosen.empty() && !BackupFolderRefusal().empty()) {
+        ui.Message(BackupFolderRefusal());
+        return false;
+    }
+    if (!chosen.empty() && IsInBackupFolder(chosen) && (!folder.Ok() || !platform::IsOwnFile(chosen))) {
+        ui.Message(J("このバックアップは他のユーザーのものか、他のユーザーが書き換えられるため、戻しません。\r\n") +
+                   platform::Utf8ToCp932(chosen));
+        return false;
+    }
     if (chosen.empty()) {
         const std::vector<BackupFile> backups = ListBackups(serial);
         if (backups.empty()) {
@@ -247,8 +355,9 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
     const std::string name = platform::Utf8ToCp932(fs::u8path(chosen).filename().u8string());
     if (!ui.AskOkCancel(J("Ovraの設定を ") + name + J(" の内容に戻します。\r\nよろしいですか？"))) return false;
 
-    const SendResult result = WriteWholeTable(com, ui, table);
+    const SendOutcome result = WriteWholeTable(com, ui, table);
     if (result == SendResult::WriteFailed) ui.Message(J("Ovraへの設定の書き込みに失敗しました。"));
+    if (!result.message.empty()) ui.Message(result.message);
     if (result != SendResult::Sent) return false;
     ui.Message(J("Ovraの設定を ") + name + J(" の内容に戻しました。"));
     return true;

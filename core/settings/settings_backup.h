@@ -14,8 +14,13 @@ class IUserInterface;
 // kUnnamedSection, with the 20 unnamed slots under their two-digit index
 // ("38" is the serial number), so that a restore gives back the whole table.
 // It lies in BackupFolder() as "<serial>_<YYYYmmdd-HHMMSS>.txt" (local time;
-// "-2", "-3", ... before ".txt" for a second backup within one second), is
+// "-2", "-3", ... before ".txt" for a second backup within one second, each
+// name claimed in one step so that no backup ever replaces another), is
 // readable by its owner only, and the newest kBackupsKept of each device stay.
+// A device's backups are the files of this user, written by no one else,
+// that carry its serial number in kUnnamedSection; the name only narrows the
+// search. The folder is the user's alone: a link, a file or another user's
+// folder in its place (or in place of ZEL/ above it) is refused.
 namespace settings {
 
 constexpr int kBackupsKept = 50;
@@ -26,10 +31,12 @@ std::string UnnamedSection();
 // ${XDG_STATE_HOME:-~/.local/state}/ZEL/backups/, ending with '/'.
 std::string BackupFolder();
 
-// The serial number (CP932) as it stands in backup names: UTF-8, with blanks,
-// control characters and characters that file names on some systems cannot
-// hold replaced by '_', a leading dot too, at most 64 bytes; "no-serial"
-// when empty.
+// The serial number (CP932) as it stands in backup names: printable ASCII
+// as it is, every other byte (blanks, control characters, double-byte
+// text, characters that file names on some systems cannot hold, '%', '~'
+// and a leading dot) as "%XX", so that two serial numbers never share a
+// name; "no-serial" when empty. A name longer than 64 bytes is cut and ends
+// in "~" and a check sum of the whole number.
 std::string BackupSerialName(const std::string& serial);
 
 struct BackupFile {
@@ -38,8 +45,12 @@ struct BackupFile {
     std::tm time{};   // local time of the backup, from its name
 };
 
-// The backups of the device whose serial number is `serial`, newest first.
+// The backups of the device whose serial number is `serial`, newest first;
+// none when the folder is refused.
 std::vector<BackupFile> ListBackups(const std::string& serial);
+// Why the backup folder is refused (a link, a file or another user's folder
+// in its place or in ZEL's), CP932; empty when it is fine or not there yet.
+std::string BackupFolderRefusal();
 
 // Saves `table` (the device's 64 values) as a new backup stamped `now`,
 // through a temporary file, then removes that device's backups beyond the
@@ -51,7 +62,7 @@ bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterf
 // for missing keys) and, where the file has them, the unnamed slots.
 struct BackupTable {
     std::string values[64];
-    bool present[64] = {}; // unnamed slot k came from the file
+    bool present[64] = {}; // the file has a key line for slot k (empty values too)
     bool HasSerial() const;
     const std::string& Serial() const;
 };
@@ -60,13 +71,15 @@ bool ReadBackup(const std::string& path, BackupTable& backup, IUserInterface& ui
 
 // The table a restore of `backup` sends to a device that holds `device`: the
 // whole backup when it carries the device's own serial number; otherwise its
-// named items with the device's unnamed slots (`wholeTable` false).
+// named items with the device's unnamed slots (`wholeTable` false). A slot
+// the file does not hold keeps the device's value.
 void RestoredTable(const BackupTable& backup, const std::string (&device)[64], std::string (&table)[64],
                    bool& wholeTable);
 
 // "ovractl settings restore": over the port already open and identified,
 // reads the device's table, takes the backup at `path` (empty: this device's
-// newest), says when it is another device's, asks for confirmation and
+// newest; a file in the backup folder only when it is this user's and no one
+// else may write it), says when it is another device's, asks for confirmation and
 // writes it (the table it replaces is backed up first). True when the device
 // took it; every failure is told to the user.
 bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path);

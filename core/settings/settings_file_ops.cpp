@@ -95,16 +95,17 @@ bool SaveNamedValues(const std::string (&values)[kItemCount], const std::string&
         }
     }
     bool readableByOthers = false;
-    if (!file.Save(path, &error, &readableByOthers)) {
+    // The settings merge into the file that was read; one that appears
+    // under the name only after that is not replaced.
+    const auto existing = file.Exists() ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
+    if (!file.Save(path, &error, &readableByOthers, existing)) {
         ui.Message(J("設定ファイルに保存できません。\r\n") + ShownPath(path) + "\r\n" + platform::Utf8ToCp932(error));
         return false;
     }
-    // The file holds the device's passwords. Its permissions are the
-    // user's choice, so they stay; the user is told once per save.
+    // The file holds the device's passwords. Its owner and permissions are
+    // the user's affair, so they stay; the user is told once per save.
     if (readableByOthers)
-        ui.Message(J("other users can read this file\r\n") + ShownPath(path) +
-                   J("\r\n設定ファイルにはパスワードが含まれています。他のユーザーに読まれないようにするには、"
-                     "ファイルの権限を変更してください（例: chmod 600）。"));
+        ui.Message(ReadableByOthersWarning(ShownPath(path), J("設定ファイルにはパスワードが含まれています。")));
     return true;
 }
 
@@ -145,7 +146,9 @@ bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui
 
     std::string values[kItemCount];
     CopyItemValues(store, values);
-    if (SendTableToDevice(com, ui, values) != SendResult::Sent) return false;
+    const SendOutcome sent = SendTableToDevice(com, ui, values);
+    if (!sent.message.empty()) ui.Message(sent.message);
+    if (sent != SendResult::Sent) return false;
 
     // The unnamed slots now hold what the device has (they were sent back
     // as read), so the store takes them as well.
@@ -170,8 +173,9 @@ bool ReadDeviceSettingsIntoFile(CZelCom& com, IUserInterface& ui, const std::str
 bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::string& path) {
     std::string values[kItemCount];
     if (!LoadNamedValues(path, values, ui)) return false;
-    const SendResult result = SendTableToDevice(com, ui, values);
+    const SendOutcome result = SendTableToDevice(com, ui, values);
     if (result == SendResult::WriteFailed) ui.Message(J("Ovraへの設定の書き込みに失敗しました。"));
+    if (!result.message.empty()) ui.Message(result.message);
     return result == SendResult::Sent;
 }
 

@@ -51,7 +51,9 @@ void SettingsStore::CommitWorkValues(CZelCom& com) {
 }
 
 bool SettingsStore::ApplyWorkValues(CZelCom& com, IUserInterface& ui) {
-    if (settings::SendTableToDevice(com, ui, m_strWorkValue) != settings::SendResult::Sent) return false;
+    const settings::SendOutcome sent = settings::SendTableToDevice(com, ui, m_strWorkValue);
+    if (!sent.message.empty()) ui.Message(sent.message);
+    if (sent != settings::SendResult::Sent) return false;
     CommitWorkValues(com);
     return true;
 }

@@ -10,6 +10,9 @@
 namespace settings {
 namespace {
 
+// The wait for each line of the device's restart, as the apply has it.
+constexpr int kRestartUnits = 100;
+
 // "[接続設定] SMTP認証Pass", or "[38]" for a slot the PC does not name.
 std::string ItemLabel(int index) {
     const ItemName& n = ItemNameOf(index);
@@ -27,6 +30,11 @@ bool CheckSendable(IUserInterface& ui, int index, const std::string& value) {
     return false;
 }
 
+SendResult ReportReadFailure(IUserInterface& ui) {
+    ui.Message(J("Ovraから現在の設定を読み出せなかったため、設定を書き込みませんでした。"));
+    return SendResult::ReadFailed;
+}
+
 } // namespace
 
 std::string UnsendableReason(const std::string& value) {
@@ -38,17 +46,24 @@ std::string UnsendableReason(const std::string& value) {
     return {};
 }
 
-SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]) {
+SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]) {
     // The caller's values first, so that a bad one costs no device traffic.
     for (int k = 0; k < kItemCount; ++k)
-        if (IsNamedItem(k) && !CheckSendable(ui, k, values[k])) return SendResult::Unsendable;
+        if (IsNamedItem(k) && !CheckSendable(ui, k, values[k])) return {SendResult::Unsendable};
 
     // Unnamed slots are only ever sent back as read: before the first read
     // of this run the device copy holds empty strings there, and sending
-    // them would blank the serial number and the device's own slots.
-    if (!com.m_bValuesRead && !com.ReadAllSettings()) {
-        ui.Message(J("Ovraから現在の設定を読み出せなかったため、設定を書き込みませんでした。"));
-        return SendResult::ReadFailed;
+    // them would blank the serial number and the device's own slots. A read
+    // damaged on the line would write the damage back for good, so, checking,
+    // the table is read afresh until two reads agree.
+    if (com.m_bVerifyWrites) {
+        switch (ReadAgreedTable(com)) {
+        case AgreedRead::Agreed: break;
+        case AgreedRead::Failed: return {ReportReadFailure(ui)};
+        case AgreedRead::Inconsistent: return {SendResult::Inconsistent, InconsistentReadText()};
+        }
+    } else if (!com.m_bValuesRead && !com.ReadAllSettings()) {
+        return {ReportReadFailure(ui)};
     }
 
     std::string table[kItemCount];
@@ -56,18 +71,34 @@ SendResult SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string
     return WriteWholeTable(com, ui, table);
 }
 
-SendResult WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[64]) {
+SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[64]) {
     for (int k = 0; k < kItemCount; ++k)
-        if (!CheckSendable(ui, k, table[k])) return SendResult::Unsendable;
+        if (!CheckSendable(ui, k, table[k])) return {SendResult::Unsendable};
 
-    std::string backup;
-    if (!WriteBackup(com.m_values, com.Clock().LocalTime(), ui, &backup)) return SendResult::BackupFailed;
-    ui.ShowStatus(J("設定のバックアップを保存しました：") + platform::Utf8ToCp932(backup), false);
+    SendOutcome outcome;
+    if (!WriteBackup(com.m_values, com.Clock().LocalTime(), ui, &outcome.backupPath))
+        return {SendResult::BackupFailed};
+    ui.ShowStatus(J("設定のバックアップを保存しました：") + platform::Utf8ToCp932(outcome.backupPath), false);
 
     for (int k = 0; k < kItemCount; ++k) com.m_values[k] = table[k];
-    if (com.WriteAllSettings()) return SendResult::Sent;
-    com.m_bValuesRead = false;
-    return SendResult::WriteFailed;
+    if (!com.WriteAllSettings()) {
+        com.m_bValuesRead = false;
+        outcome.result = SendResult::WriteFailed;
+        return outcome;
+    }
+    ui.ShowStatus(J("設定を転送しました。"), false);
+    // The device restarts with the new table and listens again once it has
+    // said it is idle.
+    com.WaitForLine(J("RING 待機中・・・"), kRestartUnits, true);
+    ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
+    outcome.result = SendResult::Sent;
+    if (!com.m_bVerifyWrites) return outcome;
+
+    outcome.check = CheckWrittenTable(com, table);
+    if (outcome.check.Passed()) return outcome;
+    outcome.result = SendResult::Unverified;
+    outcome.message = FailedCheckText(outcome.check, outcome.backupPath);
+    return outcome;
 }
 
 } // namespace settings

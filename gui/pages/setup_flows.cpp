@@ -127,8 +127,11 @@ bool ApplySettings() {
     // failed apply keeps its change marks and can be repeated. Unnamed slots
     // go back as the device reported them. The table the device held is
     // backed up first; without that backup nothing is written.
-    switch (settings::SendTableToDevice(com, ui, app.m_store.m_strWorkValue)) {
+    const settings::SendOutcome sent = settings::SendTableToDevice(com, ui, app.m_store.m_strWorkValue);
+    switch (sent.result) {
     case settings::SendResult::Sent: break;
+    case settings::SendResult::Inconsistent:
+    case settings::SendResult::Unverified: ui.Message(sent.message); return false;
     case settings::SendResult::WriteFailed: ui.Message(J(kNotApplied)); return false;
     case settings::SendResult::ReadFailed:
     case settings::SendResult::Unsendable:
@@ -136,7 +139,6 @@ bool ApplySettings() {
     }
     app.m_store.CommitWorkValues(com);
     ui.ShowStatus(J("設定を転送しました。"), false);
-    com.WaitForLine(J("RING 待機中・・・"), 100, true);
     ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
     return true;
 }

@@ -161,6 +161,8 @@ TEST_F(Completion, OffersCommandsOptionsPortsAndFiles) {
         {{"ovractl", "clock", ""}, {"get", "set"}},
         {{"ovractl", "serial", "s"}, {"set"}},
         {{"ovractl", "--p"}, {"--port"}},
+        {{"ovractl", "--no"}, {"--no-verify"}},
+        {{"ovractl", "--no-verify", "settings", "w"}, {"write"}},
         {{"ovractl", "--port", ""}, {"COM7"}},
         {{"ovractl", "--port", "=", "CO"}, {"COM7"}},
         {{"ovractl", "--port", "COM7", "fi"}, {"find", "firmware"}},

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/platform/codepage.h"
 #include "tests/support/cli_fixture.h"
@@ -40,6 +43,38 @@ TEST(CliSafety, DeviceTextShowsItsControlCharactersAsEscapes) {
         EXPECT_FALSE(HasRawControl(r.err)) << r.err;
         ASSERT_GE(r.out.size(), shown.size()) << r.out;
         EXPECT_EQ(r.out.substr(r.out.size() - shown.size()), shown);
+    }
+}
+
+// What ovractl repeats of its own input (paths, arguments, lines of a
+// command file) cannot drive the terminal either: control characters, and
+// bytes that are not UTF-8 (a lone 0x9b is the C1 CSI), appear as \xNN.
+TEST_F(CliTest, PathsArgumentsAndFileLinesShowTheirControlCharactersAsEscapes) {
+    StartDevice();
+    const std::string title = "\x1b]0;pwned\x07";
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        std::string input;
+        std::string shown; // in stderr
+        int exitCode;
+    } cases[] = {
+        // The console tells and goes on with the next line.
+        {"a console line the device cannot take", {"console"}, title + "\xF0\x9F\x98\x80\n",
+         "\"\\x1b]0;pwned\\x07\xF0\x9F\x98\x80\" has characters the device cannot store (CP932)", 0},
+        {"a missing file", {"settings", "write", title + ".txt"}, "", "\\x1b]0;pwned\\x07.txt: ", 1},
+        {"a missing firmware file", {"--yes", "firmware", title + ".mot"}, "", "\\x1b]0;pwned\\x07.mot", 1},
+        {"an unknown option", {"--\x1b[2J"}, "", "unknown option --\\x1b[2J", 2},
+        {"an unknown command", {"\x9b" "2J"}, "", "unknown command '\\x9b2J'", 2},
+        {"a serial number the device cannot take", {"serial", "set", "\x07\xE2\x98\x83"}, "", "\\x07", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CliResult r = Run(c.args, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_FALSE(HasRawControl(r.err)) << r.err;
+        EXPECT_EQ(r.err.find("\x9b" "2J"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
     }
 }
 
@@ -107,9 +142,78 @@ TEST_F(CliTest, AnExistingOutputFileIsReplacedOnlyWithForce) {
     // settings read merges into its file: that is what it is for.
     const std::string ini = m_work.File("mine.ini");
     WriteFileBytes(ini, "[memo]\r\nowner=sato\r\n");
+    ::chmod(ini.c_str(), 0600);
     const CliResult merged = Run({"settings", "read", ini});
     EXPECT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(ReadFileBytes(ini).rfind("[memo]\r\nowner=sato\r\n", 0), 0u);
+}
+
+// Passwords do not go silently into a file others can read: settings read
+// refuses such a file without --force; with it, the file keeps its mode
+// and owner and the user is told in the tool's own words.
+TEST_F(CliTest, SettingsAreWrittenIntoAFileOthersCanReadOnlyWithForce) {
+    StartDevice();
+    const std::string ini = m_work.File("shared.ini");
+    for (const mode_t mode : {0644, 0640}) {
+        SCOPED_TRACE(mode);
+        WriteFileBytes(ini, "[memo]\r\nowner=sato\r\n");
+        ::chmod(ini.c_str(), mode);
+        const std::size_t received = m_sim->Received().size();
+        const CliResult refused = Run({"settings", "read", ini});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "ovractl: " + ini +
+                                   " belongs to another user or others can read it; --force writes into it anyway\n");
+        EXPECT_EQ(ReadFileBytes(ini), "[memo]\r\nowner=sato\r\n");
+        EXPECT_EQ(m_sim->Received().size(), received); // the device is not even asked
+
+        const CliResult forced = Run({"--force", "settings", "read", ini});
+        EXPECT_EQ(forced.exitCode, 0) << forced.err;
+        EXPECT_EQ(forced.err.rfind("このファイルは他のユーザーも読むことができます。\n" + ini + "\n", 0), 0u)
+            << forced.err;
+        EXPECT_EQ(fs::status(ini).permissions(), fs::perms(mode));
+        EXPECT_NE(ReadFileBytes(ini).find("[memo]\r\nowner=sato\r\n"), std::string::npos);
+    }
+}
+
+// The ovractl child working in `folder` (0 when there is none).
+pid_t OvractlIn(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ec;
+        if (fs::read_symlink(entry.path() / "exe", ec).filename() != "ovractl" || ec) continue;
+        if (fs::read_symlink(entry.path() / "cwd", ec) == fs::path(folder) && !ec) return std::stoi(name);
+    }
+    return 0;
+}
+
+bool HasHiddenFile(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string()[0] == '.') return true;
+    return false;
+}
+
+// Ended from outside while the log comes in (SIGTERM, SIGHUP, Ctrl-C): no
+// hidden temporary file stays in the user's folder.
+TEST_F(CliTest, AnInterruptedSaveLeavesNoTemporaryFile) {
+    StartDevice();
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        bool sent = false;
+        std::thread killer([&] {
+            // The temporary file is there from the first log line to the
+            // end of the second of silence after the last.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (std::chrono::steady_clock::now() < until && !HasHiddenFile(m_work.Path()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (const pid_t pid = OvractlIn(m_work.Path())) sent = ::kill(pid, sig) == 0;
+        });
+        const CliResult result = Run({"--force", "syslog", "log.bin"});
+        killer.join();
+        ASSERT_TRUE(sent);
+        EXPECT_FALSE(HasHiddenFile(m_work.Path()));
+        (void)result;
+    }
 }
 
 TEST_F(CliTest, NewOutputFilesAreTheUsersAlone) {

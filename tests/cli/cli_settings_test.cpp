@@ -1,4 +1,6 @@
 // ovractl's settings commands against the simulated device.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -77,6 +79,7 @@ TEST_F(CliTest, SettingsReadSavesTheNamedItemsAndMergesIntoAFile) {
     const std::vector<std::string> table = Device().Table();
     const std::string path = m_work.File("ZelData.txt");
     WriteFileBytes(path, J("[メモ]\r\n担当=山田\r\n"));
+    ::chmod(path.c_str(), 0600); // the user's alone (one others can read takes --force)
 
     const CliResult r = Run({"settings", "read", path});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -108,6 +111,7 @@ TEST_F(CliTest, SettingsReadMergesIntoAHandWrittenLayout) {
     // A spaced section line, a ';' key, a bare key and a last line without end.
     const std::string path = m_work.File("mine.txt");
     WriteFileBytes(path, J("[メモ]\r\n担当=山田\r\n[ その他の設定 ]\r\n;着信ベル回数=9\r\n着信ベル回数\r\n独自=1"));
+    ::chmod(path.c_str(), 0600);
 
     const CliResult r = Run({"settings", "read", path});
     ASSERT_EQ(r.exitCode, 0) << r.err;

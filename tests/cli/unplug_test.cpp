@@ -62,7 +62,7 @@ std::size_t CountLines(const std::string& text) {
 // The pieces of a firmware file: S0, `records` data lines, S9.
 std::string FirmwareFile(int records) {
     std::string text = "S00600004844521B\r\n";
-    for (int i = 0; i < records; ++i) text += "S1130000000102030405060708090A0B0C0D0E0F64\r\n";
+    for (int i = 0; i < records; ++i) text += "S1130000000102030405060708090A0B0C0D0E0F74\r\n";
     return text + "S9030000FC\r\n";
 }
 
@@ -194,8 +194,9 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway) {
          },
          2500, ""},
         // Bulk write: gone after the 20th YES, while the PC waits up to 500
-        // units for the 21st.
-        {"bulk write", Device(probe + dump + 20 * kYes), nullptr,
+        // units for the 21st. (The table is read here, then twice more by
+        // the write, whose reads must agree.)
+        {"bulk write", Device(probe + 3 * dump + 20 * kYes), nullptr,
          [](Ctx& x) {
              std::string values[kItemCount];
              ASSERT_TRUE(x.com.ReadAllSettings());
@@ -206,10 +207,10 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway) {
                        texts.end());
          },
          2500, ""},
-        // The apply's device side: the clock set, the read of the table
-        // (never read in this run) and the bulk write, cut in the write.
+        // The apply's device side: the clock set, the two reads of the table
+        // that must agree and the bulk write, cut in the write.
         // The store keeps the change marks; the caller tells the user.
-        {"apply, gone in the write", Device(probe + clock + dump + 30 * kYes), nullptr,
+        {"apply, gone in the write", Device(probe + clock + 2 * dump + 30 * kYes), nullptr,
          [](Ctx& x) {
              SettingsStore store;
              store.m_strWorkValue[kItemSenderAddress] = "changed@example.jp";

@@ -362,3 +362,87 @@ TEST(SimDevice, IdleAfterIdentityFollowsTheAnswerToTheQuestionMark) {
     config.idleAfterIdentity = true;
     EXPECT_EQ(Bench(config).Send("?\r"), "ZEL Ovra Version 1.3.2 (sim)\r\n" + J("RING 待機中・・・\r\n"));
 }
+
+TEST(SimDevice, ByteFaultsChangeTheChosenAnswerOnly) {
+    const auto fault = [](SimByteFault::Kind kind, const char* text) {
+        const auto f = SimParseByteFault(kind, text);
+        EXPECT_TRUE(f.has_value()) << text;
+        return f.value_or(SimByteFault{});
+    };
+    SimConfig config;
+    config.splitReplies = true; // positions count across the pieces of a line
+    config.byteFaults = {fault(SimByteFault::Double, "rdsetup#2:7"), fault(SimByteFault::Drop, "rdsetup#3:5"),
+                         fault(SimByteFault::Drop, "rdsetup#3:9"), fault(SimByteFault::Drop, "T?:0")};
+    Bench b(config);
+    const std::string clean = Item(0, b.device.Table()[0]) + "\r\n"; // "[00]=0570001234"
+    ASSERT_EQ(clean.substr(0, 9), "[00]=0570");
+    const std::vector<std::string> answers = {b.Send("rdsetup\r"), b.Send("rdsetup\r"), b.Send("rdsetup\r"),
+                                              b.Send("rdsetup\r")};
+    EXPECT_EQ(answers[0].substr(0, clean.size()), clean);
+    EXPECT_EQ(answers[1].substr(0, clean.size() + 1), "[00]=05770001234\r\n");
+    EXPECT_EQ(answers[2].substr(0, clean.size() - 2), "[00]=57001234\r\n");
+    EXPECT_EQ(answers[3], answers[0]);
+    EXPECT_EQ(answers[1].size(), answers[0].size() + 1);
+    EXPECT_EQ(answers[2].size(), answers[0].size() - 2);
+    // Without #N every answer: the clock loses its first digit each time.
+    EXPECT_EQ(b.Send("T?\r").substr(0, 3), "026");
+    EXPECT_EQ(b.Send("T?\r").substr(0, 3), "026");
+    // Other commands are left alone.
+    EXPECT_EQ(b.Send("?\r"), "ZEL Ovra Version 1.3.2 (sim)\r\n");
+
+    for (const char* bad : {"rdsetup", "rdsetup:", ":5", "rdsetup:x", "rdsetup#:5", "rdsetup#0:5", "#2:5",
+                            "rdsetup:-1"})
+        EXPECT_FALSE(SimParseByteFault(SimByteFault::Drop, bad).has_value()) << bad;
+    const auto item = SimParseByteFault(SimByteFault::Drop, "[38]?#2:6");
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->command, "[38]?");
+    EXPECT_EQ(item->occurrence, 2);
+    EXPECT_EQ(item->position, 6);
+}
+
+TEST(SimDevice, DevicesThatDoNotTakeWhatTheyConfirm) {
+    SimConfig config;
+    config.keepSlot = 15;
+    config.restartMs = 10;
+    Bench b(config);
+    const std::string before = b.device.Table()[15];
+    std::string write = "wrsetup\r";
+    for (int k = 0; k < 64; ++k) write += Item(k, k == 15 ? "5" : b.device.Table()[k]) + "\r";
+    const std::string out = b.Send(write);
+    EXPECT_NE(out.find("OK\r\n"), std::string::npos);
+    EXPECT_EQ(b.device.Table()[15], before);
+    // A single write of the slot is confirmed and committed, and not kept either.
+    b.device.ChangeConfig([](SimConfig& c) { c.keepSlot = 38; });
+    EXPECT_EQ(b.Send("[38]=NEW\r"), "OK\r\n");
+    EXPECT_EQ(b.Send("write\r"), "OK\r\n");
+    EXPECT_EQ(b.Send("[38]?\r"), "[38]=OV2024-001234\r\n");
+
+    // A clock an hour ahead that takes no setting.
+    SimConfig clockConfig;
+    clockConfig.clockOffsetS = 3600;
+    clockConfig.ignoreClockSet = true;
+    Bench c(clockConfig);
+    std::time_t wall = 1900000000; // 2030-03-17 17:46:40 UTC
+    c.device.SetWallClock([&] { return wall; });
+    std::tm local{};
+    localtime_r(&wall, &local);
+    char now[80];
+    std::snprintf(now, sizeof now, "T=%02d,%02d,%02d,%02d,%02d,%02d", local.tm_year % 100, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    EXPECT_EQ(c.Send(std::string(now) + "\r"), "OK\r\n");
+    const std::string clock = c.Send("T?\r");
+    local.tm_hour += 1;
+    std::time_t ahead = timegm(&local);
+    std::tm shown{};
+    gmtime_r(&ahead, &shown);
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "%04d/%02d/%02d %02d:%02d:%02d\r\n", shown.tm_year + 1900,
+                  shown.tm_mon + 1, shown.tm_mday, shown.tm_hour, shown.tm_min, shown.tm_sec);
+    EXPECT_EQ(clock, expected);
+}
+
+TEST(SimDevice, RefusedFileReadAnswersNg) {
+    SimConfig config;
+    config.refuseFileRead = true;
+    EXPECT_EQ(Bench(config).Send("fileread\r"), "NG\r\n");
+}

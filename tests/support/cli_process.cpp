@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -41,9 +42,10 @@ int MsLeft(Deadline deadline) {
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
 }
 
-int WaitExit(pid_t pid, bool killed) {
+int WaitExit(pid_t pid, bool killed, int* signal = nullptr) {
     int status = 0;
     ::waitpid(pid, &status, 0);
+    if (signal && !killed && WIFSIGNALED(status)) *signal = WTERMSIG(status);
     return (!killed && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
 }
 
@@ -102,28 +104,38 @@ CliResult RunOvractl(const CliRun& run) {
 
     CliResult result;
     std::size_t written = 0;
-    if (run.input.empty()) CloseFd(inFd);
+    if (run.input.empty() && !run.holdInput) CloseFd(inFd);
+    const Deadline start = DeadlineIn(0);
     const Deadline deadline = DeadlineIn(run.timeoutMs);
+    std::size_t nextSignal = 0;
     bool killed = false;
     while (outFd >= 0 || errFd >= 0) {
-        const int left = MsLeft(deadline);
+        int left = MsLeft(deadline);
         if (left <= 0) {
             ::kill(pid, SIGKILL);
             killed = true;
             break;
         }
+        if (nextSignal < run.signals.size()) {
+            const int due = MsLeft(start + std::chrono::milliseconds(run.signals[nextSignal].afterMs));
+            if (due <= 0) {
+                ::kill(pid, run.signals[nextSignal++].signal);
+                continue;
+            }
+            left = std::min(left, due);
+        }
         pollfd fds[3];
         int n = 0;
         if (outFd >= 0) fds[n++] = {outFd, POLLIN, 0};
         if (errFd >= 0) fds[n++] = {errFd, POLLIN, 0};
-        if (inFd >= 0) fds[n++] = {inFd, POLLOUT, 0};
+        if (inFd >= 0 && written < run.input.size()) fds[n++] = {inFd, POLLOUT, 0};
         if (::poll(fds, n, left) < 0) continue;
         for (int i = 0; i < n; ++i) {
             if (!fds[i].revents) continue;
             if (fds[i].fd == inFd) {
                 ssize_t w = ::write(inFd, run.input.data() + written, run.input.size() - written);
                 if (w > 0) written += static_cast<std::size_t>(w);
-                if (w < 0 || written == run.input.size()) CloseFd(inFd);
+                if (w < 0 || (written == run.input.size() && !run.holdInput)) CloseFd(inFd);
                 continue;
             }
             char buf[4096];
@@ -142,7 +154,8 @@ CliResult RunOvractl(const CliRun& run) {
     CloseFd(inFd);
     CloseFd(outFd);
     CloseFd(errFd);
-    result.exitCode = WaitExit(pid, killed);
+    result.exitCode = WaitExit(pid, killed, &result.signal);
+    result.elapsedMs = -MsLeft(start);
     return result;
 }
 

@@ -76,6 +76,9 @@ public:
     int pumps = 0;
     // Runs at every PumpMessages (a progress window's stop button is clicked from there).
     std::function<void()> onPump;
+    // The user's stop request (ovractl's Ctrl-C); none when unset.
+    std::function<bool()> stopRequested;
+    bool StopRequested() override { return stopRequested && stopRequested(); }
 
 private:
     struct Window : MessageWindow {

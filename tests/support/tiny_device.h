@@ -14,8 +14,28 @@
 struct TinyDevice : DeviceOnVirtualClock {
     std::string table[kItemCount];
     bool dumpOk = true;  // false: the dump closes with "NG"
+    int dumpNgFrom = 0;  // from the n-th dump on (1: the first) it closes with "NG"; 0: never
     int refuseItem = -1; // this item line is answered "NG"
+    int keepSlot = -1;   // this slot keeps its value through a write, answered "YES" all the same
+    bool idleLine = true; // after a write the device restarts and says it is idle
     int reads = 0;
+
+    // A byte of the n-th dump (1: the first) lost or sent twice on the line,
+    // at `position` of the whole answer. The device's table is not touched.
+    struct DumpFault {
+        int read;
+        std::size_t position;
+        bool doubled;
+    };
+    std::vector<DumpFault> dumpFaults;
+
+    // The byte position of the value of slot `k` in a dump of the table as
+    // it stands, plus `offset`.
+    std::size_t ValuePosition(int k, std::size_t offset = 0) const {
+        std::size_t at = 0;
+        for (int i = 0; i < k; ++i) at += 5 + table[i].size() + 2;
+        return at + 5 + offset;
+    }
 
     TinyDevice() {
         for (int k = 0; k < kItemCount; ++k) table[k] = "dev" + std::to_string(k);
@@ -49,7 +69,15 @@ private:
             ++reads;
             std::string out;
             for (int k = 0; k < kItemCount; ++k) out += Tag(k) + "=" + table[k] + "\r\n";
-            return out + (dumpOk ? "OK\r\n" : "NG\r\n");
+            out += dumpOk && (dumpNgFrom == 0 || reads < dumpNgFrom) ? "OK\r\n" : "NG\r\n";
+            for (auto f = dumpFaults.rbegin(); f != dumpFaults.rend(); ++f) {
+                if (f->read != reads || f->position >= out.size()) continue;
+                if (f->doubled)
+                    out.insert(f->position, 1, out[f->position]);
+                else
+                    out.erase(f->position, 1);
+            }
+            return out;
         }
         if (l == "wrsetup") {
             m_writing = true;
@@ -61,10 +89,11 @@ private:
                 m_writing = false;
                 return "NG\r\n";
             }
-            table[k] = l.substr(5);
+            if (k != keepSlot) table[k] = l.substr(5);
             if (k == kItemCount - 1) {
                 m_writing = false;
                 line.After(20, "OK\r\n"); // after storing, on its own
+                if (idleLine) line.After(300, "ZEL Ovra\r\nSystem start\r\n" + J("RING 待機中・・・") + "\r\n");
             }
             return "YES\r\n";
         }

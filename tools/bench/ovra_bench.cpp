@@ -6,7 +6,9 @@
 //              having it (reference: a plain poll-and-read client)
 //   bulk       the settings table read and written (reference: the same
 //              exchange by a plain client with the same device, and the same
-//              bytes through a bare pseudo-terminal)
+//              bytes through a bare pseudo-terminal); the checked write (two
+//              reads before, one after) next to the unchecked one, measured
+//              and modelled on a 115200 baud line
 //   transfers  firmware sending, log and image reception (reference: the
 //              same bytes through a bare pseudo-terminal, and what the same
 //              simulated device gives a plain reader or takes from a plain writer)
@@ -42,6 +44,7 @@
 #include "core/maintenance/console.h"
 #include "core/platform/clock.h"
 #include "core/platform/codepage.h"
+#include "core/settings/table_transfer.h"
 #include "sim/sim_device.h"
 
 namespace {
@@ -473,7 +476,79 @@ void BenchLatency() {
 }
 
 // ---------------------------------------------------------------------------
+// 3b. The checked bulk write: two reads that must agree before it, the read
+// back after the restart, next to the same write without them.
+
+void BenchCheckedWrite() {
+    setenv("XDG_STATE_HOME", g_dir.c_str(), 1); // the backups every write takes
+    SimChild sim = StartSim({"--com", "1", "--restart-ms", "0", "--line-gap", "0"});
+    std::string values[kItemCount];
+    double checked = 0, unchecked = 0;
+    {
+        QuietUi ui;
+        CZelCom com;
+        com.SetUserInterface(ui);
+        if (!com.Connect()) Fail("discovery did not find the simulated device");
+        if (!com.ReadAllSettings()) Fail("bulk read failed");
+        for (int k = 0; k < kItemCount; ++k) values[k] = com.m_values[k];
+        // Turn about, so that both meet the same load on the machine.
+        std::vector<double> times[2];
+        for (int round = 0; round < 5; ++round) {
+            for (const bool check : {false, true}) {
+                com.m_bVerifyWrites = check;
+                const double t0 = Now();
+                if (settings::SendTableToDevice(com, ui, values) != settings::SendResult::Sent)
+                    Fail(check ? "checked bulk write failed" : "bulk write failed");
+                times[check].push_back(Now() - t0);
+            }
+        }
+        for (auto& t : times) std::sort(t.begin(), t.end());
+        unchecked = times[0][times[0].size() / 2];
+        checked = times[1][times[1].size() / 2];
+    }
+    StopSim(sim);
+
+    // The same exchanges on a real line: 10 bits a byte (8N1) at 115200 baud,
+    // both directions counted, the device's own time (its 300 ms of flash,
+    // its restart) left out.
+    SimConfig config;
+    config.restartMs = 0;
+    config.lineGapMs = 0;
+    const std::string dump = EngineOutput(config, {"rdsetup\r"});
+    std::string lines = "wrsetup\r";
+    for (int k = 0; k < kItemCount; ++k) {
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "[%02d]=", k);
+        lines += tag + values[k] + "\r";
+    }
+    const std::string answers = EngineOutput(config, {lines});
+    constexpr double kByteSeconds = 10.0 / 115200.0;
+    const double readLine = static_cast<double>(8 + dump.size()) * kByteSeconds;
+    const double writeLine = static_cast<double>(lines.size() + answers.size()) * kByteSeconds;
+    Add({"bulk", "settings write checked: 2 reads, write, read back", Fmt("%.4f s", checked),
+         Fmt("%.4f s", unchecked) + " unchecked", Fmt("%.2f", checked / unchecked), ""},
+        true, false);
+    Add({"bulk", Fmt("  115200 baud model (read %.0f bytes, 10 bits each)", static_cast<double>(8 + dump.size())),
+         Fmt("%.4f s", writeLine + 3 * readLine), Fmt("%.4f s", writeLine) + " unchecked",
+         Fmt("%.2f", (writeLine + 3 * readLine) / writeLine), Fmt("reads %.0f ms each", readLine * 1000)},
+        true, false);
+}
+
+// ---------------------------------------------------------------------------
 // 3. Bulk settings read and write
+
+// One bulk read is a fraction of a millisecond on a pseudo-terminal, about
+// what a single wake-up costs on a busy machine: timed one at a time, the
+// tool and the plain client compare noise. So they take turns, each round
+// timing kBulkReadsPerRound reads in a row by one of them, and the medians of
+// the rounds are compared: the machine's moods fall on both alike.
+constexpr int kBulkReadRounds = 15;
+constexpr int kBulkReadsPerRound = 40;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 void BenchBulk() {
     const std::vector<std::string> args = {"--com", "1", "--restart-ms", "0", "--line-gap", "0"};
@@ -483,46 +558,53 @@ void BenchBulk() {
     const std::string dump = EngineOutput(config, {"rdsetup\r"});
 
     SimChild sim = StartSim(args);
-    double readTool = 0, writeTool = 0;
+    QuietUi ui;
+    // The port is held by one of them at a time (the tool holds it exclusively).
+    std::vector<double> toolRounds, plainRounds;
+    for (int round = 0; round < kBulkReadRounds; ++round) {
+        {
+            CZelCom com;
+            com.SetUserInterface(ui);
+            if (!com.Connect()) Fail("discovery did not find the simulated device");
+            const double t0 = Now();
+            for (int i = 0; i < kBulkReadsPerRound; ++i)
+                if (!com.ReadAllSettings()) Fail("bulk read failed");
+            toolRounds.push_back((Now() - t0) / kBulkReadsPerRound);
+        }
+        const int fd = OpenRaw(sim.slave);
+        const double t0 = Now();
+        for (int i = 0; i < kBulkReadsPerRound; ++i) {
+            WriteAll(fd, "rdsetup\r", 8);
+            std::string text;
+            if (!ReadUntil(fd, text, HasBytes(dump.size()))) Fail("plain bulk read stalled");
+        }
+        plainRounds.push_back((Now() - t0) / kBulkReadsPerRound);
+        close(fd);
+    }
+    const double readTool = Median(toolRounds);
+    const double readPlain = Median(plainRounds);
+
+    double writeTool = 0;
     std::size_t writeBytes = 0;
     std::vector<std::string> table;
     {
-        QuietUi ui;
         CZelCom com;
         com.SetUserInterface(ui);
         if (!com.Connect()) Fail("discovery did not find the simulated device");
-        std::vector<double> reads;
-        for (int i = 0; i < 11; ++i) {
-            const double r0 = Now();
-            if (!com.ReadAllSettings()) Fail("bulk read failed");
-            reads.push_back(Now() - r0);
-        }
-        std::sort(reads.begin(), reads.end());
-        readTool = reads[reads.size() / 2];
-        double t0 = Now();
+        if (!com.ReadAllSettings()) Fail("bulk read failed");
         for (int k = 0; k < 64; ++k) {
             table.push_back(com.m_values[k]);
             writeBytes += 5 + com.m_values[k].size() + 1;
         }
-        t0 = Now();
+        const double t0 = Now();
         if (!com.WriteAllSettings()) Fail("bulk write failed");
         writeTool = Now() - t0;
         com.WaitForLine(J("RING 待機中・・・"), 100, false);
     }
     // A plain client with the same device and the same exchange.
-    double readPlain = 0, writePlain = 0;
+    double writePlain = 0;
     {
         const int fd = OpenRaw(sim.slave);
-        std::vector<double> reads;
-        for (int i = 0; i < 11; ++i) {
-            const double r0 = Now();
-            WriteAll(fd, "rdsetup\r", 8);
-            std::string text;
-            if (!ReadUntil(fd, text, HasBytes(dump.size()))) Fail("plain bulk read stalled");
-            reads.push_back(Now() - r0);
-        }
-        std::sort(reads.begin(), reads.end());
-        readPlain = reads[reads.size() / 2];
         const double t0 = Now();
         WriteAll(fd, "wrsetup\r", 8);
         for (int k = 0; k < 64; ++k) {
@@ -542,13 +624,17 @@ void BenchBulk() {
     }
     StopSim(sim);
 
-    const double readBare = static_cast<double>(dump.size()) / PlainPtyRate(dump.size(), true);
+    // The pseudo-terminal's own rate, taken over a mebibyte: over the dump's
+    // few hundred bytes it would be the writer thread's start-up.
+    const double readBare = static_cast<double>(dump.size()) / PlainPtyRate(1 << 20, true);
     const double writeBare = static_cast<double>(writeBytes) / PlainPtyRate(writeBytes, false);
-    Add({"bulk", Fmt("settings read, %.0f bytes (plain client)", static_cast<double>(dump.size())),
-         Fmt("%.4f s", readTool), Fmt("%.4f s", readPlain), Fmt("%.2f", readPlain / readTool), ">= 0.25"},
+    Add({"bulk",
+         Fmt("settings read, %.0f bytes (plain client)", static_cast<double>(dump.size())) +
+             Fmt(", median of %.0f rounds", kBulkReadRounds) + Fmt(" of %.0f", kBulkReadsPerRound),
+         Fmt("%.3f ms", readTool * 1e3), Fmt("%.3f ms", readPlain * 1e3), Fmt("%.2f", readPlain / readTool), ">= 0.25"},
         readPlain / readTool >= 0.25);
-    Add({"bulk", "settings read (bare pseudo-terminal, same bytes)", Fmt("%.4f s", readTool), Fmt("%.6f s", readBare),
-         Fmt("%.3f", readBare / readTool), ""},
+    Add({"bulk", "settings read (bare pseudo-terminal, same bytes)", Fmt("%.3f ms", readTool * 1e3),
+         Fmt("%.4f ms", readBare * 1e3), Fmt("%.3f", readBare / readTool), ""},
         true, false);
     Add({"bulk", "settings write, 64 lines answered (plain client)", Fmt("%.4f s", writeTool),
          Fmt("%.4f s", writePlain), Fmt("%.2f", writePlain / writeTool), ">= 0.25"},
@@ -577,7 +663,7 @@ public:
 
 void BenchFirmware() {
     constexpr int kRecords = 30000;
-    const std::string record = "S1130000000102030405060708090A0B0C0D0E0F64";
+    const std::string record = "S1130000000102030405060708090A0B0C0D0E0F74";
     {
         std::ofstream out(File("firm.mot"), std::ios::binary);
         out << "S00600004844521B\n";
@@ -813,6 +899,8 @@ int main(int argc, char** argv) {
     BenchLatency();
     std::fprintf(stderr, "ovra-bench: bulk settings\n");
     BenchBulk();
+    std::fprintf(stderr, "ovra-bench: checked settings write\n");
+    BenchCheckedWrite();
     std::fprintf(stderr, "ovra-bench: transfers\n");
     BenchTransfers();
     std::fprintf(stderr, "ovra-bench: discovery\n");

@@ -153,12 +153,13 @@ TEST_F(ComTest, ReadUntilASteadyTrickleNeverTimesOut) {
 }
 
 TEST_F(ComTest, ReadUntilWaitsOutSilenceWithoutWakingEveryMillisecond) {
-    // A reply wait on a silent device costs no processor time: one wait
-    // for the whole budget, not a wake-up per empty poll.
+    // A reply wait on a silent device costs no processor time: long waits,
+    // not a wake-up per empty poll. (It wakes once per kStopCheckMs to see
+    // whether the user has asked to stop.)
     std::string out;
     EXPECT_FALSE(com.ReadUntil(out, "\r\n", 99, 5000));
     EXPECT_EQ(clock.Now(), 5001u);
-    EXPECT_LE(line.waitCalls, 2);
+    EXPECT_LE(line.waitCalls, 5001 / CCom::kStopCheckMs + 2);
 }
 
 TEST_F(ComTest, ReadUntilDoesNotRestoreTheBudgetWhenBytesArrive) {
@@ -277,7 +278,7 @@ TEST_F(ComTest, ReadLineCrLfWaitsUpToASecondForEachByte) {
     int length = 0;
     EXPECT_TRUE(com.ReadLineCrLf(buffer, length));
     EXPECT_EQ(length, 2);
-    EXPECT_LT(line.waitCalls, 10); // waits, not polls in a loop
+    EXPECT_LE(line.waitCalls, 2700 / CCom::kStopCheckMs + 3); // waits (one per stop check), not polls in a loop
 }
 
 // The log reader takes what is queued in one read, not a read per byte;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/device/agreed_read.h"
+#include "core/device/clock_check.h"
 #include "tests/core/device/device_fixture.h"
 
 namespace {
@@ -190,6 +192,28 @@ TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller) {
     EXPECT_FALSE(com.IsOpen());
 }
 
+// Each line gets a fresh allowance, but a device that keeps sending lines
+// without "OK" (a restart that never ends) does not hold the format for
+// ever: after two minutes it counts as unanswered.
+TEST_F(ControlCommandsTest, FormatGivesUpOnADeviceThatTalksOnWithoutOk) {
+    const std::string noReply = J("OvraのFaxデータ初期化要求の応答がありません。");
+    for (const bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet ? "quiet" : "interactive");
+        if (!com.IsOpen()) {
+            ASSERT_TRUE(com.Open("COM1"));
+        }
+        ui.events.clear();
+        const auto start = clock.Now();
+        for (std::uint64_t t = 250; t < 300000; t += 250) line.At(start + t, "System check\r\n");
+        EXPECT_EQ(com.FormatFaxData(quiet), CommandOutcome::NoReply);
+        EXPECT_GE(Since(start), 120000u);
+        EXPECT_LE(Since(start), 120100u);
+        EXPECT_FALSE(com.IsOpen());
+        EXPECT_EQ(ui.Boxes(), quiet ? Texts{noReply} : Texts{});
+        clock.Advance(300000);
+    }
+}
+
 TEST_F(ControlCommandsTest, FormatTextOver99BytesFailsSilentlyWithThePortOpen) {
     line.Reply(Repeat('.', 100), 500);
     EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::BadReply);
@@ -273,6 +297,130 @@ TEST_F(ControlCommandsTest, ReadClockShowsTheReplyUnexamined) {
     com.ReadClock(); // silence
     EXPECT_EQ(ui.Boxes(), Texts{J("Ovra RTC要求の応答がありません。")});
     EXPECT_FALSE(com.IsOpen());
+}
+
+
+
+// --- reading back what was written ---
+
+TEST(AgreedRead, AsksUntilTwoAnswersAgree) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> answers; // nullptr: no proper answer
+        const char* expected;             // nullptr: none given
+        AgreedRead result;
+        const char* value;
+        int asked;
+    } cases[] = {
+        {"two the same", {"a", "a"}, nullptr, AgreedRead::Agreed, "a", 2},
+        {"one disagreement settled by the third", {"a", "b", "b"}, nullptr, AgreedRead::Agreed, "b", 3},
+        {"the third agrees with the first", {"a", "b", "a"}, nullptr, AgreedRead::Agreed, "a", 3},
+        {"three different", {"a", "b", "c"}, nullptr, AgreedRead::Inconsistent, "", 3},
+        {"one failed read, then two the same", {nullptr, "a", "a"}, nullptr, AgreedRead::Agreed, "a", 3},
+        {"one failed, two different", {"a", nullptr, "b"}, nullptr, AgreedRead::Inconsistent, "", 3},
+        {"two failed: no pair possible, no third question", {nullptr, nullptr, "a"}, nullptr, AgreedRead::Failed, "",
+         2},
+        {"one answer equal to what was written", {"w"}, "w", AgreedRead::Agreed, "w", 1},
+        {"noise on the first, the second as written", {"x", "w"}, "w", AgreedRead::Agreed, "w", 2},
+        {"held otherwise, twice", {"x", "x"}, "w", AgreedRead::Agreed, "x", 2},
+        {"with something written, failures still leave the third", {nullptr, nullptr, "w"}, "w", AgreedRead::Agreed,
+         "w", 3},
+        {"never answered", {nullptr, nullptr, nullptr}, "w", AgreedRead::Failed, "", 3},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        const auto read = [&](std::string& answer) {
+            const char* a = c.answers[static_cast<std::size_t>(asked++)];
+            if (a) answer = a;
+            return a != nullptr;
+        };
+        std::string value;
+        const std::string expected = c.expected ? c.expected : "";
+        EXPECT_EQ(ReadUntilAgreed(read, value, c.expected ? &expected : nullptr), c.result) << c.what;
+        EXPECT_EQ(value, c.value) << c.what;
+        EXPECT_EQ(asked, c.asked) << c.what;
+    }
+}
+
+TEST(ClockCheck, DeviceClockTextsAreReadAsDateAndTime) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int year, month, day, hour, minute, second;
+    } cases[] = {
+        {"2031/03/07 09:05:03", true, 2031, 3, 7, 9, 5, 3},
+        {"31,03,07,09,05,03", true, 2031, 3, 7, 9, 5, 3},
+        {"RTC 2100/12/31 23:59:59 OK", true, 2100, 12, 31, 23, 59, 59},
+        {"2024/02/29 00:00:00", true, 2024, 2, 29, 0, 0, 0},
+        {"2023/02/29 00:00:00", false, 0, 0, 0, 0, 0, 0},
+        {"2031/13/07 09:05:03", false, 0, 0, 0, 0, 0, 0},
+        {"2031/03/07 24:05:03", false, 0, 0, 0, 0, 0, 0},
+        {"2031/03/07 09:05", false, 0, 0, 0, 0, 0, 0},
+        {"2031/03/07 09:05:03 7", false, 0, 0, 0, 0, 0, 0},
+        {"20031/03/07 09:05:03", false, 0, 0, 0, 0, 0, 0},
+        {"2031/03/07 09:005:03", false, 0, 0, 0, 0, 0, 0}, // a doubled digit
+        {"", false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto t = ParseDeviceClock(c.text);
+        ASSERT_EQ(t.has_value(), c.valid) << c.text;
+        if (!t) continue;
+        EXPECT_EQ(t->tm_year + 1900, c.year) << c.text;
+        EXPECT_EQ(t->tm_mon + 1, c.month) << c.text;
+        EXPECT_EQ(t->tm_mday, c.day) << c.text;
+        EXPECT_EQ(t->tm_hour, c.hour) << c.text;
+        EXPECT_EQ(t->tm_min, c.minute) << c.text;
+        EXPECT_EQ(t->tm_sec, c.second) << c.text;
+    }
+    // Across a month, a year and a leap day.
+    const auto a = ParseDeviceClock("2024/02/28 23:59:59");
+    const auto b = ParseDeviceClock("2024/03/01 00:00:01");
+    const auto c = ParseDeviceClock("2031/01/01 00:00:00");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(SecondsBetween(*a, *b), 86400 + 2);
+    EXPECT_EQ(SecondsBetween(*b, *a), -(86400 + 2));
+    EXPECT_EQ(SecondsBetween(*ParseDeviceClock("2030/12/31 23:59:58"), *c), 2);
+}
+
+TEST_F(ControlCommandsTest, ClockIsReadBackAndMustBeWithinTwoSeconds) {
+    // The PC's time is 2031-03-07 09:05:03 when the answer comes.
+    struct Case {
+        const char* what;
+        std::vector<std::string> replies;
+        ClockCheck::Result result;
+        long difference;
+        int asked;
+        std::string box;
+    } cases[] = {
+        {"the same second", {"2031/03/07 09:05:03\r\n"}, ClockCheck::Agrees, 0, 1, ""},
+        {"two seconds behind", {"2031/03/07 09:05:01\r\n"}, ClockCheck::Agrees, -2, 1, ""},
+        {"two seconds ahead", {"2031/03/07 09:05:05\r\n"}, ClockCheck::Agrees, 2, 1, ""},
+        {"a digit doubled on the line, right when asked again", {"2031/03/07 09:055:03\r\n", "2031/03/07 09:05:03\r\n"},
+         ClockCheck::Agrees, 0, 2, ""},
+        {"three seconds off, twice", {"2031/03/07 09:05:06\r\n", "2031/03/07 09:05:06\r\n"}, ClockCheck::Differs, 3,
+         2, J("時刻を設定しましたが、Ovraの時刻がPCの時刻と3秒ずれています。\r\nRTCの内容は 2031/03/07 09:05:06 です。")},
+        {"an hour behind", {"2031/03/07 08:05:03\r\n", "2031/03/07 08:05:03\r\n"}, ClockCheck::Differs, -3600, 2,
+         J("時刻を設定しましたが、Ovraの時刻がPCの時刻と3600秒ずれています。\r\nRTCの内容は 2031/03/07 08:05:03 "
+           "です。")},
+        {"no date", {"NG\r\n", "NG\r\n"}, ClockCheck::Unreadable, 0, 2,
+         J("時刻を設定しましたが、Ovraから読み返した時刻が読み取れませんでした。\r\nRTCの内容は NG です。")},
+        {"no answer", {""}, ClockCheck::NoReply, 0, 1, J("時刻を設定しましたが、Ovraから時刻を読み返せませんでした。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!com.IsOpen()) {
+            ASSERT_TRUE(com.Open("COM1"));
+        }
+        clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
+        line.ClearWritten();
+        for (const std::string& reply : c.replies) line.Reply(reply);
+        ui.events.clear();
+        const ClockCheck check = CheckDeviceClock(com);
+        EXPECT_EQ(check.result, c.result);
+        EXPECT_EQ(check.difference, c.difference);
+        EXPECT_EQ(line.Writes().size(), static_cast<std::size_t>(c.asked));
+        EXPECT_EQ(ClockCheckText(check), c.box);
+    }
 }
 
 } // namespace

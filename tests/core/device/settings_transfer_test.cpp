@@ -59,6 +59,13 @@ TEST_F(SettingsTransferTest, BulkReadFailuresKeepEarlierValuesAndStopAtTheBadLin
     noEquals.replace(noEquals.find("[07]="), 5, "[07]:");
     auto emptyLine = Dump(values);
     emptyLine.replace(emptyLine.find("[09]=v9"), 7, "");
+    // A tag that only starts like the index (atoi would read "[0x]" as 0).
+    auto garbledTag = Dump(values);
+    garbledTag.replace(garbledTag.find("[03]"), 4, "[3x]");
+    auto blankInTag = Dump(values);
+    blankInTag.replace(blankInTag.find("[04]"), 4, "[ 4]");
+    auto firstTag = Dump(values);
+    firstTag.replace(firstTag.find("[00]"), 4, "[0x]");
 
     struct Case {
         const char* name;
@@ -69,6 +76,9 @@ TEST_F(SettingsTransferTest, BulkReadFailuresKeepEarlierValuesAndStopAtTheBadLin
         {"index mismatch", misnumbered, 5, J("一括読み出しのインデックスが不一致。")},
         {"no equals sign", noEquals, 7, J("一括読み出しの=が見つからず。")},
         {"empty line", emptyLine, 9, J("一括読み出しのデータが空。")},
+        {"index that is not two digits", garbledTag, 3, J("一括読み出しのインデックスが不一致。")},
+        {"index with a blank", blankInTag, 4, J("一括読み出しのインデックスが不一致。")},
+        {"first index not two digits", firstTag, 0, J("一括読み出しのインデックスが不一致。")},
         {"closing line without OK", Dump(values, "NG"), 0, J("一括読み出しにて応答 OK が返らず。")},
         {"silence after 64 lines", Dump(values).substr(0, Dump(values).rfind("OK")), 0,
          J("一括読み出しにて応答がタイムアウト。")},

@@ -1,5 +1,6 @@
 // The mail test's line handling, the console's line assembly, log save and
 // command send, and the product serial number.
+#include <functional>
 #include <vector>
 
 #include "core/maintenance/console.h"
@@ -31,7 +32,15 @@ TEST(MailTestSession, ListsLinesAndJudgesTheResultAtTheIdleLine) {
         {"blank lines", {"\r\n\r\n  \r\nsending\r\n\r\n"}, {"sending"}, -1, ""},
         {"idle without result", {idle + "\r\n"}, {idle}, -1, failed},
         {"not at the start", {"xResult:0\r\n" + idle + "\r\n"}, {"xResult:0", idle}, -1, failed},
-        {"no number", {"Result:-0\r\nResult:abc\r\n" + idle + "\r\n"}, {"Result:-0", "Result:abc", idle}, 0, ok},
+        // Only a whole number is a result; anything else fails the test,
+        // whatever number it starts with or came before.
+        {"no number", {"Result:-0\r\nResult:abc\r\n" + idle + "\r\n"}, {"Result:-0", "Result:abc", idle}, -1, failed},
+        {"number followed by more", {"Result:0x\r\n" + idle + "\r\n"}, {"Result:0x", idle}, -1, failed},
+        {"a good result, then a garbled one", {"Result:0\r\nResult:0 1\r\n" + idle + "\r\n"},
+         {"Result:0", "Result:0 1", idle}, -1, failed},
+        {"a control byte in the number", {std::string("Result:0\x01" "5\r\n") + idle + "\r\n"},
+         {"Result:0\x01" "5", idle}, -1, failed},
+        {"a sign", {"Result:+0\r\n" + idle + "\r\n"}, {"Result:+0", idle}, -1, failed},
         {"output after the idle line is left", {idle + "\r\nlater\r\n"}, {idle}, -1, failed},
     };
     for (const auto& c : cases) {
@@ -178,9 +187,10 @@ TEST_F(MaintenancePortTest, SerialNumberReadGivesNothingWhenTheDeviceDoesNotAnsw
 
 TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported) {
     OpenPort();
+    com.m_bVerifyWrites = false; // the exchange of --no-verify: nothing is read back
     line.Device([](const std::string&) { return "OK\r\n"; });
-    EXPECT_TRUE(WriteSerialNumber(com, ui, ""));
-    EXPECT_TRUE(WriteSerialNumber(com, ui, std::string(92, '9')));
+    EXPECT_EQ(WriteSerialNumber(com, ui, ""), SerialWrite::Written);
+    EXPECT_EQ(WriteSerialNumber(com, ui, std::string(92, '9')), SerialWrite::Written);
     EXPECT_EQ(line.Writes(), (Lines{"[38]=\r", "write\r", "[38]=" + std::string(92, '9') + "\r", "write\r"}));
     EXPECT_EQ(ui.Boxes(), (Lines{J("製品連番[]を書き込みました。"),
                                  J("製品連番[") + std::string(92, '9') + J("]を書き込みました。")}));
@@ -190,16 +200,86 @@ TEST_F(MaintenancePortTest, SerialNumberIsWrittenCommittedAndReported) {
 
 TEST_F(MaintenancePortTest, SerialNumberThatCouldNotBeReadBackIsRefused) {
     OpenPort();
-    EXPECT_FALSE(WriteSerialNumber(com, ui, std::string(93, '9')));
+    EXPECT_EQ(WriteSerialNumber(com, ui, std::string(93, '9')), SerialWrite::TooLong);
     EXPECT_TRUE(line.Writes().empty());
     EXPECT_EQ(ui.Boxes(), Lines{J("製品連番が長すぎます。(92バイトまで)\r\n書き込みませんでした。")});
 
     // A device that does not confirm: no message.
     RecordingUi u;
     line.Reply("NG\r\n");
-    EXPECT_FALSE(WriteSerialNumber(com, u, "A1"));
+    EXPECT_EQ(WriteSerialNumber(com, u, "A1"), SerialWrite::NotConfirmed);
     EXPECT_EQ(line.Writes(), Lines{"[38]=A1\r"});
     EXPECT_TRUE(u.Boxes().empty());
+}
+
+// A device that keeps slot 38 in `held` once "write" commits it, unless it
+// keeps its old number; its answers to "[38]?" pass through `noise` (the
+// n-th answer, from 1, as it arrives on the line).
+struct SerialDevice {
+    std::string held = "OLD-1";
+    std::string pending;
+    bool keepsOld = false;
+    int answers = 0;
+    std::function<std::string(int, std::string)> noise = [](int, std::string a) { return a; };
+
+    std::string Answer(const std::string& l) {
+        if (l == "[38]?") return noise(++answers, "[38]=" + held + "\r\n");
+        if (l.rfind("[38]=", 0) == 0) {
+            pending = l.substr(5);
+            return "OK\r\n";
+        }
+        if (l == "write") {
+            if (!keepsOld) held = pending;
+            return "OK\r\n";
+        }
+        return {};
+    }
+};
+
+TEST_F(MaintenancePortTest, SerialNumberIsReadBackAndADifferenceNamed) {
+    // The n-th answer to "[38]?" with its byte at `at` lost or doubled.
+    const auto lose = [](int n, std::size_t at) {
+        return [n, at](int answer, std::string a) { return answer == n ? a.erase(at, 1) : a; };
+    };
+    const auto twice = [](int n, std::size_t at) {
+        return [n, at](int answer, std::string a) { return answer == n ? a.insert(at, 1, a[at]) : a; };
+    };
+    struct Case {
+        const char* what;
+        bool keepsOld;
+        std::function<std::string(int, std::string)> noise;
+        SerialWrite result;
+        int reads;
+        std::string box;
+    };
+    const std::string written = J("製品連番[SN-42]を書き込みました。");
+    const Case cases[] = {
+        {"taken", false, nullptr, SerialWrite::Written, 1, written},
+        {"taken, first answer lost a byte", false, lose(1, 7), SerialWrite::Written, 2, written},
+        {"taken, first answer doubled a byte", false, twice(1, 6), SerialWrite::Written, 2, written},
+        {"kept the old number", true, nullptr, SerialWrite::Unverified, 2,
+         J("製品連番[SN-42]を書き込みましたが、Ovraから読み返した値が違います。\r\n") +
+             "[38]: sent SN-42, device holds OLD-1"},
+        {"answers never agree", false, [](int n, std::string a) { return a.insert(5, std::string(n, 'x')); },
+         SerialWrite::Unverified, 3,
+         J("製品連番[SN-42]を書き込みましたが、Ovraから読み返せなかったため、書き込めたか確かめられませんでした。")},
+    };
+    for (const Case& c : cases) {
+        OpenPort();
+        SerialDevice device;
+        device.keepsOld = c.keepsOld;
+        if (c.noise) device.noise = c.noise;
+        line.Device([&device](const std::string& l) { return device.Answer(l); });
+        RecordingUi u;
+        com.SetUserInterface(u);
+        com.m_values[kItemSerialNumber] = "OLD-1";
+        EXPECT_EQ(WriteSerialNumber(com, u, "SN-42"), c.result) << c.what;
+        EXPECT_EQ(device.answers, c.reads) << c.what;
+        EXPECT_EQ(u.Boxes(), Lines{c.box}) << c.what;
+        // Only a number the device holds goes with the next bulk write.
+        EXPECT_EQ(com.m_values[kItemSerialNumber], c.result == SerialWrite::Written ? "SN-42" : "OLD-1") << c.what;
+        com.SetUserInterface(ui);
+    }
 }
 
 } // namespace

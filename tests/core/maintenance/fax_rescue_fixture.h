@@ -28,13 +28,11 @@ struct BlockCase {
     const char* name;
     long length;
     std::size_t sent;
-    std::string Reply() const {
-        const std::string head = length ? std::to_string(length) + "\r\n" : std::string("OK\r\n");
-        return head + Image(sent);
-    }
+    std::string Reply() const { return std::to_string(length) + "\r\n" + Image(sent); }
 };
 inline const BlockCase kBlockCases[] = {
     {"exact length", 3000, 3000},
-    {"a few bytes past a full block", 1024, 1030}, // the second block is written whole
-    {"no digits", 0, 10},                          // L = 0: one block
+    {"exactly one block", 1024, 1024}, // the next read finds silence
+    {"one byte", 1, 1},
+    {"an empty image", 0, 0},
 };

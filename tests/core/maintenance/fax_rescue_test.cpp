@@ -1,6 +1,8 @@
 // Received fax rescue: the proposed name, the length line and the image.
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "tests/core/maintenance/fax_rescue_fixture.h"
@@ -28,14 +30,30 @@ TEST(ProposedFaxName, TakesTheSixthFieldAndTheStamp) {
     for (const auto& c : cases) EXPECT_EQ(ProposedFaxName(c.line), c.name) << c.line;
 }
 
-TEST(ParseFileLength, ReadsLeadingDecimalLikeStrtol) {
+TEST(ParseFileLength, OnlyAWholeNumberIsALength) {
     struct Case {
-        const char* line;
-        long value;
+        std::string field;
+        std::optional<long> value;
     } cases[] = {
-        {"3000\r\n", 3000}, {"  +1024 bytes\r\n", 1024}, {"-5\r\n", -5}, {"\t42", 42}, {"size 12\r\n", 0}, {"", 0},
+        {"3000", 3000},
+        {"0", 0},
+        {"0001852", 1852},
+        {"268435456", kMaxFaxImageBytes},
+        {"268435457", std::nullopt}, // more than any image
+        {"99999999999999999999", std::nullopt},
+        {std::string("1\0852", 5), std::nullopt}, // a zero byte is not the end of the number
+        {"NG", std::nullopt},
+        {"", std::nullopt},
+        {"-5", std::nullopt},
+        {"+1024", std::nullopt},
+        {"  1024", std::nullopt},
+        {"1024 ", std::nullopt},
+        {"1024 bytes", std::nullopt},
+        {"size 12", std::nullopt},
+        {"\t42", std::nullopt},
+        {"1,852", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseFileLength(c.line), c.value) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(ParseFileLength(c.field), c.value) << c.field;
 }
 
 TEST_F(FaxRescueTest, ImageGoesToTheFileInBlocks) {
@@ -70,6 +88,9 @@ TEST_F(FaxRescueTest, NoFaxStoredWritesNoFile) {
 
 TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess) {
     WriteFileBytes(Path("fax.tiff"), "an older fax");
+    // The user's alone (one others can read is told about as well).
+    std::filesystem::permissions(Path("fax.tiff"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const auto result = Rescue("3000\r\n" + Image(2000));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
     EXPECT_FALSE(result.complete);
@@ -82,12 +103,99 @@ TEST_F(FaxRescueTest, ShortImageIsKeptButNotReportedAsSuccess) {
                     "受信できた分を指定のフォルダに保存しましたが、ファイルが壊れている可能性があります。")});
 }
 
-TEST_F(FaxRescueTest, NegativeLengthIsNotReportedAsSuccess) {
-    const auto result = Rescue("-5\r\n" + Image(100));
+// A length line that is not a whole number is no length at all: nothing is
+// saved, an older file stays as it was, and the user is told.
+TEST_F(FaxRescueTest, LengthLineThatIsNotAWholeNumberSavesNothing) {
+    const std::string lines[] = {
+        "-5\r\n", "NG\r\n", "OK\r\n", std::string("1\0852\r\n", 7), "1852 bytes\r\n", "\r\n",
+        std::string(300, '1'), // no CR LF within the 257 bytes of a line
+    };
+    for (const std::string& first : lines) {
+        SCOPED_TRACE(first);
+        ui.events.clear();
+        WriteFileBytes(Path("fax.tiff"), "an older fax");
+        const auto result = Rescue(first + Image(1852));
+        EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::BadLength);
+        EXPECT_EQ(result.bytesWritten, 0);
+        EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), "an older fax");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+        EXPECT_EQ(ui.Boxes(),
+                  std::vector<std::string>{J("Ovraから受け取ったデータ長が正しくないため、救出できませんでした。")});
+        com.Close();
+    }
+}
+
+// More bytes than announced within the wait (a byte doubled on the line, or
+// a stray one): a corrupt transfer, kept only as an incomplete image, as a
+// short one is.
+TEST_F(FaxRescueTest, LongerImageThanAnnouncedIsACorruptTransfer) {
+    struct Case {
+        const char* name;
+        long length;
+        std::size_t sent;
+        unsigned laterMs; // 0: all at once; else one more byte this long after the image
+        long long written;
+    } cases[] = {
+        {"one byte doubled", 1852, 1853, 0, 1853},
+        {"a few bytes past a full block", 1024, 1030, 0, 1030},
+        {"a stray byte within the second of silence", 3000, 3000, 900, 3001},
+        {"far more: written up to the block that passes the length", 100, 5000, 0, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.events.clear();
+        OpenPort();
+        line.Reply(std::to_string(c.length) + "\r\n" + Image(c.sent));
+        std::string sent = Image(c.sent);
+        if (c.laterMs) {
+            line.After(c.laterMs + 1, "x"); // after the write, which comes first
+            sent += "x";
+        }
+        const auto result = RescueFaxTo(com, ui, Path("fax.tiff"));
+        EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
+        EXPECT_FALSE(result.complete);
+        EXPECT_TRUE(result.overlong);
+        EXPECT_EQ(result.bytesWritten, c.written);
+        EXPECT_EQ(ReadFileBytes(Path("fax.tiff")), sent.substr(0, static_cast<std::size_t>(c.written)));
+        char text[300];
+        std::snprintf(text, sizeof text,
+                      "受信データが通知された長さを超えたため、救出が完了しませんでした。(受信 %lld バイト／全体 %ld "
+                      "バイト)\r\n受信できた分を指定のフォルダに保存しましたが、ファイルが壊れている可能性があります。",
+                      c.written, c.length);
+        EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J(text)});
+        com.Close();
+    }
+}
+
+// A device that streams on without end is cut off, and the image is not
+// called good however many bytes came.
+TEST_F(FaxRescueTest, ImageThatNeverEndsIsCutOff) {
+    OpenPort();
+    line.Reply("2000\r\n" + Image(1000));
+    for (std::uint64_t t = 500; t < 200000; t += 500) line.At(t, "y");
+    const auto result = RescueFaxTo(com, ui, Path("fax.tiff"));
     EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Incomplete);
-    EXPECT_EQ(result.bytesWritten, 0);
-    EXPECT_EQ(ui.Boxes(),
-              std::vector<std::string>{J("Ovraから受け取ったデータ長(-5)が正しくないため、救出できませんでした。")});
+    // One minute, and a millisecond for every two bytes announced.
+    EXPECT_LE(clock.Now(), 61000u);
+    EXPECT_GE(clock.Now(), 60000u);
+    EXPECT_EQ(ReadFileBytes(Path("fax.tiff")).size(), static_cast<std::size_t>(result.bytesWritten));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].rfind(J("受信データが終わらないため、救出が完了しませんでした。"), 0), 0u);
+}
+
+// Ctrl-C (or SIGTERM) while the image comes: no file is kept and no
+// temporary file is left; the user is not told of a failure they asked for.
+TEST_F(FaxRescueTest, StopRequestEndsTheRescueWithoutAFile) {
+    OpenPort();
+    line.Reply("50000\r\n" + Image(2000));
+    for (std::uint64_t t = 100; t < 60000; t += 100) line.At(t, "z");
+    ui.stopRequested = [this] { return clock.Now() >= 1500; };
+    const auto result = RescueFaxTo(com, ui, Path("fax.tiff"));
+    EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Stopped);
+    EXPECT_LE(clock.Now(), 1500u + CCom::kStopCheckMs);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 0);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(ui.openWindows, 0);
 }
 
 TEST_F(FaxRescueTest, DeviceGoneMidImageKeepsWhatWasWritten) {
@@ -136,6 +244,24 @@ TEST_F(FaxRescueTest, DeviceGoneDuringTheHistoryEndsBeforeTheDialog) {
     EXPECT_EQ(RunFaxRescue(com, ui).outcome, FaxRescueResult::Outcome::NoDevice);
     EXPECT_TRUE(ui.fileDialogs.empty());
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraが接続されていません。")});
+}
+
+// Two runs into one folder within a second: the file the other run saved
+// while this one was receiving stays; this one says it could not save.
+// (A file that was there when it was chosen is replaced, as asked.)
+TEST_F(FaxRescueTest, AFileThatAppearsWhileTheImageComesInIsNotReplaced) {
+    OpenPort();
+    const std::string path = Path("fax.tiff");
+    line.Device([&](const std::string& l) {
+        if (l == "fileread") WriteFileBytes(path, "the other run's fax");
+        return l == "fileread" ? "3000\r\n" + Image(3000) : std::string();
+    });
+    const auto result = RescueFaxTo(com, ui, path);
+    EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::FileError);
+    EXPECT_EQ(ReadFileBytes(path), "the other run's fax");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary file left
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].rfind(J("受信データが保存できません\r\n"), 0), 0u);
 }
 
 } // namespace

@@ -42,12 +42,16 @@ struct FirmwareDevice {
     }
 };
 
-// S0, `data` S1 records, S9, then `after` lines that must never go out.
+const char* const kS0 = "S00F000068656C6C6F202020202000003C";
+const char* const kS1 = "S1130000285F245F2212226A000424290008237C2A";
+const char* const kS9 = "S9030000FC";
+
+// S0, `data` S1 records, S9, then `after` empty lines, which must never go out.
 std::vector<std::string> MotLines(int data, int after = 0) {
-    std::vector<std::string> lines{"S00F000068656C6C6F202020202000003C"};
-    for (int i = 0; i < data; ++i) lines.push_back("S1130000285F245F2212226A000424290008237C2A");
-    lines.push_back("S9030000FC");
-    for (int i = 0; i < after; ++i) lines.push_back("S5030000FC");
+    std::vector<std::string> lines{kS0};
+    for (int i = 0; i < data; ++i) lines.push_back(kS1);
+    lines.push_back(kS9);
+    for (int i = 0; i < after; ++i) lines.push_back("");
     return lines;
 }
 
@@ -110,11 +114,11 @@ TEST_F(FirmwareTest, SendsTheRangeWithProgressAndByteChecksEvery100Lines) {
     EXPECT_EQ(line.Queued(), J("RING 待機中・・・\r\n").size()); // both mark bytes taken
 }
 
-TEST_F(FirmwareTest, RangeEndsAtTheFirstS9AndLfOnlyFilesWork) {
+TEST_F(FirmwareTest, RangeEndsAtTheS9LineAndLfOnlyFilesWork) {
     OpenPort();
     device.Install(line);
-    ASSERT_TRUE(Transfer(Mot({"S0 S9 both", "S1 never sent", "S9 never sent"}, "\n")));
-    EXPECT_EQ(device.received, std::vector<std::string>{"S0 S9 both"});
+    ASSERT_TRUE(Transfer(Mot(MotLines(1, 2), "\n")));
+    EXPECT_EQ(device.received, (std::vector<std::string>{kS0, kS1, kS9}));
 }
 
 TEST_F(FirmwareTest, HandshakeAcceptsThreeBannerLinesAndFailsOnFour) {
@@ -207,19 +211,46 @@ TEST_F(FirmwareTest, ReadVersionGivesTheTextOrTellsWhyNot) {
 
 // --- files refused before the device is switched to download mode ---
 
+// The message for a file whose record is bad: "更新ファイルエラー検出。", the
+// line and what is wrong with it, then the usual tail.
+std::string Bad(const char* what) { return J("更新ファイルエラー検出。\r\n") + J(what) + kTail; }
+
 TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent) {
     struct Case {
         const char* name;
         std::string content;
         std::string message;
     } cases[] = {
-        {"no S0", Joined({"S3150000", "S9030000FC"}), J("更新ファイルエラー検出。") + kTail},
+        {"no S0", Joined({kS1, kS9}), Bad("1行目: 先頭が S0 レコードではありません。")},
+        {"not a record first", Joined({"S3150000", kS9}), Bad("1行目: レコード長が合いません。(バイト数 21、実際 2)")},
         {"no S9", Joined(MotLines(3)).substr(0, Joined(MotLines(3)).rfind("S9")),
          J("更新ファイルの読み込みが中断しました。") + kTail},
         {"empty", "", J("更新ファイルが読み込めませんでした。") + kTail},
-        {"long line", Joined({"S0", "S1" + std::string(297, '0'), "S1" + std::string(298, '0'), "S9"}),
+        {"long line", Joined({kS0, kS1, "S1" + std::string(298, '0'), kS9}),
          J("更新ファイルの3行目が長すぎます。(299文字まで)") + kTail},
         {"unreadable", "", J("更新ファイルが開けませんでした。(1)") + kTail},
+        // Each line a sound record, S0 first and only there, S9 last: the
+        // first line that is not is named.
+        {"checksum", Joined({kS0, kS1, "S1130000285F245F2212226A000424290008237C2B", kS9}),
+         Bad("3行目: チェックサムが合いません。(記録値 2B、計算値 2A)")},
+        {"a byte missing", Joined({kS0, "S1130000285F245F2212226A0004242900237C2A", kS9}),
+         Bad("2行目: レコード長が合いません。(バイト数 19、実際 18)")},
+        {"odd digit count", Joined({kS0, "S1130000285F245F2212226A000424290008237C2", kS9}),
+         Bad("2行目: レコード長が合いません。")},
+        {"not hexadecimal", Joined({kS0, "S1130000285F245F2212226A00042429000823GC2A", kS9}),
+         Bad("2行目: 16進数でない文字があります。")},
+        {"NUL and ESC junk", Joined({kS0, kS1, std::string("S1\0\x1b[2J\x07", 8), kS9}),
+         Bad("3行目: 16進数でない文字があります。")},
+        {"a line that is not a record", Joined({kS0, kS1, "hello", kS9}), Bad("3行目: S レコードではありません。")},
+        {"an empty line in the range", Joined({kS0, "", kS1, kS9}), Bad("2行目: S レコードではありません。")},
+        {"reserved type S4", Joined({kS0, "S4030000FC", kS9}), Bad("2行目: 未知のレコード種別 S4 です。")},
+        {"an end the transfer does not know", Joined({kS0, kS1, "S70500000000FA"}),
+         Bad("3行目: レコード種別 S7 では転送を終えられません。(S9 で終わるファイルだけを送ります)")},
+        {"no room for the address", Joined({kS0, "S101FE", kS9}),
+         Bad("2行目: レコード長 1 バイトではアドレスとチェックサムが入りません。")},
+        {"S0 again", Joined({kS0, kS1, kS0, kS9}), Bad("3行目: S0 レコードは先頭の行にだけ置けます。")},
+        {"S9 in the middle", Joined({kS0, kS9, kS1, kS9}), Bad("3行目: S9 レコードの後にも行があります。")},
+        {"junk after S9", Joined({kS0, kS1, kS9, "", "\x1b]0;x\x07"}), Bad("5行目: S9 レコードの後にも行があります。")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,7 +295,7 @@ TEST_F(FirmwareTest, TransferChecksTheFileAgainBeforeSending) {
     OpenPort();
     device.Install(line);
     // The file turned bad after the menu procedure had checked it.
-    EXPECT_FALSE(Transfer(Mot({"S0", "S1" + std::string(300, '0'), "S9"})));
+    EXPECT_FALSE(Transfer(Mot({kS0, "S1" + std::string(300, '0'), kS9})));
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("更新ファイルの2行目が長すぎます。(299文字まで)") + kTail});
     EXPECT_TRUE(device.received.empty());
     EXPECT_EQ(line.Writes().back(), "@");
@@ -300,6 +331,31 @@ TEST_F(FirmwareTest, MenuProcedureRunsTransferRestartWaitAndHistoryFormat) {
     EXPECT_EQ(windows, (std::vector<std::string>{J("Ｏｖｒａの再起動を待っています・・・"),
                                                  J("Ovraの受信履歴データを初期化しています・・・")}));
     EXPECT_EQ(ui.openWindows, 0);
+}
+
+// A device whose restart never ends (it talks on and never says it is idle,
+// nor answers "format"): the restart wait and the format each give up after
+// their limit, so the procedure ends and says the history was not cleared.
+TEST_F(FirmwareTest, RestartThatNeverEndsDoesNotHoldTheProcedure) {
+    ui.files.push_back(Mot(MotLines(10)));
+    AnswerProbe();
+    device.completes = false;
+    device.Install(line);
+    line.Device([](const std::string& l) -> std::string {
+        return l.find("S9") == std::string::npos ? "" : "Complete\r\nreset\r\n";
+    });
+    // The transfer takes no virtual time; from two seconds on the device
+    // says "System check" every quarter second, for ten minutes.
+    const auto start = clock.Now();
+    for (std::uint64_t t = 2000; t < 600000; t += 250) line.At(start + t, "System check\r\n");
+    const auto outcome = RunFirmwareUpdate(
+        com, ui, [this](const std::string& p) { return Transfer(p); }, [] {});
+    EXPECT_EQ(outcome, FirmwareUpdateOutcome::Updated);
+    // The restart wait's minute, its pause, and the format's two minutes.
+    EXPECT_GE(clock.Now() - start, 60000u + 1000u + 120000u);
+    EXPECT_LE(clock.Now() - start, 60000u + 1000u + 120000u + 3000u);
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{J("OvraのFaxデータ初期化要求の応答がありません。"),
+                                                    J("更新が完了しました。")}));
 }
 
 // After a failed, stopped or unplugged transfer the device may sit in its

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "core/maintenance/system_log.h"
@@ -43,17 +44,27 @@ TEST_F(SystemLogTest, OutputNamesTheFileFromTheClockAndSavesTheScrambledLog) {
 }
 
 TEST_F(SystemLogTest, OutputKeepsWhatTheLineReaderDelivers) {
+    const std::string done = J("システムログ出力が完了し、指定のフォルダに保存しました。");
+    auto dropped = [](int bytes) {
+        return J(("システムログ出力が完了し、指定のフォルダに保存しましたが、ゼロバイトを含む行があったため " +
+                  std::to_string(bytes) + " バイトを保存できませんでした。")
+                     .c_str());
+    };
     struct Case {
         const char* name;
         std::string sent;
         std::string kept;
+        std::uint64_t dropped; // bytes after a zero byte in their line
+        std::string message;
     } cases[] = {
         // 600 bytes without a line end go out as 257 + 257 + the rest with its CR LF.
-        {"long line", std::string(600, 'x') + "\r\n", std::string(600, 'x') + "\r\n"},
-        {"zero byte", std::string("AB\0CD\r\nEF\r\n", 11), "ABEF\r\n"},
+        {"long line", std::string(600, 'x') + "\r\n", std::string(600, 'x') + "\r\n", 0, done},
+        // The rest of a line after a zero byte is left out, and the result says so.
+        {"zero byte", std::string("AB\0CD\r\nEF\r\n", 11), "ABEF\r\n", 5, dropped(5)},
+        {"zero byte in the last line, no line end", std::string("A\r\nB\0C", 6), "A\r\nB", 2, dropped(2)},
         // The device simply falls silent after its last line: kept all the same.
-        {"no line end at the end", "A\r\nBC", "A\r\nBC"},
-        {"silence", "", ""},
+        {"no line end at the end", "A\r\nBC", "A\r\nBC", 0, done},
+        {"silence", "", "", 0, done},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,11 +73,30 @@ TEST_F(SystemLogTest, OutputKeepsWhatTheLineReaderDelivers) {
         line.Reply(c.sent);
         const std::string path = Path("log.bin");
         const auto result = SaveSystemLog(com, u, path);
-        EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Saved);
+        EXPECT_EQ(result.outcome,
+                  c.dropped ? SystemLogResult::Outcome::Incomplete : SystemLogResult::Outcome::Saved);
         EXPECT_EQ(ReadFileBytes(path), kHeader + Scrambled(c.kept));
         EXPECT_EQ(result.logBytes, c.kept.size());
+        EXPECT_EQ(result.droppedBytes, c.dropped);
+        EXPECT_EQ(u.Boxes(), std::vector<std::string>{c.message});
         com.Close();
     }
+}
+
+// A device that talks on without ever falling silent: the output ends after
+// its limit with what came, and says so.
+TEST_F(SystemLogTest, LogThatNeverEndsIsCutOffAtTheLimit) {
+    OpenPort();
+    line.Reply("first\r\n");
+    for (std::uint64_t t = 400; t < kSystemLogLimitMs + 5000; t += 400) line.At(t, "tick\r\n");
+    const std::string path = Path("log.bin");
+    const auto result = SaveSystemLog(com, ui, path);
+    EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Incomplete);
+    EXPECT_LE(clock.Now(), kSystemLogLimitMs);
+    EXPECT_GT(result.logBytes, 1000u);
+    EXPECT_EQ(ReadFileBytes(path).size(), 13 + result.logBytes);
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログが終わらないため、途中で受信を打ち切りました。\r\n"
+                                                     "受信できた分を指定のフォルダに保存しました。")});
 }
 
 TEST_F(SystemLogTest, DeviceGoneMidStreamKeepsWhatCameAndSaysSo) {
@@ -80,6 +110,24 @@ TEST_F(SystemLogTest, DeviceGoneMidStreamKeepsWhatCameAndSaysSo) {
     EXPECT_EQ(ui.Boxes(),
               std::vector<std::string>{J("Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
                                          "受信できた分を指定のフォルダに保存しました。")});
+}
+
+// Ctrl-C (or SIGTERM) during the output: it ends within a fraction of a
+// second, keeps no file (an older one stays as it was) and leaves no
+// temporary file behind.
+TEST_F(SystemLogTest, StopRequestEndsTheOutputWithoutAFile) {
+    OpenPort();
+    WriteFileBytes(Path("log.bin"), "an older log");
+    line.Reply("first\r\n");
+    for (std::uint64_t t = 100; t < 60000; t += 100) line.At(t, "line\r\n");
+    ui.stopRequested = [this] { return clock.Now() >= 1500; };
+    const auto result = SaveSystemLog(com, ui, Path("log.bin"));
+    EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Stopped);
+    EXPECT_LE(clock.Now(), 1500u + CCom::kStopCheckMs);
+    EXPECT_EQ(ReadFileBytes(Path("log.bin")), "an older log");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(ui.openWindows, 0);
 }
 
 TEST_F(SystemLogTest, OutputToAFileThatCannotBeCreatedSendsNothing) {
@@ -197,6 +245,23 @@ TEST_F(SystemLogTest, DecodingDialogAndCancel) {
     EXPECT_TRUE(spec.mustExist);
     EXPECT_TRUE(spec.title.empty());
     EXPECT_EQ(spec.startFolder, FileDialogSpec::StartFolder::Desktop);
+}
+
+// Two runs into one folder within a second: the log the other run saved
+// while this one was receiving stays; this one says it could not save.
+TEST_F(SystemLogTest, AFileThatAppearsWhileTheLogComesInIsNotReplaced) {
+    OpenPort();
+    const std::string path = Path("Ovra_syslog_20240131_235959.bin");
+    line.Device([&](const std::string& l) {
+        if (l == "logread") WriteFileBytes(path, "the other run's log");
+        return l == "logread" ? std::string("boot\r\n") : std::string();
+    });
+    const auto result = SaveSystemLog(com, ui, path);
+    EXPECT_EQ(result.outcome, SystemLogResult::Outcome::FileError);
+    EXPECT_EQ(ReadFileBytes(path), "the other run's log");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary file left
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].rfind(J("システムログ出力が保存できません\r\n"), 0), 0u);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The safe writer on Linux: new files private whatever the umask, existing
 // ones keep their mode and owner, links and odd targets, and nothing cut or
 // left behind when the disk is full.
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/safe_file.h"
+#include "core/platform/terminal.h"
 #include "safe_file_fixture.h"
 #include "temp_env.h"
 #include "tests/support/unprivileged.h"
@@ -57,12 +61,26 @@ TEST(SafeFile, TargetsTable) {
              return d / "old.txt";
          },
          true, 0644, true},
-        {"existing 0640: kept, no other user reads it",
+        {"existing 0640: kept, and told: its group reads it",
          [](const TempDir& d) {
              Put(d / "old.txt", "old", 0640);
              return d / "old.txt";
          },
-         true, 0640, false},
+         true, 0640, true},
+        {"existing 0600: kept, no other user reads it",
+         [](const TempDir& d) {
+             Put(d / "old.txt", "old", 0600);
+             return d / "old.txt";
+         },
+         true, 0600, false},
+        {"own link to own link to own file: written through both",
+         [](const TempDir& d) {
+             Put(d / "real.txt", "old", 0600);
+             fs::create_symlink(d / "real.txt", d / "inner.txt");
+             fs::create_symlink("inner.txt", d / "link.txt"); // relative, as ln -s makes them
+             return d / "link.txt";
+         },
+         true, 0600, false},
         {"own link to own file: written through, the link stays",
          [](const TempDir& d) {
              Put(d / "real.txt", "old", 0600);
@@ -178,6 +196,96 @@ TEST(SafeFile, SomeoneElsesLinkIsRefused) {
     EXPECT_EQ(held, 1);
 }
 
+// Every link of a chain counts, not only the first: root's own link that
+// leads on through another user's link must not rewrite root's file, nor
+// may a folder on the way be another user's link. The system's (root's)
+// links among the folders are fine.
+TEST(SafeFile, EveryLinkOnTheWayMustBeTheWritersOwn) {
+    if (!unprivileged::MustSwitch()) GTEST_SKIP() << "needs root to make links of two owners";
+    const uid_t other = unprivileged::ThrowAwayId();
+    struct Case {
+        const char* label;
+        std::function<std::string(const TempDir&)> setUp; // gives the path to write; precious.txt is root's
+        bool written;
+    };
+    const auto theirs = [other](const std::string& path) { ASSERT_EQ(::lchown(path.c_str(), other, other), 0); };
+    const Case cases[] = {
+        {"mine.txt -> another user's link -> root's file",
+         [&](const TempDir& d) {
+             fs::create_symlink(d / "precious.txt", d / "theirs.txt");
+             theirs(d / "theirs.txt");
+             fs::create_symlink(d / "theirs.txt", d / "mine.txt");
+             return d / "mine.txt";
+         },
+         false},
+        {"mine.txt -> own link -> another user's link -> root's file",
+         [&](const TempDir& d) {
+             fs::create_symlink(d / "precious.txt", d / "theirs.txt");
+             theirs(d / "theirs.txt");
+             fs::create_symlink(d / "theirs.txt", d / "middle.txt");
+             fs::create_symlink(d / "middle.txt", d / "mine.txt");
+             return d / "mine.txt";
+         },
+         false},
+        {"a link of mine into a folder that is another user's link",
+         [&](const TempDir& d) {
+             fs::create_directory(d / "real");
+             fs::create_symlink(d / "real", d / "their-folder");
+             theirs(d / "their-folder");
+             Put(d / "real/precious.txt", "old", 0600);
+             fs::create_symlink(d / "their-folder/precious.txt", d / "mine.txt");
+             return d / "mine.txt";
+         },
+         false},
+        {"a path through a folder that is another user's link",
+         [&](const TempDir& d) {
+             fs::create_directory(d / "real");
+             fs::create_symlink(d / "real", d / "their-folder");
+             theirs(d / "their-folder");
+             Put(d / "real/precious.txt", "old", 0600);
+             return d / "their-folder/precious.txt";
+         },
+         false},
+        {"a path through root's folder link: the system's own",
+         [&](const TempDir& d) {
+             fs::create_directory(d / "real");
+             fs::create_symlink(d / "real", d / "roots-folder");
+             Put(d / "real/precious.txt", "old", 0600);
+             return d / "roots-folder/precious.txt";
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        Put(dir / "precious.txt", "old", 0600);
+        const std::string path = c.setUp(dir);
+        const std::string precious = fs::exists(dir / "real") ? dir / "real/precious.txt" : dir / "precious.txt";
+        const std::set<std::string> before = Names(fs::path(precious).parent_path().string());
+        std::string error;
+        EXPECT_EQ(platform::WriteFileSafely(path, "new", &error), c.written) << error;
+        EXPECT_EQ(Read(precious), c.written ? "new" : "old");
+        EXPECT_EQ(Names(fs::path(precious).parent_path().string()), before); // no temporary file left
+        if (!c.written) {
+            EXPECT_NE(error.find("another user"), std::string::npos) << error;
+        }
+    }
+
+    // The same chain as seen by the other user: their link -> root's link ->
+    // their file is refused too.
+    TempDir dir;
+    Put(dir / "theirs.txt", "old", 0600);
+    ::chown((dir / "theirs.txt").c_str(), other, other);
+    fs::create_symlink(dir / "theirs.txt", dir / "roots-link.txt");
+    fs::create_symlink(dir / "roots-link.txt", dir / "their-link.txt");
+    theirs(dir / "their-link.txt");
+    unprivileged::GiveTo(dir.Path());
+    const int held = unprivileged::Run(
+        [&] { return !platform::WriteFileSafely(dir / "their-link.txt", "new") && Read(dir / "theirs.txt") == "old"; });
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+    EXPECT_EQ(held, 1);
+}
+
 TEST(SafeFile, OwnerAndGroupOfAnExistingFileAreKept) {
     if (!unprivileged::MustSwitch()) GTEST_SKIP() << "only root can give a file to another owner";
     const uid_t other = unprivileged::ThrowAwayId();
@@ -220,3 +328,66 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileIntact) {
 }
 
 } // namespace
+
+namespace {
+
+char WaitForByte(int fd) {
+    char c = 0;
+    while (::read(fd, &c, 1) < 0 && errno == EINTR) {}
+    return c;
+}
+
+// A dot file is the writer's temporary one.
+bool HasTemporaryFile(const std::string& folder) {
+    for (const std::string& name : Names(folder))
+        if (name[0] == '.') return true;
+    return false;
+}
+
+} // namespace
+
+// SIGTERM, SIGHUP or Ctrl-C in the middle of a save: the process ends, the
+// hidden temporary file goes with it, also when the program catches the
+// signal itself and the second one ends it.
+TEST(SafeFile, AnEndingSignalLeavesNoTemporaryFileBehind) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        for (const bool caught : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (caught ? ", caught by the program" : ""));
+            TempDir dir;
+            Put(dir / "out.bin", "old");
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                // ovractl's way: the first signal only asks the procedure
+                // to stop, the second ends the process.
+                if (caught) platform::CatchInterrupt();
+                platform::SafeFileWriter writer;
+                if (!writer.Begin(dir / "out.bin") || !writer.Write("half of it")) _exit(3);
+                (void)!::write(ready[1], "r", 1);
+                bool told = false;
+                for (int i = 0; i < 1000; ++i) { // a long transfer that does not look at the request
+                    ::usleep(10 * 1000);
+                    if (!told && platform::InterruptRequested()) told = ::write(ready[1], "f", 1) == 1;
+                }
+                _exit(4);
+            }
+            ::close(ready[1]);
+            ASSERT_EQ(WaitForByte(ready[0]), 'r');
+            EXPECT_TRUE(HasTemporaryFile(dir.Path()));
+            ::kill(child, sig);
+            if (caught) {
+                ASSERT_EQ(WaitForByte(ready[0]), 'f');
+                // Asked to stop only: the procedure may still finish its file.
+                EXPECT_TRUE(HasTemporaryFile(dir.Path()));
+                ::kill(child, sig);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ::close(ready[0]);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+            EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"out.bin"});
+            EXPECT_EQ(Read(dir / "out.bin"), "old");
+        }
+    }
+}

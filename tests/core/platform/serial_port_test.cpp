@@ -167,6 +167,19 @@ TEST_F(SerialPortTest, ALockFileWithALiveProcessMakesThePortInUse) {
             EXPECT_EQ(result.line != nullptr, c.error == OpenError::None) << c.label << " " << name;
         }
     }
+
+    // Only a regular file counts: a link in the shared lock folder is never
+    // followed (it could lead anywhere, a device among others), even to a
+    // lock file that names a live process; a pipe is not read.
+    TempDir elsewhere;
+    std::ofstream(elsewhere / "live", std::ios::binary) << getppid() << "\n";
+    std::filesystem::remove(lockFile);
+    std::filesystem::create_symlink(elsewhere / "live", lockFile);
+    for (const std::string& name : {pty.Slave(), std::string("COM4")})
+        EXPECT_EQ(ports->Open(name).error, OpenError::None) << "a link " << name;
+    std::filesystem::remove(lockFile);
+    ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0);
+    EXPECT_EQ(ports->Open(pty.Slave()).error, OpenError::None) << "a pipe";
 }
 
 TEST_F(SerialPortTest, SecondOpenIsBusyUntilTheFirstCloses) {

@@ -1,11 +1,25 @@
-// Backups in the XDG state folder, and their file modes (Linux).
+// Backups in the XDG state folder, their file modes, and a folder or file in
+// it that is not the user's own (Linux).
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "core/settings/settings_file_ops.h"
 #include "tests/core/settings/settings_backup_fixture.h"
+#include "tests/support/unprivileged.h"
+
+namespace fs = std::filesystem;
 
 namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
 
 TEST_F(Backups, FileLiesInTheXdgStateFolderAndOnlyItsOwnerReadsIt) {
     std::string table[64];
@@ -19,6 +33,164 @@ TEST_F(Backups, FileLiesInTheXdgStateFolderAndOnlyItsOwnerReadsIt) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(stat(settings::BackupFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Every folder on the way that the backup makes is closed to others,
+// whatever the umask: ~/.local, ~/.local/state, ZEL and backups.
+TEST_F(Backups, EveryFolderMadeForThemIsClosedToOthers) {
+    for (const mode_t mask : {000, 022}) {
+        SCOPED_TRACE(mask);
+        TempDir home;
+        ScopedStateHome state(home / ".local/state");
+        const mode_t old = ::umask(mask);
+        std::string table[64];
+        TrickyTable(table);
+        const bool written = settings::WriteBackup(table, Time(2026, 12, 12, 21, 45, 2), m_ui);
+        ::umask(old);
+        ASSERT_TRUE(written);
+        for (const char* made : {".local", ".local/state", ".local/state/ZEL", ".local/state/ZEL/backups"})
+            EXPECT_EQ(ModeOf(home / made), 0700u) << made;
+    }
+}
+
+// A backups folder (or ZEL above it) that is a link, a file or another
+// user's: no backup goes there, the write does not start, the user hears
+// why, and the place the link leads to is left as it was.
+TEST_F(Backups, AFolderNotTheUsersOwnIsRefusedWithAMessage) {
+    const uid_t other = unprivileged::ThrowAwayId();
+    const struct {
+        const char* what;
+        std::function<void(const std::string& state, const std::string& elsewhere)> setUp;
+        const char* refused; // below the state folder
+        std::string why;
+        bool needsRoot;
+    } cases[] = {
+        {"backups is a link",
+         [](const std::string& state, const std::string& elsewhere) {
+             fs::create_directories(state + "/ZEL");
+             fs::create_symlink(elsewhere, state + "/ZEL/backups");
+         },
+         "/ZEL/backups", J(" はシンボリックリンクです。"), false},
+        {"ZEL is a link",
+         [](const std::string& state, const std::string& elsewhere) {
+             fs::create_directories(state);
+             fs::create_symlink(elsewhere, state + "/ZEL");
+         },
+         "/ZEL", J(" はシンボリックリンクです。"), false},
+        {"backups is a file",
+         [](const std::string& state, const std::string&) {
+             fs::create_directories(state + "/ZEL");
+             WriteFileBytes(state + "/ZEL/backups", "");
+         },
+         "/ZEL/backups", J(" はフォルダーではありません。"), false},
+        {"backups is another user's",
+         [other](const std::string& state, const std::string&) {
+             fs::create_directories(state + "/ZEL/backups");
+             ::chown((state + "/ZEL/backups").c_str(), other, other);
+         },
+         "/ZEL/backups", J(" は他のユーザーのフォルダーです。"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !unprivileged::MustSwitch()) continue; // only root gives folders away
+        TempDir home;
+        const std::string state = home / "state";
+        const std::string elsewhere = home.MakeSubdir(home.Path(), "elsewhere");
+        ::chmod(elsewhere.c_str(), 0755);
+        c.setUp(state, elsewhere);
+        ScopedStateHome scoped(state);
+        TinyDevice dev;
+        ASSERT_TRUE(dev.Connect());
+        ASSERT_TRUE(dev.com.ReadAllSettings());
+        const std::string file = home / "new.txt";
+        WriteFileBytes(file, J("[その他の設定]\r\n着信ベル回数=7\r\n"));
+        EXPECT_FALSE(settings::WriteFileSettingsToDevice(dev.com, dev.ui, file));
+        EXPECT_FALSE(dev.Sent("wrsetup"));
+        ASSERT_EQ(dev.ui.Boxes().size(), 1u);
+        EXPECT_EQ(dev.ui.Boxes()[0], J("設定のバックアップを保存できないため、設定を書き込みませんでした。\r\n") +
+                                         settings::BackupFolder() + "\r\n" + state + c.refused + c.why +
+                                         (std::string(c.why) == J(" はシンボリックリンクです。")
+                                              ? J("フォルダーを自分で作り直してください。")
+                                              : std::string()));
+        EXPECT_EQ(ModeOf(elsewhere), 0755u); // never changed through the link
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        EXPECT_TRUE(settings::ListBackups("SN-2026-000123").empty());
+        // A restore of "the newest backup" says the same instead of "none".
+        TinyDevice again;
+        ASSERT_TRUE(again.Connect());
+        EXPECT_FALSE(settings::RestoreBackup(again.com, again.ui, ""));
+        EXPECT_EQ(again.ui.Boxes(), std::vector<std::string>{J("設定のバックアップのフォルダーを使えません。\r\n") +
+                                                             state + c.refused + c.why +
+                                                             (std::string(c.why) == J(" はシンボリックリンクです。")
+                                                                  ? J("フォルダーを自分で作り直してください。")
+                                                                  : std::string())});
+    }
+}
+
+// A backup file someone else put in the folder, or could have changed, is
+// neither listed nor restored: it might carry any table.
+TEST_F(Backups, AFileNotTheUsersOwnIsNeitherListedNorRestored) {
+    std::string table[64];
+    TrickyTable(table);
+    table[38] = "SN-2026-000123";
+    const std::string good = Write(table, Time(2026, 12, 1, 0, 0, 0));
+    table[0] = "planted";
+    const std::string writable = Write(table, Time(2026, 12, 2, 0, 0, 0));
+    ::chmod(writable.c_str(), 0622);
+    std::string planted;
+    if (unprivileged::MustSwitch()) {
+        planted = Write(table, Time(2026, 12, 3, 0, 0, 0));
+        ASSERT_EQ(::chown(planted.c_str(), unprivileged::ThrowAwayId(), unprivileged::ThrowAwayId()), 0);
+    }
+    const auto backups = settings::ListBackups("SN-2026-000123");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].path, good);
+
+    for (const std::string& path : {writable, planted}) {
+        if (path.empty()) continue;
+        TinyDevice dev;
+        ASSERT_TRUE(dev.Connect());
+        EXPECT_FALSE(settings::RestoreBackup(dev.com, dev.ui, path)) << path;
+        EXPECT_FALSE(dev.Sent("wrsetup")) << path;
+        ASSERT_EQ(dev.ui.Boxes().size(), 1u);
+        EXPECT_EQ(dev.ui.Boxes()[0].rfind(J("このバックアップは他のユーザーのものか、他のユーザーが書き換えられるため、"
+                                            "戻しません。\r\n"),
+                                          0),
+                  0u);
+    }
+    // The newest of its own is what a restore without a name takes.
+    TinyDevice dev;
+    ASSERT_TRUE(dev.Connect());
+    ASSERT_TRUE(settings::RestoreBackup(dev.com, dev.ui, ""));
+    EXPECT_EQ(dev.table[0], " lead");
+}
+
+// As a user who is not root: a backups folder that is a link to a folder of
+// root's (where root's backups lie) is refused, nothing of root's is listed
+// and the user's backup goes nowhere.
+TEST_F(Backups, AsAnotherUserALinkToRootsBackupsIsRefused) {
+    if (!unprivileged::MustSwitch()) GTEST_SKIP() << "needs root to make folders of two owners";
+    std::string table[64];
+    TrickyTable(table);
+    Write(table, Time(2026, 12, 1, 0, 0, 0)); // root's backup in root's folder
+    TempDir home;
+    const std::string state = home / "state";
+    fs::create_directories(state + "/ZEL");
+    fs::create_symlink(settings::BackupFolder(), state + "/ZEL/backups");
+    for (const std::string& mine : {home.Path(), state, state + "/ZEL", state + "/ZEL/backups"})
+        ::lchown(mine.c_str(), unprivileged::ThrowAwayId(), unprivileged::ThrowAwayId());
+    const std::string rootsFolder = settings::BackupFolder();
+    const int held = unprivileged::Run([&] {
+        ScopedStateHome scoped(state);
+        RecordingUi ui;
+        return settings::ListBackups("SN-0042").empty() &&
+               !settings::WriteBackup(table, Time(2026, 12, 2, 0, 0, 0), ui) && ui.Boxes().size() == 1 &&
+               ui.Boxes()[0].find(J(" はシンボリックリンクです。")) != std::string::npos;
+    });
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(ModeOf(rootsFolder.substr(0, rootsFolder.size() - 1)), 0700u);
+    EXPECT_EQ(Names("SN-0042").size(), 1u);
 }
 
 } // namespace

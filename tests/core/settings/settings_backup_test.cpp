@@ -2,9 +2,12 @@
 // order, how many stay, and what a restore of one sends.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/settings/item_table.h"
@@ -24,16 +27,20 @@ TEST(BackupNames, SerialNumberIsMadeSafeForAFileName) {
         std::string serial; // CP932
         std::string name;   // UTF-8
     } cases[] = {
-        {"SN-0042", "SN-0042"},
-        {"A12 345", "A12_345"},
-        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
-        {"..", "_."},
-        {".hidden", "_hidden"},
-        {"tab\there", "tab_here"},
-        {J("製品１２"), "製品１２"},
+        {"SN-0042", "SN-0042"}, // plain numbers keep the names they always had
+        {"SN_0042.b", "SN_0042.b"},
+        {"A12 345", "A12%20345"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a%2Fb%5Cc%3Ad%2Ae%3Ff%22g%3Ch%3Ei%7Cj"},
+        {"..", "%2E."},
+        {".hidden", "%2Ehidden"},
+        {"tab\there", "tab%09here"},
+        {"100%~", "100%25%7E"},
+        {J("製品"), "%90%BB%95i"}, // byte by byte: a second byte that is a letter stays one
         {"", "no-serial"},
-        {std::string(80, 'x'), std::string(64, 'x')},
-        {J("あ") + std::string(62, 'x') + J("い"), "あ" + std::string(61, 'x')}, // cut before a character, not in it
+        {"no-serial", "no%2Dserial"}, // a number that happens to read so
+        {std::string(80, 'x'), std::string(55, 'x') + "~67B9D905"},
+        {std::string(80, 'x') + "y", std::string(55, 'x') + "~C5915E34"},
+        {std::string(53, 'x') + "  " + std::string(10, 'x'), std::string(53, 'x') + "~29F504D7"}, // not cut in "%20"
     };
     for (const auto& c : cases) EXPECT_EQ(settings::BackupSerialName(c.serial), c.name) << c.name;
 }
@@ -87,10 +94,15 @@ TEST_F(Backups, ListedNewestFirstWithASecondBackupInOneSecondNumbered) {
     Write(table, Time(2027, 1, 1, 0, 0, 0));
     Write(table, Time(2026, 1, 31, 23, 59, 59));
     // Files that are not this device's backups.
+    std::string other[64];
+    TrickyTable(other);
+    other[38] = "SN-9";
+    Write(other, Time(2026, 12, 12, 21, 45, 2));
     const std::string folder = settings::BackupFolder();
-    for (const char* other : {"SN-9_20261212-214502.txt", "SN-0042_notes.txt", "SN-0042_20261212-214502.txt.tmp",
-                              "SN-0042_20261212-2145.txt", "SN-0042_X_20261212-214502.txt"})
-        WriteFileBytes(folder + other, "");
+    const std::string bytes = ReadFileBytes(folder + "SN-0042_20261212-214502.txt");
+    for (const char* name : {"SN-0042_notes.txt", "SN-0042_20261212-214502.txt.tmp", "SN-0042_20261212-2145.txt",
+                             "SN-0042_X_20261212-214502.txt"})
+        WriteFileBytes(folder + name, bytes);
 
     const std::vector<std::string> expected = {"SN-0042_20270101-000000.txt", "SN-0042_20261212-214502-3.txt",
                                                "SN-0042_20261212-214502-2.txt", "SN-0042_20261212-214502.txt",
@@ -127,7 +139,7 @@ TEST_F(Backups, RestoreSendsTheUnnamedSlotsOnlyToTheDeviceTheyCameFrom) {
         settings::BackupTable b;
         for (int k = 0; k < 64; ++k) {
             b.values[k] = "old" + std::to_string(k);
-            b.present[k] = !settings::IsNamedItem(k);
+            b.present[k] = true;
         }
         b.values[38] = "SN-0042";
         change(b);
@@ -151,10 +163,14 @@ TEST_F(Backups, RestoreSendsTheUnnamedSlotsOnlyToTheDeviceTheyCameFrom) {
         {"serial differs in case", backupWith([](settings::BackupTable& b) { b.values[38] = "sn-0042"; }), false, {38}},
         {"a plain settings file",
          backupWith([](settings::BackupTable& b) {
-             for (bool& p : b.present) p = false;
+             for (int k = 0; k < 64; ++k) b.present[k] = settings::IsNamedItem(k);
          }),
          false,
          {8, 38, 63}},
+        {"same device, named item 15 missing in the file",
+         backupWith([](settings::BackupTable& b) { b.present[15] = false; }),
+         true,
+         {15}},
     };
     for (const auto& c : cases) {
         std::string table[64];
@@ -163,10 +179,141 @@ TEST_F(Backups, RestoreSendsTheUnnamedSlotsOnlyToTheDeviceTheyCameFrom) {
         EXPECT_EQ(whole, c.whole) << c.what;
         for (int k : c.fromDevice) EXPECT_EQ(table[k], device[k]) << c.what << " " << k;
         for (int k = 0; k < 64; ++k) {
-            const bool fromBackup = settings::IsNamedItem(k) || (c.whole && c.backup.present[k]);
+            const bool fromBackup = c.backup.present[k] && (settings::IsNamedItem(k) || c.whole);
             EXPECT_EQ(table[k], fromBackup ? c.backup.values[k] : device[k]) << c.what << " " << k;
         }
     }
+}
+
+// A restore of a file as it lies on the disk, onto a device, told what the
+// device ends up with: slots the file has no line for keep the device's
+// values, and a file without a serial number is not taken for another
+// device's.
+TEST_F(Backups, ARestoreNeverBlanksASlotTheFileDoesNotHold) {
+    const std::string plain = J("[その他の設定]\r\n着信ベル回数=7\r\n");
+    const struct {
+        const char* what;
+        std::string file;                               // CP932
+        std::string serial;                             // the device's
+        std::string message;                            // the first box
+        std::vector<std::pair<int, std::string>> after; // slot, value on the device
+    } cases[] = {
+        {"the unnamed section holds the serial number only",
+         J("[その他の設定]\r\n着信ベル回数=7\r\n[名前のない項目]\r\n38=SN-2026-000123\r\n"),
+         "SN-2026-000123",
+         "",
+         {{15, "7"}, {38, "SN-2026-000123"}, {50, "dev50"}, {51, "dev51"}, {52, "dev52"}, {55, J("装置専用")}}},
+        {"an empty value in the file is a value",
+         J("[その他の設定]\r\n着信ベル回数=7\r\n[名前のない項目]\r\n38=SN-2026-000123\r\n50=\r\n"),
+         "SN-2026-000123",
+         "",
+         {{50, ""}, {51, "dev51"}}},
+        {"a plain settings file onto a device without a serial number",
+         plain,
+         "",
+         J("このファイルには製品連番がありません。"),
+         {{15, "7"}, {38, ""}, {8, "dev8"}, {50, "dev50"}, {63, "dev63"}}},
+        {"a plain settings file: a named item it lacks stays",
+         plain,
+         "SN-2026-000123",
+         J("このファイルには製品連番がありません。"),
+         {{15, "7"}, {16, "dev16"}, {0, "dev0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = m_state.File("restore.txt");
+        WriteFileBytes(file, c.file);
+        TinyDevice dev;
+        dev.table[kItemSerialNumber] = c.serial;
+        ASSERT_TRUE(dev.Connect());
+        ASSERT_TRUE(settings::RestoreBackup(dev.com, dev.ui, file));
+        for (const auto& [slot, value] : c.after) EXPECT_EQ(dev.table[slot], value) << slot;
+        const auto boxes = dev.ui.Boxes();
+        ASSERT_FALSE(boxes.empty());
+        if (!c.message.empty())
+            EXPECT_EQ(boxes[0].rfind(c.message, 0), 0u);
+        else
+            EXPECT_EQ(boxes.size(), 1u); // only the closing message
+    }
+}
+
+// Two devices with one serial number (factory-fresh ones) written at the
+// same second: each keeps its own backup, none replaces another.
+TEST_F(Backups, BackupsTakenAtOnceInOneSecondAllStay) {
+    constexpr int kWriters = 20;
+    std::vector<std::thread> writers;
+    std::atomic<int> failed{0};
+    for (int i = 0; i < kWriters; ++i) {
+        writers.emplace_back([i, &failed] {
+            std::string table[64];
+            TrickyTable(table);
+            table[0] = "writer " + std::to_string(i);
+            RecordingUi ui;
+            if (!settings::WriteBackup(table, Time(2026, 12, 12, 21, 45, 2), ui)) ++failed;
+        });
+    }
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(failed.load(), 0);
+    const auto backups = settings::ListBackups("SN-0042");
+    ASSERT_EQ(backups.size(), static_cast<std::size_t>(kWriters));
+    std::set<std::string> writersKept;
+    for (const auto& b : backups) {
+        settings::BackupTable back;
+        ASSERT_TRUE(settings::ReadBackup(b.path, back, m_ui));
+        writersKept.insert(back.values[0]);
+    }
+    EXPECT_EQ(writersKept.size(), static_cast<std::size_t>(kWriters));
+    EXPECT_EQ(fs::path(backups.back().path).filename(), "SN-0042_20261212-214502.txt");
+    EXPECT_EQ(std::distance(fs::directory_iterator(settings::BackupFolder()), {}), kWriters); // nothing else
+}
+
+// Serial numbers that a file name cannot tell apart (or could not, in
+// earlier versions) share no list, no restore and no pruning.
+TEST_F(Backups, EachDeviceListsRestoresAndPrunesOnlyItsOwnBackups) {
+    const std::string serials[] = {
+        "AB/1", "AB:1", "AB_1", "", "no-serial", std::string(80, 'x'), std::string(80, 'x') + "y"};
+    for (int i = 0; i < 3; ++i)
+        for (const std::string& serial : serials) {
+            std::string table[64];
+            TrickyTable(table);
+            table[38] = serial;
+            table[0] = serial + " #" + std::to_string(i);
+            Write(table, Time(2026, 12, 12, 21, 45, i));
+        }
+    // A backup an earlier version named "AB_1_..." for the device AB/1.
+    std::string earlier[64];
+    TrickyTable(earlier);
+    earlier[38] = "AB/1";
+    earlier[0] = "AB/1 earlier";
+    const std::string earlierPath = Write(earlier, Time(2026, 1, 1, 0, 0, 0));
+    fs::rename(earlierPath, settings::BackupFolder() + "AB_1_20260101-000000.txt");
+
+    for (const std::string& serial : serials) {
+        SCOPED_TRACE(serial);
+        const auto backups = settings::ListBackups(serial);
+        ASSERT_EQ(backups.size(), serial == "AB/1" ? 4u : 3u);
+        for (const auto& b : backups) {
+            settings::BackupTable back;
+            ASSERT_TRUE(settings::ReadBackup(b.path, back, m_ui));
+            EXPECT_EQ(back.Serial(), serial) << b.name;
+        }
+        // The newest is the one a restore takes.
+        TinyDevice dev;
+        dev.table[38] = serial;
+        ASSERT_TRUE(dev.Connect());
+        ASSERT_TRUE(settings::RestoreBackup(dev.com, dev.ui, ""));
+        EXPECT_EQ(dev.table[0], serial + " #2");
+    }
+
+    // Pruning counts each device's own: fifty more of one leave the others
+    // (each of which the restore above backed up once more).
+    std::string table[64];
+    TrickyTable(table);
+    table[38] = "AB:1";
+    for (int i = 0; i < 52; ++i) Write(table, Time(2026, 12, 13, 10, i, 0));
+    EXPECT_EQ(settings::ListBackups("AB:1").size(), 50u);
+    EXPECT_EQ(settings::ListBackups("AB/1").size(), 5u);
+    EXPECT_EQ(settings::ListBackups("AB_1").size(), 4u);
 }
 
 // The three bulk writes of the system, each over a fresh device.
@@ -257,7 +404,9 @@ TEST_F(Backups, AfterAFailedWriteTheNextOneBacksUpWhatTheDeviceHolds) {
     EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
     dev.refuseItem = -1;
     EXPECT_TRUE(store.ApplyWorkValues(dev.com, dev.ui));
-    EXPECT_EQ(dev.reads, 2);
+    // The load; two reads before each write; one read back after the write
+    // that went through.
+    EXPECT_EQ(dev.reads, 1 + 2 + 2 + 1);
 
     const auto backups = settings::ListBackups("SN-2026-000123");
     ASSERT_EQ(backups.size(), 2u);

@@ -168,7 +168,8 @@ TEST_F(FileOps, TransferSendsTheFileAndKeepsTheDevicesOwnSlots) {
     std::string expected[kItemCount];
     for (int k = 0; k < kItemCount; ++k)
         expected[k] = !settings::IsNamedItem(k) ? deviceBefore[k] : k == 15 ? "3" : defaults.m_items[k].m_strValue;
-    EXPECT_EQ(dev.SentAfterWrsetup(), TinyDevice::ItemLines(expected));
+    // The table, then (after the restart) the read back.
+    EXPECT_EQ(dev.SentAfterWrsetup(), TinyDevice::ItemLines(expected) + "rdsetup\r");
     for (int k = 0; k < kItemCount; ++k) {
         EXPECT_EQ(store.m_items[k].m_strValue, expected[k]) << k;
         EXPECT_FALSE(store.IsChanged(k)) << k;

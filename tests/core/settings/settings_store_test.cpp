@@ -156,8 +156,9 @@ void FillNamed(std::string (&values)[kItemCount]) {
     for (int k = 0; k < kItemCount; ++k) values[k] = settings::IsNamedItem(k) ? "pc" + std::to_string(k) : "";
 }
 
-TEST(SendTableToDevice, ReadsTheTableFirstSoUnnamedSlotsSurvive) {
+TEST(SendTableToDevice, UncheckedReadsTheTableOnceSoUnnamedSlotsSurvive) {
     TinyDevice dev;
+    dev.com.m_bVerifyWrites = false; // ovractl --no-verify
     ASSERT_TRUE(dev.Connect());
     std::string deviceBefore[kItemCount];
     for (int k = 0; k < kItemCount; ++k) deviceBefore[k] = dev.table[k];

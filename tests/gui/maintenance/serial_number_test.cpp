@@ -1,4 +1,7 @@
 // The product serial number window.
+#include <memory>
+#include <optional>
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -12,10 +15,16 @@ namespace {
 
 class SerialNumber : public MaintGuiTest {
 protected:
-    // A device holding `stored` as item 38 ("" : no answer to the read).
+    // A device holding `stored` as item 38 ("" : no answer to the read until
+    // a number is written); it keeps what "write" commits.
     void Device(const std::string& stored) {
-        Answer([stored](const std::string& cmd) -> std::string {
-            if (cmd == "[38]?") return stored.empty() ? std::string() : "[38]=" + stored + "\r\n";
+        auto held = std::make_shared<std::optional<std::string>>();
+        if (!stored.empty()) *held = stored;
+        auto pending = std::make_shared<std::string>();
+        Answer([held, pending](const std::string& cmd) -> std::string {
+            if (cmd == "[38]?") return *held ? "[38]=" + **held + "\r\n" : std::string();
+            if (cmd.rfind("[38]=", 0) == 0) *pending = cmd.substr(5);
+            if (cmd == "write") *held = *pending;
             if (cmd.rfind("[38]=", 0) == 0 || cmd == "write") return "OK\r\n";
             return {};
         });
@@ -62,9 +71,10 @@ TEST_F(SerialNumber, OpensWithTheStoredNumberOrErrorAndWritesTheEditUnchanged) {
             w.m_btnWrite->click();
         });
         EXPECT_EQ(opened, c.opened);
-        ASSERT_EQ(line.Writes().size(), 3u);
+        ASSERT_EQ(line.Writes().size(), 4u);
         EXPECT_EQ(line.Writes()[1], c.written);
         EXPECT_EQ(line.Writes()[2], "write\r");
+        EXPECT_EQ(line.Writes()[3], "[38]?\r"); // read back
         const QString text = c.typed.isNull() ? c.opened : c.typed;
         EXPECT_EQ(Shown(), std::vector<QString>{U("製品連番[") + text + U("]を書き込みました。")});
     }
@@ -83,7 +93,7 @@ TEST_F(SerialNumber, ErrorShownForAFailedReadIsNeverWritten) {
         w.m_btnWrite->click();
     });
     EXPECT_EQ(opened, U("ERROR"));
-    EXPECT_EQ(line.Writes(), (std::vector<std::string>{"[38]?\r", "[38]=ERROR\r", "write\r"}));
+    EXPECT_EQ(line.Writes(), (std::vector<std::string>{"[38]?\r", "[38]=ERROR\r", "write\r", "[38]?\r"}));
     EXPECT_EQ(Shown(),
               (std::vector<QString>{U("製品連番が読み出せませんでした。\r\n書き込む製品連番を入力してください。"),
                                     U("製品連番[ERROR]を書き込みました。")}));

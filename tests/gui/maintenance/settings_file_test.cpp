@@ -96,8 +96,8 @@ TEST_F(SettingsFileCommands, SaveIsPrivateAndTellsOnceWhenOthersCanRead) {
     EXPECT_TRUE(RunCommand(CDialogDebug::ID_SAVE_FILE, shared));
     EXPECT_EQ(std::filesystem::status(shared).permissions(), std::filesystem::perms(0644));
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_TRUE(
-        Shown()[0].startsWith(QStringLiteral("other users can read this file\r\n") + QString::fromStdString(shared)))
+    EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("このファイルは他のユーザーも読むことができます。\r\n") +
+                                      QString::fromStdString(shared)))
         << Shown()[0].toStdString();
 }
 

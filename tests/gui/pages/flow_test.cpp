@@ -38,6 +38,9 @@ public:
     std::string table[kItemCount];
     bool answerClock = true;
     int silentFrom = 64; // item lines from this index on get no answer
+    int keepSlot = -1;   // this slot keeps its value through a write, answered "YES" all the same
+    int damagedDumps = 0; // the first this many dumps each double a byte of slot 50 (a different one each)
+    int dumps = 0;
     std::vector<std::string> received;
 
     bool Got(const std::string& prefix) const {
@@ -52,7 +55,7 @@ private:
         if (m_writing && text.size() >= 5 && text[0] == '[' && text[4] == '=') {
             const int k = std::stoi(text.substr(1, 2));
             if (k >= silentFrom) return "";
-            table[k] = text.substr(5);
+            if (k != keepSlot) table[k] = text.substr(5);
             if (k == kItemCount - 1) {
                 m_writing = false;
                 // The end comes after the table is stored, the idle line after the restart.
@@ -73,8 +76,12 @@ private:
             char tag[8];
             for (int k = 0; k < kItemCount; ++k) {
                 std::snprintf(tag, sizeof tag, "[%02d]=", k);
-                dump += tag + table[k] + "\r\n";
+                std::string value = table[k];
+                if (k == 50 && dumps < damagedDumps && !value.empty())
+                    value.insert(static_cast<std::size_t>(dumps) % value.size(), 1, value[dumps % value.size()]);
+                dump += tag + value + "\r\n";
             }
+            ++dumps;
             return dump + "OK\r\n";
         }
         return "NG\r\n";
@@ -371,11 +378,15 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
     m_clock.SetLocalTime(2100, 1, 2, 3, 4, 5);
     const auto start = m_clock.Now();
     RunApply(true);
-    // Discovery before the list, then the apply's own discovery, clock and table.
-    const std::vector<std::string> head(m_device.received.begin(), m_device.received.begin() + 4);
-    EXPECT_EQ(head, (std::vector<std::string>{"?", "?", "T=00,01,02,03,04,05", "wrsetup"}));
-    const std::vector<std::string> items(m_device.received.begin() + 4, m_device.received.end());
+    // Discovery before the list, then the apply's own discovery, clock, the
+    // two reads of the table that must agree, the table, and (after the
+    // restart) the read back.
+    ASSERT_EQ(m_device.received.size(), 6u + 64u + 1u);
+    const std::vector<std::string> head(m_device.received.begin(), m_device.received.begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::string>{"?", "?", "T=00,01,02,03,04,05", "rdsetup", "rdsetup", "wrsetup"}));
+    const std::vector<std::string> items(m_device.received.begin() + 6, m_device.received.end() - 1);
     ASSERT_EQ(items.size(), 64u);
+    EXPECT_EQ(m_device.received.back(), "rdsetup");
     EXPECT_EQ(items[kItemFaxId], "[36]=03-1234-5678");
     EXPECT_EQ(items[kItemSmtpPassword], "[23]=pass");
     EXPECT_EQ(items[kItemSerialNumber], "[38]=SN-0042"); // unnamed slots go back as read
@@ -390,6 +401,34 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
     EXPECT_EQ(Item(kItemSerialNumber), "SN-0042");
     EXPECT_GE(m_clock.Now() - start, 3000u); // waited for the idle line
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(Apply, WhatTheDeviceDidNotTakeIsShownInsteadOfTheCompletionPage) {
+    Loaded();
+    ValidWork();
+    Work(kItemRingCount) = "5";
+    m_device.table[kItemRingCount] = "2";
+    m_device.keepSlot = kItemRingCount;
+    RunApply(false);
+    const std::vector<QString> shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].startsWith(U("Ovraに書き込んだ設定を読み返したところ、次の項目が送った値と異なっています。\r\n"
+                                      "[15] その他の設定/着信ベル回数: sent 5, device holds 2\r\n"
+                                      "書き込む前の設定はバックアップ ")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemRingCount)); // still to be applied
+}
+
+TEST_F(Apply, ReadsThatDoNotAgreeWriteNothing) {
+    Loaded();
+    ValidWork();
+    m_device.dumps = 0;
+    m_device.damagedDumps = 2; // the two reads before the write differ, and from the third
+    RunApply(false);
+    EXPECT_EQ(Shown(), std::vector<QString>{U("Ovraから読み出した設定が読み出すたびに異なったため、設定を書き込みませんでした。\r\n"
+                                              "Ovraとの接続を確認して、もう一度やり直してください。")});
+    EXPECT_FALSE(m_device.Got("wrsetup"));
+    EXPECT_TRUE(theApp.m_store.IsChanged(kItemFaxId));
 }
 
 TEST_F(Apply, SilentDeviceMidTableIsReportedAndKeepsTheMarks) {

@@ -1,0 +1,88 @@
+#include "core/settings/table_check.h"
+
+#include <array>
+#include <cstdio>
+
+#include "core/device/zel_com.h"
+#include "core/platform/codepage.h"
+#include "core/settings/item_table.h"
+
+namespace settings {
+namespace {
+
+using Table = std::array<std::string, kItemCount>;
+
+bool ReadTable(CZelCom& com, Table& table) {
+    if (!com.ReadAllSettings()) return false;
+    for (int k = 0; k < kItemCount; ++k) table[k] = com.m_values[k];
+    return true;
+}
+
+// After the reads the device copy holds the agreed table, or is marked unread.
+AgreedRead ReadTableUntilAgreed(CZelCom& com, Table& table, const Table* expected) {
+    const AgreedRead read = ReadUntilAgreed(
+        [&com](Table& answer) { return ReadTable(com, answer); }, table, expected);
+    com.m_bValuesRead = read == AgreedRead::Agreed;
+    if (com.m_bValuesRead)
+        for (int k = 0; k < kItemCount; ++k) com.m_values[k] = table[k];
+    return read;
+}
+
+} // namespace
+
+AgreedRead ReadAgreedTable(CZelCom& com) {
+    Table table;
+    return ReadTableUntilAgreed(com, table, nullptr);
+}
+
+std::string MismatchLine(const SlotMismatch& mismatch) {
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "[%02d]", mismatch.index);
+    std::string line = tag;
+    if (IsNamedItem(mismatch.index)) {
+        const ItemName& n = ItemNameOf(mismatch.index);
+        line += " " + n.section + "/" + n.key;
+    }
+    const bool hide = IsPasswordItem(mismatch.index);
+    return line + ": sent " + (hide ? "*" : mismatch.sent) + ", device holds " + (hide ? "*" : mismatch.held);
+}
+
+TableCheck CheckWrittenTable(CZelCom& com, const std::string (&sent)[kItemCount]) {
+    Table expected;
+    for (int k = 0; k < kItemCount; ++k) expected[k] = sent[k];
+    Table held;
+    TableCheck check;
+    check.read = ReadTableUntilAgreed(com, held, &expected);
+    if (check.read != AgreedRead::Agreed) return check;
+    for (int k = 0; k < kItemCount; ++k)
+        if (held[k] != sent[k]) check.mismatches.push_back({k, sent[k], held[k]});
+    return check;
+}
+
+std::string InconsistentReadText() {
+    return J("Ovraから読み出した設定が読み出すたびに異なったため、設定を書き込みませんでした。\r\n"
+             "Ovraとの接続を確認して、もう一度やり直してください。");
+}
+
+std::string FailedCheckText(const TableCheck& check, const std::string& backupPath) {
+    std::string text;
+    switch (check.read) {
+    case AgreedRead::Agreed:
+        text = J("Ovraに書き込んだ設定を読み返したところ、次の項目が送った値と異なっています。");
+        for (const SlotMismatch& m : check.mismatches) text += "\r\n" + MismatchLine(m);
+        break;
+    case AgreedRead::Failed:
+        text = J("Ovraに書き込んだ設定を読み返せなかったため、正しく書き込まれたか確かめられませんでした。");
+        break;
+    case AgreedRead::Inconsistent:
+        text = J("Ovraに書き込んだ設定を読み返しましたが、読み出すたびに異なったため、"
+                 "正しく書き込まれたか確かめられませんでした。");
+        break;
+    }
+    if (!backupPath.empty())
+        text += J("\r\n書き込む前の設定はバックアップ ") + platform::Utf8ToCp932(backupPath) +
+                J(" に保存されています（ovractl settings restore で戻せます）。");
+    return text;
+}
+
+} // namespace settings

@@ -1,0 +1,64 @@
+// Ctrl-C, SIGTERM and SIGHUP on ovractl: the command stops at its next wait
+// (within a second, however long that wait's own limit), the port is left as
+// it was found, open to every user, and the process ends as the signal says.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "tests/support/cli_fixture.h"
+#include "tests/support/unprivileged.h"
+
+namespace {
+
+// Another user opens the device's port (root passes the exclusive mode, so
+// the check runs as a throw-away user): 1 opened, 0 refused, -1 no switch.
+int OtherUserOpens(const std::string& slave) {
+    unprivileged::GiveTo(slave);
+    return unprivileged::Run([&] {
+        const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    });
+}
+
+TEST_F(CliTest, SignalsStopTheCommandAndLeaveThePortToOthers) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        int signal;
+        int dropYesAt; // the bulk write waits 50 s for this item's answer
+    } cases[] = {
+        {"console, SIGTERM", {"console"}, SIGTERM, -1},
+        {"console, SIGHUP (the terminal closed)", {"console"}, SIGHUP, -1},
+        {"console, Ctrl-C", {"console"}, SIGINT, -1},
+        {"settings write waiting for the device, Ctrl-C", {"settings", "write", "s.txt"}, SIGINT, 5},
+        {"settings write waiting for the device, SIGTERM", {"settings", "write", "s.txt"}, SIGTERM, 5},
+    };
+    WriteFileBytes(m_work.File("s.txt"), "[SMTP]\r\nSMTP=smtp.example.jp\r\n");
+    constexpr int kSignalAt = 1500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimConfig config = FastDevice();
+        config.dropYesAt = c.dropYesAt;
+        StartDevice(config);
+        CliRun run;
+        run.args = c.args;
+        run.workDir = m_work.Path();
+        run.holdInput = true; // the console reads on until it is stopped
+        run.signals = {{kSignalAt, c.signal}};
+        const CliResult r = RunOvractl(run);
+        EXPECT_EQ(r.signal, c.signal) << r.err;
+        EXPECT_LT(r.elapsedMs, kSignalAt + 1000);
+        EXPECT_NE(r.err.find("ovractl: stopped"), std::string::npos) << r.err;
+        if (c.dropYesAt >= 0) {
+            EXPECT_FALSE(DeviceReceived("[06]=" + Device().Table()[6]));
+        }
+        const int opened = OtherUserOpens(m_sim->SlavePath());
+        if (opened < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+        EXPECT_EQ(opened, 1) << "the port is still in exclusive mode";
+        m_sim.reset();
+    }
+}
+
+} // namespace
