@@ -2,6 +2,6 @@
 
 namespace platform {
 
-std::string ProgramProductVersion() { return {}; }
+std::optional<std::string> ProgramProductVersion() { return std::nullopt; }
 
 } // namespace platform

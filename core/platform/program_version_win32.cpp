@@ -7,11 +7,11 @@
 
 namespace platform {
 
-std::string ProgramProductVersion() {
+std::optional<std::string> ProgramProductVersion() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
+        if (n == 0) return std::string();
         if (n < path.size()) {
             path.resize(n);
             break;
@@ -20,9 +20,9 @@ std::string ProgramProductVersion() {
     }
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
-    if (size == 0) return {};
+    if (size == 0) return std::string();
     std::vector<unsigned char> info(size);
-    if (!GetFileVersionInfoW(path.c_str(), handle, size, info.data())) return {};
+    if (!GetFileVersionInfoW(path.c_str(), handle, size, info.data())) return std::string();
     // Only the first translation is read.
     struct Translation {
         WORD language, codePage;
@@ -31,12 +31,12 @@ std::string ProgramProductVersion() {
     UINT length = 0;
     if (!VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations), &length) ||
         length < sizeof(Translation))
-        return {};
+        return std::string();
     wchar_t query[64];
     swprintf(query, 64, L"\\StringFileInfo\\%04x%04x\\ProductVersion", translations->language,
              translations->codePage);
     wchar_t* text = nullptr;
-    if (!VerQueryValueW(info.data(), query, reinterpret_cast<void**>(&text), &length) || !text) return {};
+    if (!VerQueryValueW(info.data(), query, reinterpret_cast<void**>(&text), &length) || !text) return std::string();
     return win32::WideToUtf8(text);
 }
 

@@ -76,10 +76,10 @@ std::optional<DialogTemplate> LoadDialogTemplate(int id) {
     if (!data) return std::nullopt;
     Reader r(data, SizeofResource(module, found));
     DialogTemplate t;
-    r.Read<WORD>(); // version
+    r.Read<WORD>();                                    // version
     if (r.Read<WORD>() != 0xFFFF) return std::nullopt; // not the extended form
-    r.Read<DWORD>();                                    // help ID
-    r.Read<DWORD>();                                    // extended style
+    r.Read<DWORD>();                                   // help ID
+    r.Read<DWORD>();                                   // extended style
     t.style = r.Read<DWORD>();
     const WORD count = r.Read<WORD>();
     r.Read<short>();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>
@@ -100,9 +101,9 @@ const struct {
      {IDC_TITLE1, IDC_TITLE2, IDC_BACK, IDOK, IDCANCEL, IDC_FORWARD1, IDC_FORWARD1_AGAIN, IDC_FORWARD2,
       IDC_FORWARD2_AGAIN, IDC_NOTIFY, IDC_NOTIFY_AGAIN}},
     {IDD_REPORT_SETUP,
-     {IDC_TITLE1, IDC_TITLE2, IDC_BACK, IDOK, IDCANCEL, IDC_REPORT_ADDRESS, IDC_REPORT_ADDRESS_AGAIN,
-      IDC_REPORT_HOUR, IDC_REPORT_MINUTE, IDC_AUTO_FILL, IDC_MONDAY, IDC_TUESDAY, IDC_WEDNESDAY, IDC_THURSDAY,
-      IDC_FRIDAY, IDC_SATURDAY, IDC_SUNDAY}},
+     {IDC_TITLE1, IDC_TITLE2, IDC_BACK, IDOK, IDCANCEL, IDC_REPORT_ADDRESS, IDC_REPORT_ADDRESS_AGAIN, IDC_REPORT_HOUR,
+      IDC_REPORT_MINUTE, IDC_AUTO_FILL, IDC_MONDAY, IDC_TUESDAY, IDC_WEDNESDAY, IDC_THURSDAY, IDC_FRIDAY, IDC_SATURDAY,
+      IDC_SUNDAY}},
     {IDD_SETUP_LIST, {IDC_TITLE1, IDC_TITLE2, IDC_BACK, IDOK, IDCANCEL, IDC_SETTINGS_LIST}},
     {IDD_SETUP_POST, {IDC_TITLE1, IDC_TITLE2, IDOK}},
     {IDD_TRANS_MAIL_TEST, {IDC_MAIL_TEST_OUTPUT}},
@@ -158,8 +159,10 @@ TEST(DialogTemplates, ControlsHaveTheKindsTheirUseNeeds) {
     const DialogTemplate ring = Load(IDD_LINE_SETUP2);
     std::vector<int> group;
     for (const auto& c : ring.controls) {
-        if (c.id == IDC_RING1) group.push_back(c.id);
-        else if (!group.empty() && group.size() < 3 && !(c.style & WS_GROUP)) group.push_back(c.id);
+        if (c.id == IDC_RING1)
+            group.push_back(c.id);
+        else if (!group.empty() && group.size() < 3 && !(c.style & WS_GROUP))
+            group.push_back(c.id);
     }
     EXPECT_EQ(group, (std::vector<int>{IDC_RING1, IDC_RING2, IDC_RING5}));
     // The windows without a close box: the wait window and the message windows.
@@ -337,9 +340,12 @@ TEST(DialogTemplates, EveryTextFitsItsControlAt96And144Dpi) {
                     if (r.dialog == window.dialog && r.control == c.id) texts.push_back(Widen(r.text));
                 const ButtonKind kind = KindOfButton(c);
                 int room = font.X(c.cx);
-                if (kind == ButtonKind::Push) room -= font.Px(8); // the button's edges and focus frame
-                else if (kind == ButtonKind::Check) room -= font.Px(20); // the box or circle and its gap
-                else if (!IsTextStatic(c)) continue;
+                if (kind == ButtonKind::Push)
+                    room -= font.Px(8); // the button's edges and focus frame
+                else if (kind == ButtonKind::Check)
+                    room -= font.Px(20); // the box or circle and its gap
+                else if (!IsTextStatic(c))
+                    continue;
                 for (const auto& text : texts) {
                     if (text.empty()) continue;
                     EXPECT_LE(font.Width(text), room)

@@ -11,9 +11,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "gui/app/ovra_win_app.h"
-#include "gui/frame/frame.h"
-#include "gui/frame/qt_user_interface.h"
+#include "desktop/app/startup.h"
+#include "qt/app/ovra_win_app.h"
+#include "qt/frame/frame.h"
+#include "qt/frame/qt_user_interface.h"
 #include "tools/screens/screens.h"
 
 int main(int argc, char** argv) {
@@ -28,9 +29,7 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     frame::PrepareApplication();
-    static QtUserInterface ui;
-    theApp.m_com.SetUserInterface(ui);
-    theApp.m_strVersion = COvraWinApp::ProductVersion();
+    theApp.m_strVersion = ProductVersion();
     theApp.m_strAppDir = home.path().toStdString() + "/";
     // Boxes that a window's opening would show are recorded, not run.
     frame::testing::BeginScript();

@@ -7,30 +7,43 @@
 #include <QMessageBox>
 
 #include "core/platform/codepage.h"
-#include "gui/app/about_dlg.h"
-#include "gui/app/ovra_win_app.h"
-#include "gui/app/ovra_win_dlg.h"
-#include "gui/frame/dialog_message.h"
-#include "gui/frame/frame.h"
-#include "gui/maintenance/debug_dlg.h"
-#include "gui/maintenance/firmup_dlg.h"
-#include "gui/maintenance/serial_no_edit_dlg.h"
-#include "gui/pages/line_setup1.h"
-#include "gui/pages/line_setup2.h"
-#include "gui/pages/report_setup.h"
-#include "gui/pages/setup_list.h"
-#include "gui/pages/smtp_setup.h"
-#include "gui/pages/trans_mail_setup.h"
-#include "gui/pages/trans_mail_test_dlg.h"
+#include "desktop/app/about.h"
+#include "desktop/app/main_window.h"
+#include "qt/app/about_dlg.h"
+#include "qt/app/ovra_win_app.h"
+#include "qt/app/ovra_win_dlg.h"
+#include "qt/frame/dialog_message.h"
+#include "qt/frame/frame.h"
+#include "qt/maintenance/debug_dlg.h"
+#include "qt/maintenance/firmup_dlg.h"
+#include "qt/maintenance/serial_no_edit_dlg.h"
+#include "qt/pages/line_setup1.h"
+#include "qt/pages/line_setup2.h"
+#include "qt/pages/report_setup.h"
+#include "qt/pages/setup_list.h"
+#include "qt/pages/smtp_setup.h"
+#include "qt/pages/trans_mail_setup.h"
+#include "qt/pages/trans_mail_test_dlg.h"
 
 namespace screens {
 
 namespace {
 
+DesktopContext& Ctx() { return theApp.m_context; }
+
+// A window around a logic of its own (no flow holds it).
+template <class Window, class Logic, class... Args>
+Window* WithLogic(Args&&... args) {
+    auto logic = std::make_unique<Logic>(std::forward<Args>(args)...);
+    auto* window = new Window(nullptr, *logic);
+    window->KeepLogic(std::move(logic));
+    return window;
+}
+
 // The main window's menu `index` as it drops down (the window lives on as
 // the menu's parent until the menu is deleted).
 QWidget* MainMenu(int index) {
-    auto* window = new COvraWinDlg;
+    auto* window = WithLogic<COvraWinDlg, OvraWinLogic>(Ctx());
     QMenu* menu = window->MenuBar()->actions().at(index)->menu();
     menu->setParent(nullptr, Qt::Popup);
     QObject::connect(menu, &QObject::destroyed, window, [window] { window->deleteLater(); });
@@ -51,7 +64,7 @@ QWidget* Shown(CDialog* dialog) {
 }
 
 QWidget* ConsoleMenu(int index) {
-    auto* window = new CDialogDebug;
+    auto* window = WithLogic<CDialogDebug, DebugLogic>(Ctx());
     QMenu* menu = window->MenuBar()->actions().at(index)->menu();
     menu->setParent(nullptr, Qt::Popup);
     QObject::connect(menu, &QObject::destroyed, window, [window] { window->deleteLater(); });
@@ -96,11 +109,11 @@ void SampleSettings() {
     theApp.m_store.m_strWorkValue[kItemSmtpPassword] = "newpass";
 }
 
-template <class Page>
+template <class Page, class Logic>
 QWidget* SettingsPage(bool navi) {
     SampleSettings();
-    auto* page = new Page(nullptr);
-    page->m_bNavi = navi;
+    auto* page = WithLogic<Page, Logic>(Ctx());
+    page->Page().m_bNavi = navi;
     return Opened(page);
 }
 
@@ -109,12 +122,12 @@ QWidget* SettingsPage(bool navi) {
 // Add a window with one line: {"name", [] { return Opened(new CDialogX); }}.
 const std::vector<Screen>& All() {
     static const std::vector<Screen> all = {
-        {"main_window", [] { return Opened(new COvraWinDlg); }},
+        {"main_window", [] { return Opened(WithLogic<COvraWinDlg, OvraWinLogic>(Ctx())); }},
         {"menu_navi", [] { return MainMenu(0); }},
         {"menu_settings", [] { return MainMenu(1); }},
         {"menu_check", [] { return MainMenu(2); }},
         {"menu_help", [] { return MainMenu(3); }},
-        {"about", [] { return Opened(new CAboutDlg); }},
+        {"about", [] { return Opened(WithLogic<CAboutDlg, AboutLogic>(Ctx())); }},
         {"message_window",
          [] {
              auto* w = new CDialogMessage;
@@ -133,43 +146,43 @@ const std::vector<Screen>& All() {
         {"box_yes_no", [] { return Box("メール送信の動作確認をします。\r\nよろしいですか？", frame::BoxKind::YesNo); }},
         {"mail_test",
          [] {
-             auto* w = new CDialogTransMailTest;
+             auto* w = WithLogic<CDialogTransMailTest, TransMailTestLogic>(Ctx());
              for (const char* l :
                   {"testmail start", "SMTP connect smtp.example.com:587", "AUTH OK", "MAIL FROM:<ovra@example.com>",
                    "RCPT TO:<report@example.com>", "DATA 250 OK", "Result:0", "RING 待機中・・・"})
-                 w->AddLine(J(l));
+                 w->View().AppendLine(IDC_MAIL_TEST_OUTPUT, l);
              return Shown(w);
          }},
         {"firmware_progress",
          [] {
-             auto* w = new CDialogFirmup;
-             w->SetStatus(J("Ovraファームを更新中・・。(00200/00250)"));
-             w->SetProgress(80);
+             auto* w = WithLogic<CDialogFirmup, FirmupLogic>(Ctx(), std::string());
+             w->View().SetText(IDC_FIRMUP_STATUS, "Ovraファームを更新中・・。(00200/00250)");
+             w->View().SetProgress(IDC_FIRMUP_PROGRESS, 80);
              return Shown(w);
          }},
-        {"setup_guide", [] { return Opened(new CDialogSetupGuide(nullptr)); }},
-        {"line_setup1_navi", [] { return SettingsPage<CDialogLineSetup1>(true); }},
-        {"line_setup1", [] { return SettingsPage<CDialogLineSetup1>(false); }},
-        {"line_setup2_navi", [] { return SettingsPage<CDialogLineSetup2>(true); }},
-        {"line_setup2", [] { return SettingsPage<CDialogLineSetup2>(false); }},
-        {"smtp_setup_navi", [] { return SettingsPage<CDialogSmtpSetup>(true); }},
-        {"smtp_setup", [] { return SettingsPage<CDialogSmtpSetup>(false); }},
-        {"trans_mail_setup_navi", [] { return SettingsPage<CDialogTransMailSetup>(true); }},
-        {"trans_mail_setup", [] { return SettingsPage<CDialogTransMailSetup>(false); }},
-        {"report_setup_navi", [] { return SettingsPage<CDialogReportSetup>(true); }},
-        {"report_setup", [] { return SettingsPage<CDialogReportSetup>(false); }},
-        {"setup_list_navi", [] { return SettingsPage<CDialogSetupList>(true); }},
-        {"setup_list", [] { return SettingsPage<CDialogSetupList>(false); }},
+        {"setup_guide", [] { return Opened(WithLogic<CDialogSetupGuide, SetupGuideLogic>()); }},
+        {"line_setup1_navi", [] { return SettingsPage<CDialogLineSetup1, LineSetup1Logic>(true); }},
+        {"line_setup1", [] { return SettingsPage<CDialogLineSetup1, LineSetup1Logic>(false); }},
+        {"line_setup2_navi", [] { return SettingsPage<CDialogLineSetup2, LineSetup2Logic>(true); }},
+        {"line_setup2", [] { return SettingsPage<CDialogLineSetup2, LineSetup2Logic>(false); }},
+        {"smtp_setup_navi", [] { return SettingsPage<CDialogSmtpSetup, SmtpSetupLogic>(true); }},
+        {"smtp_setup", [] { return SettingsPage<CDialogSmtpSetup, SmtpSetupLogic>(false); }},
+        {"trans_mail_setup_navi", [] { return SettingsPage<CDialogTransMailSetup, TransMailSetupLogic>(true); }},
+        {"trans_mail_setup", [] { return SettingsPage<CDialogTransMailSetup, TransMailSetupLogic>(false); }},
+        {"report_setup_navi", [] { return SettingsPage<CDialogReportSetup, ReportSetupLogic>(true); }},
+        {"report_setup", [] { return SettingsPage<CDialogReportSetup, ReportSetupLogic>(false); }},
+        {"setup_list_navi", [] { return SettingsPage<CDialogSetupList, SetupListLogic>(true); }},
+        {"setup_list", [] { return SettingsPage<CDialogSetupList, SetupListLogic>(false); }},
         // Shown without its opening step, which would start the apply.
-        {"setup_wait", [] { return Shown(new CDialogSetupWait(nullptr)); }},
-        {"setup_post", [] { return Opened(new CDialogSetupPost(nullptr)); }},
+        {"setup_wait", [] { return Shown(WithLogic<CDialogSetupWait, SetupWaitLogic>()); }},
+        {"setup_post", [] { return Opened(WithLogic<CDialogSetupPost, SetupPostLogic>()); }},
         {"console",
          [] {
-             auto* w = new CDialogDebug;
+             auto* w = WithLogic<CDialogDebug, DebugLogic>(Ctx());
              for (const char* l : {"09:05:03 ZEL Ovra Version 1.20", "09:05:04 T?", "09:05:04 26/12/12 09:05:04",
                                    "09:05:10 RING 待機中・・・", "09:06:41 RING 着信", "09:06:58 FAX 受信完了 2ページ",
                                    "09:07:02 mail send Result:0"})
-                 w->AddEntry(J(l));
+                 w->View().AppendLine(IDC_CONSOLE_OUTPUT, l);
              w->m_edit->setText(QStringLiteral("his"));
              return Shown(w);
          }},
@@ -177,7 +190,7 @@ const std::vector<Screen>& All() {
         {"console_menu_files", [] { return ConsoleMenu(1); }},
         {"serial_number",
          [] {
-             auto* w = new CDialogSerialNoEdit;
+             auto* w = WithLogic<CDialogSerialNoEdit, SerialNoEditLogic>(Ctx());
              w->m_edit->setText(QStringLiteral("OV2024-001234"));
              return Shown(w);
          }},

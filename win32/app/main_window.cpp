@@ -25,7 +25,8 @@ void MainWindow::OnCreated() {
 
     // The client area takes the picture's size.
     HWND picture = Control(IDB_MAIN_PICTURE);
-    HBITMAP bitmap = picture ? reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0)) : nullptr;
+    HBITMAP bitmap =
+        picture ? reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0)) : nullptr;
     if (!bitmap && picture) {
         bitmap = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(IDB_MAIN_PICTURE), IMAGE_BITMAP, 0, 0, 0));
         SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));

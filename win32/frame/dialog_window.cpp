@@ -1,5 +1,7 @@
 #include "win32/frame/dialog_window.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -21,6 +23,11 @@ bool IsClass(HWND hwnd, const wchar_t* name) {
 }
 
 } // namespace
+
+void RegisterControlClasses() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+}
 
 std::wstring WindowText(HWND hwnd) {
     if (!hwnd) return {};
@@ -82,17 +89,14 @@ INT_PTR DialogWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         Init();
         // The logic chose the focus: the dialog manager must not move it.
         return m_focusSet ? FALSE : TRUE;
-    case WM_COMMAND:
-        OnCommandMessage(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
-        return TRUE;
+    case WM_COMMAND: OnCommandMessage(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return TRUE;
     case WM_TIMER:
         if (!m_ended) m_logic.OnTimer(*this, static_cast<int>(wParam));
         return TRUE;
     case WM_CLOSE:
         if (!m_ended) m_logic.OnClose(*this);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -79,6 +79,10 @@ private:
     std::map<int, std::wstring> m_accepted; // each edit's last text the logic took
 };
 
+// Registers the common controls the templates use (report list, progress
+// bar); once, before the first window.
+void RegisterControlClasses();
+
 // A static text's or button's caption, an edit's text, as UTF-16.
 std::wstring WindowText(HWND hwnd);
 

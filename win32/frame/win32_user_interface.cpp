@@ -1,6 +1,7 @@
 #include "win32/frame/win32_user_interface.h"
 
 #include <windows.h>
+
 #include <commdlg.h>
 
 #include <utility>
@@ -46,8 +47,7 @@ INT_PTR CALLBACK MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // No buttons and no close box: only the operation that opened it
         // closes it.
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -62,16 +62,17 @@ private:
     HWND m_hwnd;
 };
 
-std::wstring StartFolder(FileDialogSpec::StartFolder folder) {
+std::wstring StartFolder(FileDialogSpec::StartFolder folder, const std::wstring& lastFolder) {
     switch (folder) {
     case FileDialogSpec::StartFolder::ProgramFolder:
         // An installed program's folder is neither the user's nor writable:
-        // the dialogs that started there start in the user's documents.
+        // the dialogs that started there start in the folder of the last
+        // such file, else in the user's documents.
+        if (!lastFolder.empty() && GetFileAttributesW(lastFolder.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return lastFolder;
         return platform::WidePath(platform::DocumentsFolder());
-    case FileDialogSpec::StartFolder::Desktop:
-        return platform::WidePath(platform::DesktopFolder());
-    case FileDialogSpec::StartFolder::Default:
-        break;
+    case FileDialogSpec::StartFolder::Desktop: return platform::WidePath(platform::DesktopFolder());
+    case FileDialogSpec::StartFolder::Default: break;
     }
     return {};
 }
@@ -91,10 +92,12 @@ std::wstring FileDialogFilter(const std::string& cp932Filter) {
 
 Win32UserInterface::Win32UserInterface(std::string appName) : m_appName(std::move(appName)) {}
 
-HWND Win32UserInterface::Owner() const {
-    if (HWND active = DialogWindow::ActiveHandle()) return active;
-    return m_main;
+HWND Win32UserInterface::MainWindow() {
+    const auto& running = DialogWindow::Running();
+    return running.empty() ? nullptr : running.front()->Handle();
 }
+
+HWND Win32UserInterface::Owner() const { return DialogWindow::ActiveHandle(); }
 
 int Win32UserInterface::Box(const std::string& text, UINT type) {
     return MessageBoxW(Owner(), WidenCp932(text).c_str(), Widen(m_appName).c_str(), type);
@@ -128,9 +131,7 @@ bool Win32UserInterface::AskYesNo(const std::string& text) {
 }
 
 void Win32UserInterface::ShowStatus(const std::string& text, bool showBox) {
-    if (m_main) {
-        RedrawWindow(m_main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    }
+    if (HWND main = MainWindow()) RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (showBox) Message(text);
 }
 
@@ -162,7 +163,7 @@ std::optional<std::string> Win32UserInterface::ChooseFile(const FileDialogSpec& 
     const std::wstring filter = FileDialogFilter(spec.filter);
     const std::wstring title = WidenCp932(spec.title);
     const std::wstring extension = WidenCp932(spec.defaultExtension);
-    const std::wstring folder = StartFolder(spec.startFolder);
+    const std::wstring folder = StartFolder(spec.startFolder, m_lastFolder);
     // Room for a long path; the proposed name fills it first.
     std::wstring name = WidenCp932(spec.proposedName);
     name.resize(32768, L'\0');
@@ -188,11 +189,13 @@ std::optional<std::string> Win32UserInterface::ChooseFile(const FileDialogSpec& 
     }
     if (!chosen) return std::nullopt;
     name.resize(wcslen(name.c_str()));
+    if (spec.startFolder == FileDialogSpec::StartFolder::ProgramFolder && ofn.nFileOffset > 0)
+        m_lastFolder = name.substr(0, ofn.nFileOffset);
     return platform::PathFromWide(name);
 }
 
 std::unique_ptr<MessageWindow> Win32UserInterface::ShowMessageWindow(const std::string& line1,
-                                                                    const std::string& line2) {
+                                                                     const std::string& line2) {
     MessageTexts texts{WidenCp932(line1), WidenCp932(line2)};
     const int dialog = line2.empty() ? IDD_MESSAGE : IDD_MESSAGE2;
     HWND hwnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialog), Owner(), &MessageProc,

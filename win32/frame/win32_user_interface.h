@@ -19,8 +19,6 @@ class Win32UserInterface : public IUserInterface {
 public:
     explicit Win32UserInterface(std::string appName);
 
-    // The window that ShowStatus repaints and that owns the message windows.
-    void SetMainWindow(HWND hwnd) { m_main = hwnd; }
     const std::string& AppName() const { return m_appName; }
 
     void Message(const std::string& text) override;
@@ -46,9 +44,11 @@ public:
 private:
     int Box(const std::string& text, UINT type);
     HWND Owner() const;
+    // The main window: the outermost running window (ShowStatus repaints it).
+    static HWND MainWindow();
 
     std::string m_appName;
-    HWND m_main = nullptr;
+    std::wstring m_lastFolder; // where the last file of a program-folder dialog was chosen
     Script* m_script = nullptr;
 };
 

@@ -1,6 +1,10 @@
 #include "win32/pages/setup_list_window.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
+
+#include <algorithm>
 
 #include "desktop/window_texts.h"
 #include "win32/frame/wide_text.h"
@@ -8,6 +12,7 @@
 namespace win32 {
 
 void SetupListWindow::OnCreated() {
+    PageWindow::OnCreated();
     HWND list = Control(IDC_SETTINGS_LIST);
     if (!list) return;
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
@@ -27,9 +32,35 @@ void SetupListWindow::OnCreated() {
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = heading.data();
         column.cx = MulDiv(c.width, dpi, 96);
+        m_designWidth[index] = column.cx;
         column.iSubItem = index;
         SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
         ++index;
+    }
+}
+
+void SetupListWindow::SetRows(int id, const std::vector<Row>& rows) {
+    DialogWindow::SetRows(id, rows);
+    HWND list = Control(id);
+    if (!list || id != IDC_SETTINGS_LIST) return;
+    // A heading stands in the first column alone; the margins are the
+    // list's own around a cell's text.
+    const int margin = ListView_GetStringWidth(list, L"MM");
+    for (int column = 0; column < 3; ++column) {
+        int width = m_designWidth[column];
+        wchar_t heading[64] = {};
+        LVCOLUMNW info{};
+        info.mask = LVCF_TEXT;
+        info.pszText = heading;
+        info.cchTextMax = 64;
+        SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info));
+        width = std::max(width, ListView_GetStringWidth(list, heading) + margin);
+        for (const Row& row : rows) {
+            if (static_cast<std::size_t>(column) >= row.size()) continue;
+            const std::wstring text = Widen(row[static_cast<std::size_t>(column)]);
+            width = std::max(width, ListView_GetStringWidth(list, text.c_str()) + margin);
+        }
+        ListView_SetColumnWidth(list, column, width);
     }
 }
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/core/device/device_fixture.h"
+#include "tests/core/device/device_test.h"
 
 namespace {
 

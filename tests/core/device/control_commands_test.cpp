@@ -5,7 +5,7 @@
 
 #include "core/device/agreed_read.h"
 #include "core/device/clock_check.h"
-#include "tests/core/device/device_fixture.h"
+#include "tests/core/device/device_test.h"
 
 namespace {
 

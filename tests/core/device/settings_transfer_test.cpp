@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tests/core/device/device_fixture.h"
+#include "tests/core/device/device_test.h"
 #include "tests/support/item_tag.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/core/device/device_fixture.h"
+#include "tests/core/device/device_test.h"
 
 namespace {
 

@@ -1,9 +1,0 @@
-#include <QApplication>
-
-#include "gui/app/ovra_win_app.h"
-
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("ovrawin"));
-    return theApp.InitInstance(argc, argv);
-}

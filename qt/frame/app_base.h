@@ -1,0 +1,86 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/device/zel_com.h"
+#include "core/settings/settings_store.h"
+#include "desktop/context.h"
+#include "qt/frame/logic_dialog.h"
+#include "qt/frame/qt_user_interface.h"
+
+// The main window as the windows below it see it: the window that repaints
+// while a device operation shows its progress.
+class CMainDialog : public CLogicDialog {
+public:
+    using CLogicDialog::CLogicDialog;
+    // Repaints the window at once; with showBox, then shows `text` (CP932).
+    virtual void ShowStatus(const std::string& text, bool showBox) = 0;
+};
+
+// The Qt windows of the desktop logic: builds the window of a logic's dialog
+// ID over the active window and runs it modally. The program registers the
+// builder of its windows once (qt/app); the main window, while it runs, is
+// the one that repaints for ShowStatus.
+class QtWindowFactory : public IWindowFactory {
+public:
+    using Builder = std::function<std::unique_ptr<CLogicDialog>(QWidget* owner, IWindowLogic& logic)>;
+    void SetBuilder(Builder builder) { m_builder = std::move(builder); }
+
+    int RunModal(IWindowLogic& logic) override;
+    void OpenWebPage(const std::string& url) override;
+
+private:
+    Builder m_builder;
+};
+
+// The user-interface services of the device link, for the logic as well: a
+// window's boxes and the device procedures it runs go to the same services
+// (the program's Qt ones, or those a test gives the link).
+class LinkUserInterface : public IUserInterface {
+public:
+    explicit LinkUserInterface(CZelCom& com) : m_com(com) {}
+    void Message(const std::string& text) override { m_com.Ui().Message(text); }
+    bool AskOkCancel(const std::string& text) override { return m_com.Ui().AskOkCancel(text); }
+    bool AskYesNo(const std::string& text) override { return m_com.Ui().AskYesNo(text); }
+    void ShowStatus(const std::string& text, bool showBox) override { m_com.Ui().ShowStatus(text, showBox); }
+    void PumpMessages() override { m_com.Ui().PumpMessages(); }
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override { return m_com.Ui().ChooseFile(spec); }
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override {
+        return m_com.Ui().ShowMessageWindow(line1, line2);
+    }
+
+private:
+    CZelCom& m_com;
+};
+
+// What every window of the program shares, owned by the one application
+// object: the device link, the settings store (items, working values,
+// settings-loaded flag), the context the desktop logic gets them through,
+// the main window while it runs, and the frame's own file-dialog memory.
+class CAppBase {
+public:
+    CAppBase();
+    virtual ~CAppBase();
+    CAppBase(const CAppBase&) = delete;
+    CAppBase& operator=(const CAppBase&) = delete;
+
+    CZelCom m_com;
+    SettingsStore m_store; // m_store.m_strWorkValue, m_store.m_bSettingsLoaded, m_store.m_items
+    QtUserInterface m_qtUi; // the link's services unless a test gives it others
+    LinkUserInterface m_ui{m_com};
+    QtWindowFactory m_windows;
+    DesktopContext m_context{m_com, m_store, m_ui, m_windows, {}, {}, {}};
+
+    std::string& m_strAppDir = m_context.appDir;   // folder of the executable, ending with its separator
+    std::string& m_strVersion = m_context.version; // product version text, "-" when unavailable
+    std::string m_strExePath;
+    // Where the last settings or firmware file was chosen; "" before the first.
+    std::string m_strLastFileFolder;
+    CMainDialog* m_pMainWnd = nullptr;
+};
+
+namespace frame {
+// The application object (there is exactly one).
+CAppBase& App();
+} // namespace frame

@@ -1,0 +1,253 @@
+#include "qt/frame/frame.h"
+
+#include <deque>
+#include <vector>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QUrl>
+
+#include "core/platform/codepage.h"
+#include "core/platform/user_paths.h"
+#include "desktop/window_texts.h"
+#include "qt/frame/app_base.h"
+
+// The pictures live in the static library; the executable must pull them in.
+static void InitResources() { Q_INIT_RESOURCE(ovra); }
+
+namespace frame {
+
+namespace {
+
+struct Script {
+    bool active = false;
+    std::deque<bool> answers;
+    std::deque<std::optional<std::string>> files;
+    std::vector<QString> shown;
+    std::vector<QString> pages;
+};
+
+Script& TheScript() {
+    static Script script;
+    return script;
+}
+
+// True for OK or Yes.
+bool RunBox(QWidget* owner, const std::string& text, BoxKind kind) {
+    Script& script = TheScript();
+    if (script.active) {
+        script.shown.push_back(FromCp932(text));
+        if (kind == BoxKind::Ok) return true;
+        if (script.answers.empty()) return false;
+        const bool answer = script.answers.front();
+        script.answers.pop_front();
+        return answer;
+    }
+    auto box = BuildMessageBox(owner, text, kind);
+    box->exec();
+    return box->clickedButton() == box->defaultButton();
+}
+
+// "*.*" means every file on the old platform, where every name had a dot.
+QString PatternsToQt(const QString& patterns) {
+    QStringList out;
+    for (QString p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        p = p.trimmed();
+        if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        if (!p.isEmpty() && !out.contains(p)) out << p;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+QString StartFolder(FileDialogSpec::StartFolder where) {
+    switch (where) {
+    case FileDialogSpec::StartFolder::ProgramFolder: {
+        // The old program started these in its own folder. An installed
+        // program's folder (/usr/bin) is neither the user's nor writable:
+        // the folder of the last such file, else the user's documents.
+        const QString last = QString::fromStdString(App().m_strLastFileFolder);
+        if (!last.isEmpty() && QDir(last).exists()) return last;
+        return QString::fromStdString(platform::DocumentsFolder());
+    }
+    case FileDialogSpec::StartFolder::Desktop: return QString::fromStdString(platform::DesktopFolder());
+    case FileDialogSpec::StartFolder::Default: break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString FromCp932(const std::string& cp932) { return QString::fromStdString(platform::Cp932ToUtf8(cp932)); }
+
+std::string ToCp932(const QString& text) { return platform::Utf8ToCp932(text.toStdString()); }
+
+QString AppName() {
+    QString path = App().m_strExePath.empty() ? QCoreApplication::applicationFilePath()
+                                              : QString::fromStdString(App().m_strExePath);
+    return QFileInfo(path).completeBaseName();
+}
+
+void PrepareApplication() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InitResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ovra/ovra_icon.png")));
+    QFont font = QApplication::font();
+    const QStringList available = QFontDatabase::families();
+    QStringList families;
+    for (const char* name : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic", "TakaoPGothic"})
+        if (available.contains(QLatin1String(name))) families << QLatin1String(name);
+    if (!families.isEmpty()) {
+        families << font.family();
+        font.setFamilies(families);
+        if (font.pointSizeF() < 10) font.setPointSizeF(10);
+        QApplication::setFont(font);
+    }
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+QWidget* DefaultOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return App().m_pMainWnd;
+}
+
+std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& text, BoxKind kind) {
+    auto box = std::make_unique<QMessageBox>(owner ? owner : DefaultOwner());
+    box->setWindowTitle(AppName());
+    box->setText(FromCp932(text));
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(kind == BoxKind::Ok ? QMessageBox::NoIcon : QMessageBox::Question);
+    // The default button is the one that goes on (OK or Yes).
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    switch (kind) {
+    case BoxKind::Ok:
+        yes = box->addButton(QStringLiteral(TXT_BUTTON_OK), QMessageBox::AcceptRole);
+        no = yes;
+        break;
+    case BoxKind::OkCancel:
+        yes = box->addButton(QStringLiteral(TXT_BUTTON_OK), QMessageBox::AcceptRole);
+        no = box->addButton(QStringLiteral(TXT_BUTTON_CANCEL), QMessageBox::RejectRole);
+        break;
+    case BoxKind::YesNo:
+        yes = box->addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+        no = box->addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        break;
+    }
+    box->setDefaultButton(yes);
+    box->setEscapeButton(no);
+    return box;
+}
+
+void MessageBox(QWidget* owner, const std::string& text) { RunBox(owner, text, BoxKind::Ok); }
+
+bool AskOkCancel(QWidget* owner, const std::string& text) { return RunBox(owner, text, BoxKind::OkCancel); }
+
+bool AskYesNo(QWidget* owner, const std::string& text) { return RunBox(owner, text, BoxKind::YesNo); }
+
+QStringList NameFilters(const std::string& cp932Filter) {
+    const QStringList parts = FromCp932(cp932Filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString name = parts[i].trimmed();
+        const QString patterns = PatternsToQt(parts[i + 1]);
+        if (name.isEmpty()) break; // "||": the end of the list
+        if (patterns.isEmpty()) continue;
+        // Old filter names often repeat their patterns ("S-record (*.mot)").
+        // Qt reads a trailing "(...)" as the patterns, so such a group is
+        // replaced by the converted patterns rather than repeated.
+        static const QRegularExpression trailing(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+        const QRegularExpressionMatch m = trailing.match(name);
+        QString shown = name;
+        if (m.hasMatch() && PatternsToQt(m.captured(1).replace(QLatin1Char(' '), QLatin1Char(';'))) == patterns)
+            shown = name.left(m.capturedStart()).trimmed();
+        if (shown.isEmpty()) shown = patterns;
+        filters << QStringLiteral("%1 (%2)").arg(shown, patterns);
+    }
+    return filters;
+}
+
+std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpec& spec) {
+    auto dialog = std::make_unique<QFileDialog>(owner ? owner : DefaultOwner());
+    // Qt's own dialog, the same on every desktop and drivable by the tests.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    const bool save = spec.kind == FileDialogSpec::Kind::Save;
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(!save && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // A file that is merged into, not replaced, is no reason for a question.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, save && !spec.askBeforeReplacing);
+    if (!spec.title.empty())
+        dialog->setWindowTitle(FromCp932(spec.title));
+    else
+        dialog->setWindowTitle(save ? QStringLiteral("名前を付けて保存") : QStringLiteral("ファイルを開く"));
+    const QStringList filters = NameFilters(spec.filter);
+    if (!filters.isEmpty()) dialog->setNameFilters(filters);
+    // A name typed without an extension gets the default one, whichever
+    // filter is selected.
+    if (!spec.defaultExtension.empty()) dialog->setDefaultSuffix(FromCp932(spec.defaultExtension));
+    const QString folder = StartFolder(spec.startFolder);
+    if (!folder.isEmpty() && QDir(folder).exists()) dialog->setDirectory(folder);
+    if (!spec.proposedName.empty()) dialog->selectFile(FromCp932(spec.proposedName));
+    return dialog;
+}
+
+std::optional<std::string> ChooseFile(QWidget* owner, const FileDialogSpec& spec) {
+    Script& script = TheScript();
+    if (script.active) {
+        if (script.files.empty()) return std::nullopt;
+        auto next = script.files.front();
+        script.files.pop_front();
+        return next;
+    }
+    auto dialog = BuildFileDialog(owner, spec);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    if (spec.startFolder == FileDialogSpec::StartFolder::ProgramFolder)
+        App().m_strLastFileFolder = QFileInfo(chosen.first()).absolutePath().toStdString();
+    return QDir::toNativeSeparators(chosen.first()).toStdString();
+}
+
+void OpenWebPage(const QString& url) {
+    Script& script = TheScript();
+    if (script.active) {
+        script.pages.push_back(url);
+        return;
+    }
+    // A failing open is not reported.
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+namespace testing {
+void BeginScript() {
+    TheScript() = Script{};
+    TheScript().active = true;
+}
+void EndScript() { TheScript() = Script{}; }
+void SetNextAnswer(bool okOrYes) { TheScript().answers.push_back(okOrYes); }
+void SetNextFileName(std::optional<std::string> path) { TheScript().files.push_back(std::move(path)); }
+std::vector<QString> ShownTexts() { return TheScript().shown; }
+std::vector<QString> OpenedPages() { return TheScript().pages; }
+void ClearShown() { TheScript().shown.clear(); }
+} // namespace testing
+
+} // namespace frame

@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+
+#include <QString>
+
+#include "desktop/pages/page_frame.h"
+#include "desktop/window_texts.h"
+#include "qt/frame/frame.h"
+#include "qt/frame/logic_dialog.h"
+
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The drawing every settings page shares: the breadcrumb box at the top
+// (edits IDC_TITLE1 and IDC_TITLE2), the page's own controls, and the back /
+// next / cancel buttons at the bottom; what they do is the page's logic
+// (desktop/pages). Once open, the page moves down by its placement offset.
+class CSetupPage : public CLogicDialog {
+    Q_OBJECT
+public:
+    CSetupPage(QWidget* owner, SetupPageLogic& logic, const char* resourceTitle, int placementOffset,
+               const char* nextCaption = TXT_BUTTON_NEXT);
+
+    SetupPageLogic& Page() const { return m_page; }
+
+protected:
+    void AfterInit() override { StartPlacementTimer(); }
+    void OnTimer(int id) override;
+    void StartPlacementTimer() { SetTimer(kPlacementTimer, 10); }
+    enum { kPlacementTimer = 1 };
+
+    // The page's own area, between the breadcrumb box and the buttons.
+    QVBoxLayout* Body() const { return m_body; }
+
+    // Layout helpers: a static text and an edit.
+    QLabel* AddText(QBoxLayout* layout, const char* utf8);
+    QLineEdit* MakeEdit(int id, int widthChars, bool centred = false);
+
+    SetupPageLogic& m_page;
+    int m_nPlacementOffset;
+
+private:
+    QLineEdit* m_editTitle1;
+    QLineEdit* m_editTitle2;
+    QVBoxLayout* m_body;
+    QPushButton* m_btnBack;
+    QPushButton* m_btnNext;
+    QPushButton* m_btnCancel;
+};
+
+// Intro page of the navigator.
+class CDialogSetupGuide : public CLogicDialog {
+    Q_OBJECT
+public:
+    CDialogSetupGuide(QWidget* owner, IWindowLogic& logic);
+
+protected:
+    void AfterInit() override { SetTimer(kPlacementTimer, 10); }
+    void OnTimer(int id) override;
+    enum { kPlacementTimer = 1 };
+};
+
+// Completion page after a successful apply; always shows the navigator texts.
+class CDialogSetupPost : public CLogicDialog {
+    Q_OBJECT
+public:
+    CDialogSetupPost(QWidget* owner, IWindowLogic& logic);
+
+private:
+    QLineEdit* m_editTitle1;
+    QLineEdit* m_editTitle2;
+};

@@ -1,0 +1,253 @@
+// Message boxes, file dialogs and message windows as the program shows them.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "core/maintenance/console.h"
+#include "core/maintenance/firmware.h"
+#include "core/maintenance/system_log.h"
+#include "core/platform/codepage.h"
+#include "core/settings/settings_file_ops.h"
+#include "qt/app/ovra_win_app.h"
+#include "qt/frame/dialog_message.h"
+#include "qt/frame/frame.h"
+#include "qt/frame/qt_user_interface.h"
+#include "tests/support/qt/gui_env.h"
+
+namespace {
+
+TEST(AppFrame, OldFilterStringsBecomeQtNameFilters) {
+    EnsureGuiApp();
+    struct Case {
+        const char* filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||",
+         {QStringLiteral("Ovraファーム (*.mot)"), QStringLiteral("全てのファイル (*)")}},
+        {"設定ファイル|*.ini;*.txt||", {QStringLiteral("設定ファイル (*.ini *.txt)")}},
+        {"TIFF (*.tif)|*.tif|", {QStringLiteral("TIFF (*.tif)")}},
+        {"ログ(*.bin)|*.bin||余分|*.x|", {QStringLiteral("ログ (*.bin)")}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(frame::NameFilters(J(c.filter)), c.expected);
+    }
+}
+
+TEST(AppFrame, FileDialogStartsWhereAskedAndProposesTheName) {
+    EnsureGuiApp();
+    QTemporaryDir dir;
+    theApp.m_strLastFileFolder = dir.path().toStdString();
+    FileDialogSpec spec = FirmwareFileDialog(); // opens an existing .mot from the program folder
+
+    auto dialog = frame::BuildFileDialog(nullptr, spec);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Ovra本体のファームファイルを指定。"));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("mot"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("ovrafirm.mot"));
+
+    spec.kind = FileDialogSpec::Kind::Save;
+    spec.mustExist = false;
+    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->acceptMode(), QFileDialog::AcceptSave);
+}
+
+// The dialogs the old program started in its own folder start in the
+// user's documents folder, then where the last such file was chosen; the
+// program's folder (/usr/bin once installed) is never offered.
+TEST(AppFrame, ProgramFolderDialogsStartInTheDocumentsThenTheLastFolder) {
+    EnsureGuiApp();
+    QTemporaryDir home, elsewhere;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    theApp.m_strAppDir = "/usr/bin/";
+    theApp.m_strLastFileFolder.clear();
+
+    FileDialogSpec spec;
+    spec.kind = FileDialogSpec::Kind::Save;
+    spec.proposedName = "ZelData.txt";
+    spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
+    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(documents).absolutePath());
+
+    WhenModal([&] {
+        auto* dialog = ActiveModal<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(elsewhere.path());
+        dialog->selectFile(QDir(elsewhere.path()).filePath(QStringLiteral("mine.txt")));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    ASSERT_TRUE(frame::ChooseFile(nullptr, spec));
+    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(elsewhere.path()).absolutePath());
+    // The desktop dialogs keep their own start.
+    spec.startFolder = FileDialogSpec::StartFolder::Desktop;
+    EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->directory().absolutePath(), QDir(home.path()).absolutePath());
+
+    theApp.m_strLastFileFolder.clear();
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isEmpty()) qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// Saving the device's settings merges them into the chosen file: the
+// dialog must not ask whether to replace it. Other save dialogs still ask.
+TEST(AppFrame, SaveDialogAsksAboutReplacingOnlyWhereTheFileIsReplaced) {
+    EnsureGuiApp();
+    struct Case {
+        const char* name;
+        FileDialogSpec spec;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"settings file (merged)", settings::SettingsFileDialog(FileDialogSpec::Kind::Save), false},
+        {"console log (replaced)", ConsoleLogSaveDialog(), true},
+        {"system log (replaced)", SystemLogSaveDialog("Ovra_syslog.bin"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(frame::BuildFileDialog(nullptr, c.spec)->testOption(QFileDialog::DontConfirmOverwrite), !c.asks);
+    }
+}
+
+// The old dialogs added the default extension to a name typed without one,
+// whichever filter was selected.
+TEST(AppFrame, TypedNameGetsTheDefaultExtension) {
+    EnsureGuiApp();
+    QTemporaryDir dir;
+    theApp.m_strLastFileFolder = dir.path().toStdString();
+    struct Case {
+        const char* typed;
+        std::optional<std::string> expected; // relative to the folder
+    };
+    const Case cases[] = {
+        {"mysettings", "mysettings.ini"}, {"notes.txt", "notes.txt"}, {nullptr, std::nullopt}, // cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "cancel");
+        FileDialogSpec spec;
+        spec.kind = FileDialogSpec::Kind::Save;
+        spec.filter = J("テキスト(*.txt)|*.txt||");
+        spec.defaultExtension = "ini";
+        spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
+        WhenModal([&] {
+            auto* dialog = ActiveModal<QFileDialog>();
+            ASSERT_NE(dialog, nullptr);
+            if (!c.typed) {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromUtf8(c.typed));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        });
+        const auto chosen = frame::ChooseFile(nullptr, spec);
+        if (c.expected)
+            EXPECT_EQ(chosen, QDir(dir.path()).filePath(QString::fromStdString(*c.expected)).toStdString());
+        else
+            EXPECT_EQ(chosen, std::nullopt);
+    }
+}
+
+TEST(AppFrame, BoxesAreTitledWithTheProgramNameAndGoOnOnlyOnOkOrYes) {
+    EnsureGuiApp();
+    theApp.m_strExePath.clear();
+    enum Press { Default, Escape, Other };
+    struct Case {
+        const char* name;
+        frame::BoxKind kind;
+        Press press;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"OK/Cancel: OK", frame::BoxKind::OkCancel, Default, true},
+        {"OK/Cancel: Cancel", frame::BoxKind::OkCancel, Other, false},
+        {"OK/Cancel: Escape", frame::BoxKind::OkCancel, Escape, false},
+        {"Yes/No: Yes", frame::BoxKind::YesNo, Default, true},
+        {"Yes/No: No", frame::BoxKind::YesNo, Other, false},
+        {"Yes/No: Escape", frame::BoxKind::YesNo, Escape, false},
+        {"plain", frame::BoxKind::Ok, Default, true},
+    };
+    const std::string text = J("Ovra本体のファームを書き換えます。\r\n続けますか？");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString title, shown;
+        QStringList buttons;
+        WhenModal([&] {
+            auto* box = ActiveModal<QMessageBox>();
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            shown = box->text();
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            QAbstractButton* press = c.press == Default  ? box->defaultButton()
+                                     : c.press == Escape ? box->escapeButton()
+                                                         : nullptr;
+            if (!press)
+                for (QAbstractButton* b : box->buttons())
+                    if (b != box->defaultButton()) press = b;
+            press->click();
+        });
+        bool answer = true;
+        switch (c.kind) {
+        case frame::BoxKind::Ok: frame::MessageBox(nullptr, text); break;
+        case frame::BoxKind::OkCancel: answer = frame::AskOkCancel(nullptr, text); break;
+        case frame::BoxKind::YesNo: answer = frame::AskYesNo(nullptr, text); break;
+        }
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(title, QStringLiteral("test_qt"));
+        EXPECT_EQ(shown, QStringLiteral("Ovra本体のファームを書き換えます。\r\n続けますか？"));
+        if (c.kind == frame::BoxKind::YesNo) {
+            EXPECT_TRUE(buttons.contains(QStringLiteral("はい(&Y)")));
+            EXPECT_TRUE(buttons.contains(QStringLiteral("いいえ(&N)")));
+        }
+    }
+}
+
+// The windows shown before a blocking operation must be on screen, painted,
+// when the call returns, since no event is handled until the operation ends.
+TEST(AppFrame, MessageWindowsAreShownBeforeTheCallReturns) {
+    EnsureGuiApp();
+    QtUserInterface ui;
+    struct Case {
+        const char* line1;
+        const char* line2;
+    };
+    const Case cases[] = {{"Ovraと通信中・・", ""}, {"ただいま起動中です。", "しばらくお待ちください・・・"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line1);
+        auto window = ui.ShowMessageWindow(J(c.line1), J(c.line2));
+        CDialog* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<CDialog*>(w); d && d->isVisible()) shown = d;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("メッセージ"));
+        EXPECT_FALSE(shown->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(shown->windowFlags() & Qt::WindowSystemMenuHint);
+        EXPECT_EQ(shown->Item<QLabel>(IDC_MESSAGE_TEXT1)->text(), QString::fromUtf8(c.line1));
+        EXPECT_EQ(shown->Item<QLabel>(IDC_MESSAGE_TEXT1)->alignment(), Qt::AlignCenter);
+        if (*c.line2) {
+            EXPECT_EQ(shown->Item<QLabel>(IDC_MESSAGE_TEXT2)->text(), QString::fromUtf8(c.line2));
+        } else {
+            EXPECT_EQ(shown->GetDlgItem(IDC_MESSAGE_TEXT2), nullptr);
+        }
+        // Escape does not close it; only its owner does.
+        SendKey(shown, Qt::Key_Escape);
+        EXPECT_TRUE(shown->isVisible());
+        QPointer<CDialog> guard(shown);
+        window.reset();
+        EXPECT_TRUE(guard.isNull());
+    }
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#pragma once
+// Playing the user of the desktop logic without any toolkit: a fake view
+// that holds what each control shows, a window factory that runs a script of
+// user steps on each window it opens, and a fixture with a device link on a
+// scripted line and a virtual clock. Texts are UTF-8 as at the seam; boxes
+// and questions are recorded by RecordingUi (CP932).
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/device/zel_com.h"
+#include "core/platform/codepage.h"
+#include "core/settings/profile.h"
+#include "core/settings/settings_store.h"
+#include "desktop/context.h"
+#include "desktop/window_texts.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/scripted_line.h"
+#include "tests/support/virtual_clock.h"
+
+namespace desktoptest {
+
+inline std::string U(const char* utf8) { return utf8; }
+
+// The title a window's resource gives it before its logic sets one.
+inline std::string ResourceTitle(int dialogId) {
+    switch (dialogId) {
+    case IDD_ABOUTBOX: return TXT_ABOUT_TITLE;
+    case IDD_SETUP_GUIDE: return TXT_GUIDE_TITLE;
+    case IDD_LINE_SETUP1: return TXT_LINE1_TITLE;
+    case IDD_LINE_SETUP2: return TXT_LINE2_TITLE;
+    case IDD_SMTP_SETUP: return TXT_SMTP_TITLE;
+    case IDD_TRANS_MAIL_SETUP: return TXT_TRANS_TITLE;
+    case IDD_REPORT_SETUP: return TXT_REPORT_TITLE;
+    case IDD_SETUP_LIST: return TXT_LIST_TITLE;
+    case IDD_SETUP_WAIT: return TXT_WAIT_TITLE;
+    case IDD_SETUP_POST: return TXT_POST_TITLE;
+    case IDD_TRANS_MAIL_TEST: return TXT_MAIL_TEST_TITLE;
+    case IDD_FIRMUP: return TXT_FIRMUP_TITLE;
+    case IDD_DEBUG: return TXT_CONSOLE_TITLE;
+    case IDD_SERIAL_NO_EDIT: return TXT_SERIAL_TITLE;
+    default: return {};
+    }
+}
+
+// What each control of one window shows, as the logic left it.
+class FakeView : public IWindowView {
+public:
+    std::string title;
+    std::map<int, std::string> texts;
+    std::map<int, bool> checked;
+    std::map<int, bool> disabled;
+    std::map<int, std::vector<Row>> rows;
+    std::map<int, std::vector<std::string>> lines;
+    std::map<int, int> progress;
+    std::map<int, int> timers; // running timer -> period
+    int focused = 0;
+    bool selected = false;
+    int paints = 0;
+    std::optional<int> ended;
+
+    void SetTitle(const std::string& text) override { title = text; }
+    std::string GetText(int id) const override {
+        auto it = texts.find(id);
+        return it == texts.end() ? std::string() : it->second;
+    }
+    void SetText(int id, const std::string& text) override { texts[id] = text; }
+    bool IsChecked(int id) const override {
+        auto it = checked.find(id);
+        return it != checked.end() && it->second;
+    }
+    void SetChecked(int id, bool on) override { checked[id] = on; }
+    void Enable(int id, bool enabled) override { disabled[id] = !enabled; }
+    void FocusAndSelect(int id) override {
+        focused = id;
+        selected = true;
+    }
+    void SetRows(int id, const std::vector<Row>& r) override { rows[id] = r; }
+    void AppendLine(int id, const std::string& text) override { lines[id].push_back(text); }
+    void SetProgress(int id, int percent) override { progress[id] = percent; }
+    void SetTimer(int timer, int periodMs) override { timers[timer] = periodMs; }
+    void KillTimer(int timer) override { timers.erase(timer); }
+    void PaintNow() override { ++paints; }
+    void EndDialog(int result) override {
+        if (!ended) ended = result;
+    }
+
+    bool IsEnabled(int id) const {
+        auto it = disabled.find(id);
+        return it == disabled.end() || !it->second;
+    }
+};
+
+// One open window as a user sees and handles it.
+class Win {
+public:
+    Win(IWindowLogic& windowLogic, FakeView& windowView) : logic(windowLogic), view(windowView) {}
+
+    IWindowLogic& logic;
+    FakeView& view;
+
+    int Id() const { return logic.DialogId(); }
+    const std::string& Title() const { return view.title; }
+    bool IsOpen() const { return !view.ended; }
+    // The next tick of `timer` (when it runs).
+    void Tick(int timer) {
+        if (view.timers.count(timer)) logic.OnTimer(view, timer);
+    }
+};
+
+inline std::string Text(Win& d, int id) { return d.view.GetText(id); }
+inline bool Checked(Win& d, int id) { return d.view.IsChecked(id); }
+inline bool Enabled(Win& d, int id) { return d.view.IsEnabled(id); }
+// The radio buttons and check boxes of the windows as their templates make
+// them: a radio button of a group checks itself and clears the others of
+// its group; one of a group of its own only checks itself; a check box
+// toggles.
+struct ControlKind {
+    std::vector<std::vector<int>> radioGroups;
+    std::vector<int> checkBoxes;
+};
+inline ControlKind KindsOf(int dialogId) {
+    switch (dialogId) {
+    case IDD_LINE_SETUP1: return {{{IDC_FAX_KIND_NUMBER, IDC_FAX_KIND_FREE}}, {}};
+    case IDD_LINE_SETUP2: return {{{IDC_RING1, IDC_RING2, IDC_RING5}, {IDC_SPEAKER_ON, IDC_SPEAKER_OFF}}, {}};
+    case IDD_SMTP_SETUP: return {{{IDC_PORT_587}, {IDC_PORT_25}}, {}};
+    case IDD_REPORT_SETUP:
+        return {{}, {IDC_MONDAY, IDC_TUESDAY, IDC_WEDNESDAY, IDC_THURSDAY, IDC_FRIDAY, IDC_SATURDAY, IDC_SUNDAY}};
+    default: return {};
+    }
+}
+
+// A click: buttons IDOK/IDCANCEL are next/cancel (or Enter/Escape); a radio
+// button or check box takes its new state first, as the front's control
+// does; a disabled control takes no click.
+inline void Click(Win& d, int id) {
+    if (!d.view.IsEnabled(id)) return;
+    if (id == IDOK) return d.logic.OnOK(d.view);
+    if (id == IDCANCEL) return d.logic.OnCancel(d.view);
+    const ControlKind kinds = KindsOf(d.Id());
+    for (const auto& group : kinds.radioGroups)
+        for (int radio : group)
+            if (radio == id)
+                for (int other : group) d.view.SetChecked(other, other == id);
+    for (int box : kinds.checkBoxes)
+        if (box == id) d.view.SetChecked(id, !d.view.IsChecked(id));
+    d.logic.OnCommand(d.view, id);
+}
+// Replaces the edit's text as typing would: only as far as the logic takes.
+inline void Type(Win& d, int id, const std::string& text) {
+    std::string typed;
+    d.view.SetText(id, typed);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        const std::string next = typed + text.substr(i, n);
+        i += n;
+        if (!d.logic.AcceptsText(id, next)) continue;
+        typed = next;
+        d.view.SetText(id, typed);
+        d.logic.OnEdited(d.view, id);
+    }
+}
+
+// The front of the tests: opens each window on a fake view, records its
+// title, and hands it to the next step of the user's script. A step that
+// leaves its window open (a check failed) hands the same window to the next
+// step. The wait window of the apply runs by its own timer. A window left
+// open with no step for it is cancelled and reported.
+class ScriptedWindows : public IWindowFactory {
+public:
+    using Step = std::function<void(Win&)>;
+
+    ScriptedWindows& Then(Step step) {
+        steps.push_back(std::move(step));
+        return *this;
+    }
+
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    std::vector<std::string> titles; // every window opened, in order
+    std::vector<std::string> pages;  // web pages opened
+
+    int RunModal(IWindowLogic& logic) override {
+        FakeView view;
+        view.title = ResourceTitle(logic.DialogId());
+        logic.OnInit(view);
+        titles.push_back(view.title);
+        Win window(logic, view);
+        for (int turns = 0; !view.ended && turns < 1000; ++turns) {
+            if (logic.DialogId() == IDD_SETUP_WAIT || (next >= steps.size() && !view.timers.empty() && runTimers)) {
+                if (view.timers.empty()) break;
+                window.Tick(view.timers.begin()->first);
+                continue;
+            }
+            if (next >= steps.size()) {
+                ADD_FAILURE() << "window left open without a step: " << view.title;
+                logic.OnCancel(view);
+                if (!view.ended) view.ended = IDCANCEL;
+                break;
+            }
+            steps[next++](window);
+        }
+        return view.ended.value_or(IDCANCEL);
+    }
+    void OpenWebPage(const std::string& url) override { pages.push_back(url); }
+
+    // When the script has no step left, windows run on by their timers.
+    bool runTimers = false;
+};
+
+// The script of the test that holds it: its steps run on the windows the
+// fixture's factory opens; every step must be reached.
+class UserScript {
+public:
+    UserScript();
+    ~UserScript() {
+        EXPECT_EQ(m_windows.next, m_windows.steps.size()) << "steps not reached; windows seen: " << Seen();
+        m_windows.steps.clear();
+        m_windows.next = 0;
+    }
+    UserScript& Then(ScriptedWindows::Step step) {
+        m_windows.Then(std::move(step));
+        return *this;
+    }
+    std::vector<std::string>& titles;
+    std::string Seen() const {
+        std::string out;
+        for (const std::string& t : titles) out += t + " | ";
+        return out;
+    }
+
+private:
+    ScriptedWindows& m_windows;
+};
+
+// A device link on a scripted COM1 with a virtual clock, the settings store
+// with the items defined from an empty profile, a recording user interface
+// and the scripted windows, joined in the context the logic takes.
+class DesktopTest : public ::testing::Test {
+public:
+    static DesktopTest* current;
+
+protected:
+    DesktopTest() {
+        current = this;
+        com.SetPortOpener(ports);
+        com.SetClock(clock);
+        com.SetUserInterface(ui);
+        store.DefineItems(EmptyProfile());
+        ui.answers.clear();
+    }
+    ~DesktopTest() override { current = nullptr; }
+
+    // Empty working and item values, nothing read, nothing shown (a case of
+    // a table calls it again before it starts).
+    void SetUp() override {
+        for (int i = 0; i < kItemCount; ++i) {
+            store.m_strWorkValue[i].clear();
+            store.m_items[i].m_strValue.clear();
+        }
+        store.m_bSettingsLoaded = false;
+        ui.events.clear();
+        ui.answers.clear();
+    }
+
+    void Plug() { ports.Add("COM1", line, "/dev/ttyACM0"); }
+    void ClearShown() { ui.events.clear(); }
+    int Run(IWindowLogic& logic) { return windows.RunModal(logic); }
+
+public:
+    VirtualClock clock;
+    ScriptedLine line{clock};
+    ScriptedPorts ports;
+    RecordingUi ui;
+    CZelCom com;
+    SettingsStore store;
+    ScriptedWindows windows;
+    DesktopContext ctx{com, store, ui, windows, "OvraWin", "", "1.3.0.0"};
+};
+
+inline DesktopTest* DesktopTest::current = nullptr;
+
+// The fixture's working values, items and boxes, for the steps of a script.
+inline std::string& Work(int index) { return DesktopTest::current->store.m_strWorkValue[index]; }
+inline std::string WorkText(int index) { return platform::Cp932ToUtf8(Work(index)); }
+inline void Baseline(int index, const char* utf8) {
+    Work(index) = J(utf8);
+    DesktopTest::current->store.m_items[index].m_strValue = J(utf8);
+}
+inline std::vector<std::string> Shown() {
+    std::vector<std::string> out;
+    for (const auto& e : DesktopTest::current->ui.events)
+        if (e.kind == RecordingUi::Event::Message || e.kind == RecordingUi::Event::StatusBox ||
+            e.kind == RecordingUi::Event::OkCancel || e.kind == RecordingUi::Event::YesNo)
+            out.push_back(platform::Cp932ToUtf8(e.text));
+    return out;
+}
+
+inline UserScript::UserScript() : titles(DesktopTest::current->windows.titles), m_windows(DesktopTest::current->windows) {
+    m_windows.steps.clear();
+    m_windows.next = 0;
+    titles.clear();
+}
+
+} // namespace desktoptest
