@@ -12,6 +12,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/codepage.h"
 #include "core/platform/file_status.h"
+#include "core/platform/program_arguments.h"
 #include "core/platform/serial_line.h"
 #include "core/platform/terminal.h"
 
@@ -325,7 +326,7 @@ int UnknownCommand(const std::string& word) {
 
 int main(int argc, char** argv) {
     platform::PrepareConsoleProgram();
-    const std::vector<std::string> words(argv + 1, argv + argc);
+    const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
     Options options;
     std::size_t at = 0;
     if (!ParseOptions(words, options, at)) return kExitUsage;

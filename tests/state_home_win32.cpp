@@ -20,15 +20,28 @@ bool SetStateHome() {
 
 const bool kStateHomeSet = SetStateHome();
 
+// The variable in UTF-8, as the program's paths are (the system keeps it in
+// UTF-16; the narrow calls would go through its code page).
+std::wstring Wide(const std::string& utf8) {
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                             wide.data(), static_cast<int>(wide.size()))));
+    return wide;
+}
+
 } // namespace
 
 ScopedStateHome::ScopedStateHome(const std::string& path) {
-    if (const char* old = std::getenv("LOCALAPPDATA")) {
+    if (const wchar_t* old = _wgetenv(L"LOCALAPPDATA")) {
         m_had = true;
-        m_old = old;
+        const std::wstring wide = old;
+        m_old.resize(wide.size() * 3);
+        m_old.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                                                  m_old.data(), static_cast<int>(m_old.size()),
+                                                                  nullptr, nullptr)));
     }
-    _putenv_s("LOCALAPPDATA", path.c_str());
+    _wputenv_s(L"LOCALAPPDATA", Wide(path).c_str());
 }
 
 // An empty value removes the variable.
-ScopedStateHome::~ScopedStateHome() { _putenv_s("LOCALAPPDATA", m_had ? m_old.c_str() : ""); }
+ScopedStateHome::~ScopedStateHome() { _wputenv_s(L"LOCALAPPDATA", Wide(m_had ? m_old : "").c_str()); }

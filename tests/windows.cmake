@@ -50,7 +50,7 @@ ovra_windows_test(test_device core/device/com_test.cpp core/device/control_comma
                   core/device/transaction_test.cpp)
 ovra_windows_test(test_settings core/settings/private_profile_test.cpp core/settings/settings_backup_test.cpp
                   core/settings/settings_file_test.cpp core/settings/settings_store_test.cpp
-                  core/settings/profile_win32_test.cpp)
+                  core/settings/profile_win32_test.cpp core/settings/settings_backup_win32_test.cpp)
 ovra_windows_test(test_maintenance core/maintenance/console_test.cpp core/maintenance/fax_rescue_test.cpp
                   core/maintenance/firmware_test.cpp core/maintenance/firmware_window_test.cpp
                   core/maintenance/mail_test_test.cpp core/maintenance/serial_number_test.cpp
@@ -63,3 +63,11 @@ ovra_windows_test(test_desktop ${desktop_tests})
 target_link_libraries(test_desktop PRIVATE ovra_desktop)
 # The settings-file engine beside the system's profile functions.
 ovra_windows_test(test_private_profile_win32 core/settings/private_profile_win32_test.cpp)
+
+# The desktop program's windows (win32/): their templates and menus, and the
+# windows run in the test's own process.
+if(TARGET ovra_win32)
+  ovra_windows_test(test_win32 win32/dialog_template.cpp win32/templates_test.cpp win32/driver.cpp
+                    win32/frame_test.cpp win32/windows_test.cpp win32/screens_test.cpp)
+  target_link_libraries(test_win32 PRIVATE ovra_win32 ovra_win32_rc)
+endif()

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/platform/single_instance.h"
+#include "core/platform/win32_common.h"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ bool AcquireSingleInstance(const std::string& name) {
     for (char& c : safe) {
         if (c == '\\') c = '_';
     }
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, ("Local\\ZEL-" + safe).c_str());
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, win32::Utf8ToWide("Local\\ZEL-" + safe).c_str());
     // Without the mutex nobody can be told apart: this copy runs, as the
     // Linux build does when it has no lock file.
     if (!mutex) return true;

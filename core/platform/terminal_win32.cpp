@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <clocale>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -98,7 +97,6 @@ void PrepareConsoleProgram() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     if (IsTerminal(StdStream::Output) || IsTerminal(StdStream::Error)) SetConsoleOutputCP(CP_UTF8);
-    std::setlocale(LC_CTYPE, "");
 }
 
 long ReadStandardInput(char* buffer, std::size_t max, int timeoutMs) {

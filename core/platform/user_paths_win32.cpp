@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/platform/user_paths.h"
+#include "core/platform/win32_common.h"
 
 namespace platform {
 namespace {
@@ -16,16 +17,16 @@ std::string WithSeparator(std::string dir) {
 }
 
 std::string ShellFolder(int csidl) {
-    char path[MAX_PATH] = {};
-    if (SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return "";
-    return path;
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return "";
+    return win32::WideToUtf8(path);
 }
 
 // The variable the system sets for every logon (APPDATA, LOCALAPPDATA) when
 // it names a full path, else the shell's folder of that kind.
-std::string UserFolder(const char* variable, int csidl) {
-    const char* value = std::getenv(variable);
-    const std::string fromEnvironment = value ? value : "";
+std::string UserFolder(const wchar_t* variable, int csidl) {
+    const wchar_t* value = _wgetenv(variable);
+    const std::string fromEnvironment = value ? win32::WideToUtf8(value) : "";
     const bool absolute = fromEnvironment.size() > 2 && (fromEnvironment[1] == ':' || fromEnvironment[0] == '\\');
     std::string folder = absolute ? fromEnvironment : ShellFolder(csidl);
     return WithSeparator(folder.empty() ? std::string(".") : folder);
@@ -33,9 +34,9 @@ std::string UserFolder(const char* variable, int csidl) {
 
 } // namespace
 
-std::string ZelConfigDir() { return UserFolder("APPDATA", CSIDL_APPDATA) + "ZEL\\"; }
+std::string ZelConfigDir() { return UserFolder(L"APPDATA", CSIDL_APPDATA) + "ZEL\\"; }
 
-std::string ZelStateDir() { return UserFolder("LOCALAPPDATA", CSIDL_LOCAL_APPDATA) + "ZEL\\"; }
+std::string ZelStateDir() { return UserFolder(L"LOCALAPPDATA", CSIDL_LOCAL_APPDATA) + "ZEL\\"; }
 
 std::string PortFolder() { return ZelConfigDir() + "ports\\"; }
 
@@ -44,13 +45,13 @@ std::string DesktopFolder() { return WithSeparator(ShellFolder(CSIDL_DESKTOPDIRE
 std::string DocumentsFolder() { return WithSeparator(ShellFolder(CSIDL_PERSONAL)); }
 
 std::string ExecutablePath() {
-    std::string buf(MAX_PATH, '\0');
+    std::wstring buf(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
         if (n == 0) return "";
         if (n < buf.size()) {
             buf.resize(n);
-            return buf;
+            return win32::WideToUtf8(buf);
         }
         buf.resize(buf.size() * 2);
     }

@@ -13,6 +13,15 @@ std::string WideToUtf8(const std::wstring& wide) {
     return out;
 }
 
+std::wstring Utf8ToWide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int size = static_cast<int>(utf8.size());
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
+    return wide;
+}
+
 std::string ErrorText(DWORD code) {
     wchar_t* text = nullptr;
     const DWORD n =
@@ -42,21 +51,19 @@ bool IsReservedDeviceName(const std::string& path) {
 }
 
 std::string DosDeviceTarget(const std::string& name) {
-    std::vector<char> target(1024);
+    const std::wstring wideName = Utf8ToWide(name);
+    std::vector<wchar_t> target(1024);
     for (;;) {
-        const DWORD n = QueryDosDeviceA(name.c_str(), target.data(), static_cast<DWORD>(target.size()));
-        if (n != 0) return std::string(target.data()); // the first of the list
+        const DWORD n = QueryDosDeviceW(wideName.c_str(), target.data(), static_cast<DWORD>(target.size()));
+        if (n != 0) return WideToUtf8(target.data()); // the first of the list
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || target.size() >= 65536) return "";
         target.resize(target.size() * 2);
     }
 }
 
 std::wstring WidePath(const std::string& path) {
-    if (path.empty()) return {};
-    const int size = static_cast<int>(path.size());
-    const int n = MultiByteToWideChar(CP_ACP, 0, path.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, path.data(), size, wide.data(), n);
+    const std::wstring wide = Utf8ToWide(path);
+    if (wide.empty()) return {};
     // Room for the 8.3 name that a new file's folder must still take.
     if (wide.size() < MAX_PATH - 12 || wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
     const DWORD full = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -68,5 +75,7 @@ std::wstring WidePath(const std::string& path) {
     if (absolute.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + absolute.substr(2);
     return L"\\\\?\\" + absolute;
 }
+
+std::string NarrowPath(const std::wstring& wide) { return WideToUtf8(wide); }
 
 } // namespace platform::win32

@@ -11,8 +11,11 @@ namespace platform::win32 {
 // final period and line end, as strerror gives it on Linux.
 std::string ErrorText(DWORD code);
 
-// UTF-16 text of the system's wide calls in UTF-8.
+// UTF-16 text of the system's wide calls in UTF-8, and back. The program's
+// paths, names and arguments are UTF-8 on Windows as on Linux; the wide calls
+// take and give them through these two.
 std::string WideToUtf8(const std::wstring& wide);
+std::wstring Utf8ToWide(const std::string& utf8);
 
 // True when the last part of `path` is a name the system gives a device in
 // every folder (CON, NUL, COM1, LPT1, ... with or without an extension).
@@ -23,10 +26,13 @@ bool IsReservedDeviceName(const std::string& path);
 // device of that name.
 std::string DosDeviceTarget(const std::string& name);
 
-// A path in the system's code page (as the programs get and pass their
-// paths) for the system's wide calls, which unlike the narrow ones take
-// paths longer than MAX_PATH: those are made absolute and given the prefix
-// "\\?\" that lifts the limit.
+// A path in UTF-8 (as the programs get and pass their paths) for the
+// system's wide calls, which unlike the narrow ones take names outside the
+// system's code page and paths longer than MAX_PATH: those are made absolute
+// and given the prefix "\\?\" that lifts the limit.
 std::wstring WidePath(const std::string& path);
+// A wide path from the system (a file dialog's choice) in the same encoding,
+// "\\?\" prefix and all as given.
+std::string NarrowPath(const std::wstring& wide);
 
 } // namespace platform::win32

@@ -18,6 +18,7 @@
 #include "core/settings/settings_file_ops.h"
 #include "core/settings/table_transfer.h"
 
+// Paths are UTF-8 on every system: fs::u8path takes them, u8string() gives them back.
 namespace fs = std::filesystem;
 
 namespace settings {
@@ -139,12 +140,12 @@ std::vector<Listed> ListedBackups(const std::string& serial) {
     if (!platform::CheckPrivateFolder(BackupFolder(), kOwnFolders).Ok()) return found;
     const std::string serialNames[] = {BackupSerialName(serial), EarlierSerialName(serial)};
     std::error_code ec;
-    for (fs::directory_iterator it(BackupFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(fs::u8path(BackupFolder()), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().u8string();
         std::optional<NameParts> parts;
         for (const std::string& serialName : serialNames)
             if (!parts) parts = ParseBackupName(name, serialName);
-        const std::string path = it->path().string();
+        const std::string path = it->path().u8string();
         if (!parts || !platform::IsOwnFile(path) || SerialInFile(path) != serial) continue;
         found.push_back({{name, path, StampTime(parts->stamp)}, *parts});
     }
@@ -187,14 +188,14 @@ std::string BackupBytes(const std::string (&table)[64]) {
 void RemoveOldBackups(const std::string& serial) {
     const std::vector<Listed> backups = ListedBackups(serial);
     std::error_code ec;
-    for (std::size_t i = kBackupsKept; i < backups.size(); ++i) fs::remove(backups[i].file.path, ec);
+    for (std::size_t i = kBackupsKept; i < backups.size(); ++i) fs::remove(fs::u8path(backups[i].file.path), ec);
 }
 
 // True when `path` lies in the backup folder (under any spelling).
 bool IsInBackupFolder(const std::string& path) {
     std::error_code ec;
-    const fs::path parent = fs::path(path).parent_path();
-    return fs::equivalent(parent.empty() ? fs::path(".") : parent, BackupFolder(), ec);
+    const fs::path parent = fs::u8path(path).parent_path();
+    return fs::equivalent(parent.empty() ? fs::path(".") : parent, fs::u8path(BackupFolder()), ec);
 }
 
 std::string ShownSerial(const std::string& serial) { return serial.empty() ? J("（なし）") : serial; }
@@ -351,7 +352,7 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
                                              J("）のものです。")
                                        : J("このファイルには製品連番がありません。")) +
                    J("\r\n名前のある設定項目だけを戻し、このOvraの製品連番と名前のない項目はそのままにします。"));
-    const std::string name = platform::Utf8ToCp932(fs::path(chosen).filename().string());
+    const std::string name = platform::Utf8ToCp932(fs::u8path(chosen).filename().u8string());
     if (!ui.AskOkCancel(J("Ovraの設定を ") + name + J(" の内容に戻します。\r\nよろしいですか？"))) return false;
 
     const SendOutcome result = WriteWholeTable(com, ui, table);

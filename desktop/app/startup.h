@@ -3,7 +3,8 @@
 
 #include "desktop/context.h"
 
-// The program's product version from the build, "-" when unavailable.
+// The program's product version: on Windows from the program's own version
+// resource, elsewhere from the build; "-" when unavailable.
 std::string ProductVersion();
 
 // Defines the 44 named settings items from the per-user profile of

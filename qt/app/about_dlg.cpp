@@ -5,23 +5,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "desktop/window_texts.h"
+
 CAboutDlg::CAboutDlg(QWidget* owner, IWindowLogic& logic) : CLogicDialog(owner, logic) {
-    SetCaption(QStringLiteral("バージョン情報 Ovra"));
+    SetCaption(QStringLiteral(TXT_ABOUT_TITLE));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(QStringLiteral(":/ovra/ovra_icon.png")).pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    auto* maker = new QLabel(QStringLiteral("Copyright (C) ZEL Corporation"), this);
+    auto* maker = new QLabel(QStringLiteral(TXT_ABOUT_MAKER), this);
 
-    m_btnVersion = new QPushButton(QStringLiteral("Ovra"), this);
+    m_btnVersion = new QPushButton(QStringLiteral(TXT_ABOUT_VERSION_BUTTON), this);
     m_btnVersion->setFlat(true);
     m_btnVersion->setAutoDefault(false);
     m_btnVersion->setFocusPolicy(Qt::TabFocus);
     m_btnVersion->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0px; border: none; }"));
     SetControlId(m_btnVersion, IDC_VERSION);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QStringLiteral(TXT_BUTTON_OK), this);
     ok->setDefault(true);
     ok->setMinimumWidth(80);
     SetControlId(ok, IDOK);

@@ -7,10 +7,13 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "desktop/window_texts.h"
 #include "qt/frame/frame.h"
 
 COvraWinDlg::COvraWinDlg(QWidget* owner, OvraWinLogic& logic)
-    : CMainDialog(owner, logic), m_items(frame::App().m_store.m_items), m_hIcon(QStringLiteral(":/ovra/ovra_icon.png")) {
+    : CMainDialog(owner, logic),
+      m_items(frame::App().m_store.m_items),
+      m_hIcon(QStringLiteral(":/ovra/ovra_icon.png")) {
     // A top-level window of its own, shown in the task bar, fixed in size.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -53,7 +56,7 @@ void COvraWinDlg::BuildMenu() {
 void COvraWinDlg::BuildPictureMenu() {
     // The old system-menu entry: window managers own that menu here, so the
     // same entry opens from a right click on the window's picture.
-    auto* about = new QAction(QStringLiteral("バージョン情報 OvraWin(&A)..."), m_picture);
+    auto* about = new QAction(QStringLiteral(TXT_MAIN_ABOUT_ENTRY), m_picture);
     ConnectCommand(about, IDM_ABOUTBOX);
     m_picture->addAction(about);
     m_picture->setContextMenuPolicy(Qt::ActionsContextMenu);

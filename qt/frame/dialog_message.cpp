@@ -4,13 +4,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "desktop/window_texts.h"
 #include "qt/frame/frame.h"
 
 namespace {
 
 // Caption only: no system menu, no close box.
 void SetUpFrame(CDialog* window, std::initializer_list<int> ids) {
-    window->SetCaption(QStringLiteral("メッセージ"), false);
+    window->SetCaption(QStringLiteral(TXT_MESSAGE_TITLE), false);
     window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(28, 20, 28, 20);
@@ -48,7 +49,9 @@ bool CDialogMessage::OnInitDialog() {
     return true;
 }
 
-CDialogMessage2::CDialogMessage2(QWidget* owner) : CDialog(owner) { SetUpFrame(this, {IDC_MESSAGE_TEXT1, IDC_MESSAGE_TEXT2}); }
+CDialogMessage2::CDialogMessage2(QWidget* owner) : CDialog(owner) {
+    SetUpFrame(this, {IDC_MESSAGE_TEXT1, IDC_MESSAGE_TEXT2});
+}
 
 CDialogMessage2::~CDialogMessage2() = default;
 

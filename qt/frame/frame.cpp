@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include "core/platform/codepage.h"
+#include "desktop/window_texts.h"
 #include "qt/frame/app_base.h"
 
 // The pictures live in the static library; the executable must pull them in.
@@ -142,12 +143,12 @@ std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& 
     QPushButton* no = nullptr;
     switch (kind) {
     case BoxKind::Ok:
-        yes = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        yes = box->addButton(QStringLiteral(TXT_BUTTON_OK), QMessageBox::AcceptRole);
         no = yes;
         break;
     case BoxKind::OkCancel:
-        yes = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        no = box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        yes = box->addButton(QStringLiteral(TXT_BUTTON_OK), QMessageBox::AcceptRole);
+        no = box->addButton(QStringLiteral(TXT_BUTTON_CANCEL), QMessageBox::RejectRole);
         break;
     case BoxKind::YesNo:
         yes = box->addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);

@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "desktop/window_texts.h"
 
 CDialogDebug::CDialogDebug(QWidget* owner, DebugLogic& logic) : CLogicDialog(owner, logic), m_console(logic) {
-    SetCaption(QStringLiteral("OvraWin 動作確認"));
+    SetCaption(QStringLiteral(TXT_CONSOLE_TITLE));
 
     m_list = new QListWidget(this);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -25,11 +26,11 @@ CDialogDebug::CDialogDebug(QWidget* owner, DebugLogic& logic) : CLogicDialog(own
     m_edit = new QLineEdit(this);
     SetControlId(m_edit, IDC_CONSOLE_COMMAND);
 
-    m_btnSend = new QPushButton(QStringLiteral("コマンド送信"), this);
+    m_btnSend = new QPushButton(QStringLiteral(TXT_CONSOLE_SEND), this);
     m_btnSend->setAutoDefault(false);
     SetControlId(m_btnSend, IDC_CONSOLE_SEND);
 
-    m_btnSave = new QPushButton(QStringLiteral("ログ保存"), this);
+    m_btnSave = new QPushButton(QStringLiteral(TXT_CONSOLE_SAVE), this);
     m_btnSave->setAutoDefault(false);
     SetControlId(m_btnSave, IDC_CONSOLE_SAVE);
 
@@ -57,19 +58,19 @@ void CDialogDebug::BuildMenu() {
         ConnectCommand(action, id);
         menu->addAction(action);
     };
-    QMenu* device = m_menuBar->addMenu(QStringLiteral("Ovra本体設定"));
-    add(device, ID_CONSOLE_FORMAT, "フォーマット");
-    add(device, ID_CONSOLE_ERASE, "設定値初期化");
-    add(device, ID_CONSOLE_SET_CLOCK, "時刻校正");
-    add(device, ID_CONSOLE_READ_CLOCK, "時刻読み出し");
-    add(device, ID_CONSOLE_SEND_FILE, "設定ファイル転送");
-    add(device, ID_CONSOLE_SERIAL_NO, "製品連番");
+    QMenu* device = m_menuBar->addMenu(QStringLiteral(TXT_CONSOLE_MENU_DEVICE));
+    add(device, ID_CONSOLE_FORMAT, TXT_CONSOLE_MENU_FORMAT);
+    add(device, ID_CONSOLE_ERASE, TXT_CONSOLE_MENU_ERASE);
+    add(device, ID_CONSOLE_SET_CLOCK, TXT_CONSOLE_MENU_SET_CLOCK);
+    add(device, ID_CONSOLE_READ_CLOCK, TXT_CONSOLE_MENU_READ_CLOCK);
+    add(device, ID_CONSOLE_SEND_FILE, TXT_CONSOLE_MENU_SEND_FILE);
+    add(device, ID_CONSOLE_SERIAL_NO, TXT_CONSOLE_MENU_SERIAL_NO);
 
-    QMenu* files = m_menuBar->addMenu(QStringLiteral("PC設定ファイル"));
-    add(files, ID_CONSOLE_LOAD_FILE, "PCファイルから設定を読出");
-    add(files, ID_CONSOLE_SAVE_FILE, "Ovraから設定をPCファイルへ保存");
+    QMenu* files = m_menuBar->addMenu(QStringLiteral(TXT_CONSOLE_MENU_FILES));
+    add(files, ID_CONSOLE_LOAD_FILE, TXT_CONSOLE_MENU_LOAD_FILE);
+    add(files, ID_CONSOLE_SAVE_FILE, TXT_CONSOLE_MENU_SAVE_FILE);
 
-    add(m_menuBar, ID_CONSOLE_DECODE_LOG, "ログの復号化");
+    add(m_menuBar, ID_CONSOLE_DECODE_LOG, TXT_CONSOLE_MENU_DECODE_LOG);
 }
 
 QAction* CDialogDebug::CommandAction(int id) const { return FindCommand(m_menuBar, id); }

@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "desktop/window_texts.h"
 
 CDialogFirmup::CDialogFirmup(QWidget* owner, FirmupLogic& logic) : CLogicDialog(owner, logic) {
-    SetCaption(QStringLiteral("Ovraファームの更新中"));
+    SetCaption(QStringLiteral(TXT_FIRMUP_TITLE));
 
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 100);
@@ -17,7 +18,7 @@ CDialogFirmup::CDialogFirmup(QWidget* owner, FirmupLogic& logic) : CLogicDialog(
     m_progress->setMinimumWidth(360);
     SetControlId(m_progress, IDC_FIRMUP_PROGRESS);
 
-    m_btnStop = new QPushButton(QStringLiteral("中止"), this);
+    m_btnStop = new QPushButton(QStringLiteral(TXT_FIRMUP_STOP), this);
     m_btnStop->setAutoDefault(false);
     // Enter must never stop a transfer: the button never holds the focus
     // (from the keyboard, Escape stops the transfer).

@@ -4,15 +4,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "desktop/window_texts.h"
 
 CDialogSerialNoEdit::CDialogSerialNoEdit(QWidget* owner, SerialNoEditLogic& logic) : CLogicDialog(owner, logic) {
-    SetCaption(QStringLiteral("製品連番編集"));
+    SetCaption(QStringLiteral(TXT_SERIAL_TITLE));
 
     m_edit = new QLineEdit(this);
     m_edit->setMinimumWidth(260);
     SetControlId(m_edit, IDC_SERIAL_NO);
 
-    m_btnWrite = new QPushButton(QStringLiteral("書き込み"), this);
+    m_btnWrite = new QPushButton(QStringLiteral(TXT_SERIAL_WRITE), this);
     m_btnWrite->setAutoDefault(false);
     m_btnWrite->setMinimumWidth(90);
     SetControlId(m_btnWrite, IDC_SERIAL_WRITE);

@@ -6,9 +6,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "desktop/window_texts.h"
 
 CDialogLineSetup1::CDialogLineSetup1(QWidget* owner, LineSetup1Logic& logic)
-    : CSetupPage(owner, logic, "回線の基本設定", 20) {
+    : CSetupPage(owner, logic, TXT_LINE1_TITLE, 20) {
     m_editPart1 = MakeEdit(IDC_FAX_PART1, 6, true);
     m_editPart2 = MakeEdit(IDC_FAX_PART2, 6, true);
     m_editPart3 = MakeEdit(IDC_FAX_PART3, 6, true);
@@ -23,22 +24,21 @@ CDialogLineSetup1::CDialogLineSetup1(QWidget* owner, LineSetup1Logic& logic)
 
     QVBoxLayout* body = Body();
     body->addSpacing(6);
-    AddText(body, "Ovraをご使用される回線のＦＡＸ番号を市外局番から入力してください。");
-    AddText(body, "入力内容はＦＡＸ－ＩＤとして使用します。");
+    AddText(body, TXT_LINE1_TEXT1);
+    AddText(body, TXT_LINE1_TEXT2);
     auto* numberRow = new QHBoxLayout;
     numberRow->setContentsMargins(24, 6, 0, 10);
     numberRow->addWidget(m_radioNumber);
     numberRow->addSpacing(4);
     numberRow->addWidget(m_editPart1);
-    numberRow->addWidget(new QLabel(QString::fromUtf8("－"), this));
+    numberRow->addWidget(new QLabel(QString::fromUtf8(TXT_LINE1_DASH), this));
     numberRow->addWidget(m_editPart2);
-    numberRow->addWidget(new QLabel(QString::fromUtf8("－"), this));
+    numberRow->addWidget(new QLabel(QString::fromUtf8(TXT_LINE1_DASH), this));
     numberRow->addWidget(m_editPart3);
     numberRow->addStretch(1);
     body->addLayout(numberRow);
-    AddText(body,
-            "海外からのＦＡＸ受信があって国番号を付けたい場合や、ハイフンではなくスペースで区切りたい場合などは、");
-    AddText(body, "こちらに自由入力してください。半角２０文字まで。");
+    AddText(body, TXT_LINE1_TEXT3);
+    AddText(body, TXT_LINE1_TEXT4);
     auto* freeRow = new QHBoxLayout;
     freeRow->setContentsMargins(24, 6, 0, 10);
     freeRow->addWidget(m_radioFree);
@@ -46,7 +46,6 @@ CDialogLineSetup1::CDialogLineSetup1(QWidget* owner, LineSetup1Logic& logic)
     freeRow->addWidget(m_editFree);
     freeRow->addStretch(1);
     body->addLayout(freeRow);
-    AddText(body, "ＦＡＸ－ＩＤについて詳しくお知りになりたい場合は、OvraオフィシャルサイトのFAQをご参照ください。");
+    AddText(body, TXT_LINE1_TEXT5);
     body->addSpacing(6);
-
 }

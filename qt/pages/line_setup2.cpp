@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "desktop/window_texts.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ QRadioButton* Radio(QWidget* parent, int id, const char* text) {
 } // namespace
 
 CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
-    : CSetupPage(owner, logic, "呼出回数・他の設定", 20) {
+    : CSetupPage(owner, logic, TXT_LINE2_TITLE, 20) {
     QVBoxLayout* body = Body();
     body->addSpacing(6);
-    AddText(body, "着信から受信開始までの呼出回数（ベルの回数）を設定します。");
+    AddText(body, TXT_LINE2_TEXT1);
 
     m_ringGroup = new QButtonGroup(this);
     auto* ringGrid = new QGridLayout;
@@ -34,9 +35,9 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
         const char* caption;
         const char* note;
     } rings[] = {
-        {IDC_RING1, "１回", "ベル１回でＯｖｒａは直ちに受信動作に入ります。"},
-        {IDC_RING2, "２回", "ベル２回でＯｖｒａは受信動作に入ります。"},
-        {IDC_RING5, "５回", "ベル５回まで待ってＯｖｒａは受信動作に入ります。"},
+        {IDC_RING1, TXT_LINE2_RING1, TXT_LINE2_RING1_NOTE},
+        {IDC_RING2, TXT_LINE2_RING2, TXT_LINE2_RING2_NOTE},
+        {IDC_RING5, TXT_LINE2_RING5, TXT_LINE2_RING5_NOTE},
     };
     for (int i = 0; i < 3; ++i) {
         QRadioButton* radio = Radio(this, rings[i].id, rings[i].caption);
@@ -47,35 +48,34 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
     }
     ringGrid->setColumnStretch(2, 1);
     body->addLayout(ringGrid);
-    AddText(body, "Ｏｖｒａを一般のＦＡＸ機やＦＡＸモデム等と併用する場合に、「呼出回数の設定」という確実かつ簡単で、");
-    AddText(body, "分かりやすい設定によって、お望みの動作をさせることができます。");
-    AddText(body, "詳細はＯｖｒａオフィシャルサイトで解説していますので、後ほど、是非、ご参照ください。");
-    AddText(body, "あとで変更できますから、最初は２回のままで進んでください。");
+    AddText(body, TXT_LINE2_TEXT2);
+    AddText(body, TXT_LINE2_TEXT3);
+    AddText(body, TXT_LINE2_TEXT4);
+    AddText(body, TXT_LINE2_TEXT5);
     body->addSpacing(12);
 
-    AddText(body, "Ｏｖｒａに搭載されているスピーカーのＯＮかＯＦＦを設定します。");
+    AddText(body, TXT_LINE2_TEXT6);
     m_speakerGroup = new QButtonGroup(this);
     auto* speakerRow = new QHBoxLayout;
     speakerRow->setContentsMargins(24, 4, 0, 4);
     speakerRow->setSpacing(24);
-    QRadioButton* on = Radio(this, IDC_SPEAKER_ON, "ＯＮ");
-    QRadioButton* off = Radio(this, IDC_SPEAKER_OFF, "ＯＦＦ");
+    QRadioButton* on = Radio(this, IDC_SPEAKER_ON, TXT_LINE2_SPEAKER_ON);
+    QRadioButton* off = Radio(this, IDC_SPEAKER_OFF, TXT_LINE2_SPEAKER_OFF);
     m_speakerGroup->addButton(on, 0);
     m_speakerGroup->addButton(off, 1);
     speakerRow->addWidget(on);
     speakerRow->addWidget(off);
     speakerRow->addStretch(1);
     body->addLayout(speakerRow);
-    AddText(body, "音量は極めて小さいので、最初はＯＮでよろしいかと思います。");
+    AddText(body, TXT_LINE2_TEXT7);
     body->addSpacing(12);
 
-    AddText(body, "Ｏｖｒａに搭載されている時計に、日付と時刻を設定します。");
-    AddText(body,
-            "パソコンに設定されている日付と時刻を取得して設定しますので、事前にパソコンの日付と時刻をご確認のうえ、");
-    AddText(body, "「日時取得」ボタンを押してください。");
+    AddText(body, TXT_LINE2_TEXT8);
+    AddText(body, TXT_LINE2_TEXT9);
+    AddText(body, TXT_LINE2_TEXT10);
     auto* clockRow = new QHBoxLayout;
     clockRow->setContentsMargins(24, 4, 0, 4);
-    auto* getTime = new QPushButton(QString::fromUtf8("日時取得"), this);
+    auto* getTime = new QPushButton(QString::fromUtf8(TXT_LINE2_GET_TIME), this);
     getTime->setAutoDefault(false);
     getTime->setMinimumWidth(88);
     SetControlId(getTime, IDC_GET_TIME);

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "desktop/window_texts.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const int kColumnWidth[3] = {160, 200, 320};
 } // namespace
 
 CDialogSetupList::CDialogSetupList(QWidget* owner, SetupListLogic& logic)
-    : CSetupPage(owner, logic, "設定内容の一覧表示と適用", 90, "設定適用") {
+    : CSetupPage(owner, logic, TXT_LIST_TITLE, 90, TXT_LIST_APPLY) {
     m_list = new QTreeWidget(this);
     SetControlId(m_list, IDC_SETTINGS_LIST);
     m_list->setRootIsDecorated(false);
@@ -30,7 +31,7 @@ CDialogSetupList::CDialogSetupList(QWidget* owner, SetupListLogic& logic)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // The columns fill the list; an overlong content has its tooltip.
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setHeaderLabels({U("手順名"), U("項目名"), U("内容")});
+    m_list->setHeaderLabels({U(TXT_LIST_COLUMN_STEP), U(TXT_LIST_COLUMN_ITEM), U(TXT_LIST_COLUMN_CONTENT)});
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionsMovable(false);
     m_list->setColumnWidth(0, kColumnWidth[0]);
@@ -39,15 +40,15 @@ CDialogSetupList::CDialogSetupList(QWidget* owner, SetupListLogic& logic)
 
     QVBoxLayout* body = Body();
     body->addSpacing(4);
-    AddText(body, "現在の設定内容は次の通りです。確認してください。");
+    AddText(body, TXT_LIST_TEXT1);
     body->addWidget(m_list);
     body->addSpacing(4);
-    AddText(body, "設定内容に問題がなければ、下の「設定適用」ボタンをクリックしてください。");
-    AddText(body, "設定内容がＯｖｒａに保存されます。保存先はＯｖｒａのフラッシュメモリですので、");
-    AddText(body, "ＵＳＢケーブルを抜いても、ＡＣアダプターを抜いても消えません。");
-    AddText(body, "修正が必要な場合は、下の「戻る」ボタンをクリックして、該当する設定画面で修正してください。");
-    AddText(body, "設定の内容は下の「設定適用」が押されてはじめて有効になります。");
-    AddText(body, "ＰＣの機種によっては、設定完了まで３０秒程度かかります。");
+    AddText(body, TXT_LIST_TEXT2);
+    AddText(body, TXT_LIST_TEXT3);
+    AddText(body, TXT_LIST_TEXT4);
+    AddText(body, TXT_LIST_TEXT5);
+    AddText(body, TXT_LIST_TEXT6);
+    AddText(body, TXT_LIST_TEXT7);
 }
 
 void CDialogSetupList::AfterInit() {
@@ -82,14 +83,12 @@ void CDialogSetupList::FitList() {
 
 CDialogSetupWait::CDialogSetupWait(QWidget* owner, SetupWaitLogic& logic) : CLogicDialog(owner, logic) {
     // A caption without close box or system menu, and no buttons.
-    SetCaption(U("Ｏｖｒａ：設定ガイド 【設定中】"), false);
+    SetCaption(U(TXT_WAIT_TITLE), false);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(32, 24, 32, 24);
     top->setSpacing(10);
     top->setSizeConstraint(QLayout::SetFixedSize);
-    for (const char* s :
-         {"設定内容をＯｖｒａに適用しています。", "ＰＣの機種によって異なりますが、設定完了まで３０秒程度かかります。",
-          "しばらくお待ちください・・・"}) {
+    for (const char* s : {TXT_WAIT_TEXT1, TXT_WAIT_TEXT2, TXT_WAIT_TEXT3}) {
         auto* label = new QLabel(U(s), this);
         label->setAlignment(Qt::AlignCenter);
         top->addWidget(label);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "desktop/window_texts.h"
 
 namespace {
 
@@ -130,9 +131,9 @@ CSetupPage::CSetupPage(QWidget* owner, SetupPageLogic& logic, const char* resour
     top->addWidget(MakeSeparator(this));
 
     auto* row = ButtonRow();
-    m_btnBack = MakeButton(this, IDC_BACK, "戻る");
+    m_btnBack = MakeButton(this, IDC_BACK, TXT_BUTTON_BACK);
     m_btnNext = MakeButton(this, IDOK, nextCaption);
-    m_btnCancel = MakeButton(this, IDCANCEL, "キャンセル");
+    m_btnCancel = MakeButton(this, IDCANCEL, TXT_BUTTON_CANCEL);
     m_btnNext->setDefault(true);
     row->addWidget(m_btnBack);
     row->addWidget(m_btnNext);
@@ -171,40 +172,36 @@ QLineEdit* CSetupPage::MakeEdit(int id, int widthChars, bool centred) {
 // ---------------------------------------------------------------------------
 
 CDialogSetupGuide::CDialogSetupGuide(QWidget* owner, IWindowLogic& logic) : CLogicDialog(owner, logic) {
-    setWindowTitle(U("Ｏｖｒａ：設定ナビ"));
+    setWindowTitle(U(TXT_GUIDE_TITLE));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 14, 16, 12);
     top->setSpacing(6);
     top->setSizeConstraint(QLayout::SetFixedSize);
     auto text = [&](const char* s, int indent = 0) { AddLabel(this, top, s)->setContentsMargins(indent, 0, 0, 0); };
-    text("設定ナビでは、Ｏｖｒａの各種設定を快適に行っていただけるようにご案内します。");
-    text("（慣れてきたら、メニュー「設定」から項目を選び、直接、変更してください）");
+    text(TXT_GUIDE_TEXT1);
+    text(TXT_GUIDE_TEXT2);
     top->addSpacing(8);
-    text("設定に順序はありませんが、設定ナビでは次の順序で進みます。");
-    for (const char* s : {"・回線の基本設定", "・呼出回数・他の設定", "・メール送信の設定", "・転送先と通知先の指定",
-                          "・通信レポートの送信設定"})
+    text(TXT_GUIDE_TEXT3);
+    for (const char* s : {TXT_GUIDE_STEP1, TXT_GUIDE_STEP2, TXT_GUIDE_STEP3, TXT_GUIDE_STEP4, TXT_GUIDE_STEP5})
         text(s, 24);
-    text("これらの設定が完了したら、「設定内容の一覧表示と適用」に進みます。");
+    text(TXT_GUIDE_TEXT4);
     top->addSpacing(8);
-    text("※ 設定の現在位置は、各設定画面の上部に【 】で表示していますので参考にしてください。");
+    text(TXT_GUIDE_TEXT5);
     top->addSpacing(4);
 
     auto* note = new QGroupBox(this);
     auto* noteLayout = new QVBoxLayout(note);
     noteLayout->setContentsMargins(12, 8, 12, 8);
     noteLayout->setSpacing(2);
-    for (const char* s : {"設定の内容は「設定内容の一覧表示と適用」画面の「設定適用」ボタンが",
-                          "押されてはじめて有効になります。このことは「設定適用」ボタンを",
-                          "押すまでは試行錯誤ができることを意味します。安心して進んでください。"})
-        AddLabel(note, noteLayout, s);
+    for (const char* s : {TXT_GUIDE_NOTE1, TXT_GUIDE_NOTE2, TXT_GUIDE_NOTE3}) AddLabel(note, noteLayout, s);
     top->addWidget(note);
     top->addSpacing(4);
-    text("では、「設定の開始」ボタンを押して設定を開始してください。");
+    text(TXT_GUIDE_TEXT6);
     top->addSpacing(6);
 
     auto* row = ButtonRow();
-    auto* start = MakeButton(this, IDOK, "設定の開始");
-    auto* cancel = MakeButton(this, IDCANCEL, "キャンセル");
+    auto* start = MakeButton(this, IDOK, TXT_GUIDE_START);
+    auto* cancel = MakeButton(this, IDCANCEL, TXT_BUTTON_CANCEL);
     start->setDefault(true);
     row->addWidget(start);
     row->addWidget(cancel);
@@ -220,7 +217,7 @@ void CDialogSetupGuide::OnTimer(int id) {
 // ---------------------------------------------------------------------------
 
 CDialogSetupPost::CDialogSetupPost(QWidget* owner, IWindowLogic& logic) : CLogicDialog(owner, logic) {
-    setWindowTitle(U("設定完了"));
+    setWindowTitle(U(TXT_POST_TITLE));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(12, 10, 12, 10);
     top->setSpacing(5);
@@ -228,29 +225,29 @@ CDialogSetupPost::CDialogSetupPost(QWidget* owner, IWindowLogic& logic) : CLogic
     top->addWidget(MakeTitleBox(this, m_editTitle1, m_editTitle2));
     top->addSpacing(6);
     auto text = [&](const char* s) { return AddLabel(this, top, s); };
-    QLabel* done = text("設定が完了しました。");
+    QLabel* done = text(TXT_POST_TEXT1);
     QFont bold = done->font();
     bold.setBold(true);
     done->setFont(bold);
     top->addSpacing(6);
-    text("メニュー「動作確認」で、メール送信の動作確認ができます。");
-    text("Ｏｖｒａから「通信レポート送信先メールアドレス」宛てに試験メールが送信されます。");
-    text("普段お使いのメールソフトで受信を確認してください。確認できたら、それをもって、");
-    text("Ｏｖｒａ本体、設定内容、ＬＡＮ回線、プロバイダ、メールサーバーのすべてが正常であることを意味します。");
-    text("また、知人等に依頼し、実際にＦＡＸを送信してもらい、最終的な動作確認を行ってください。");
+    text(TXT_POST_TEXT2);
+    text(TXT_POST_TEXT3);
+    text(TXT_POST_TEXT4);
+    text(TXT_POST_TEXT5);
+    text(TXT_POST_TEXT6);
     top->addSpacing(6);
-    text("今後は、Ｏｖｒａで、新しいＦＡＸ受信のあり方を堪能してください。");
+    text(TXT_POST_TEXT7);
     top->addSpacing(10);
-    text("【ご参考】");
-    text("設定内容の変更はいつでも行えます。");
-    text("設定内容の一部を変更する場合は、メニュー「設定」から項目を選び、直接変更してください。");
-    text("変更すると「設定内容の一覧表示と適用」において、変更した項目に（更新）の文字が付加されます。");
-    text("設定ナビを利用しても、もちろんＯＫです。");
+    text(TXT_POST_TEXT8);
+    text(TXT_POST_TEXT9);
+    text(TXT_POST_TEXT10);
+    text(TXT_POST_TEXT11);
+    text(TXT_POST_TEXT12);
     top->addSpacing(6);
 
     top->addWidget(MakeSeparator(this));
     auto* row = ButtonRow();
-    auto* ok = MakeButton(this, IDOK, "ＯＫ");
+    auto* ok = MakeButton(this, IDOK, TXT_POST_OK);
     ok->setDefault(true);
     row->addWidget(ok);
     top->addLayout(row);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "desktop/pages/page_frame.h"
+#include "desktop/window_texts.h"
 #include "qt/frame/frame.h"
 #include "qt/frame/logic_dialog.h"
 
@@ -21,7 +22,7 @@ class CSetupPage : public CLogicDialog {
     Q_OBJECT
 public:
     CSetupPage(QWidget* owner, SetupPageLogic& logic, const char* resourceTitle, int placementOffset,
-               const char* nextCaption = "次へ");
+               const char* nextCaption = TXT_BUTTON_NEXT);
 
     SetupPageLogic& Page() const { return m_page; }
 

@@ -3,8 +3,10 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "desktop/window_texts.h"
+
 CDialogTransMailTest::CDialogTransMailTest(QWidget* owner, TransMailTestLogic& logic) : CLogicDialog(owner, logic) {
-    SetCaption(QStringLiteral("メール送信確認"));
+    SetCaption(QStringLiteral(TXT_MAIL_TEST_TITLE));
 
     m_list = new QListWidget(this);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);

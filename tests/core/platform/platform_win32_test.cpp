@@ -24,7 +24,8 @@ namespace {
 // Every name in the folder, so that a temporary file left behind shows.
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+        names.push_back(entry.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -104,6 +105,29 @@ TEST(InputFileWin32, OpensRegularFilesWithinTheLimitOnly) {
     ASSERT_EQ(file.ReadLine(line, 100), platform::InputFile::LineResult::Line);
     EXPECT_EQ(line, "last");
     EXPECT_EQ(file.ReadLine(line, 100), platform::InputFile::LineResult::End);
+}
+
+TEST(PathsWin32, NamesOutsideTheSystemsCodePageArriveWhole) {
+    // Paths are UTF-8: a Japanese folder and a name that no single code page
+    // holds (Japanese, Korean, an emoji) are written, listed and read back
+    // under the names the user gave, whatever the system's code page.
+    TempDir dir;
+    const std::string folder = dir.File("設定ファイル");
+    fs::create_directory(fs::u8path(folder));
+    const std::string name = "控え_한글_😀.txt";
+    const std::string path = folder + "\\" + name;
+    ASSERT_TRUE(platform::WriteFileSafely(path, "[s]\r\nk=1\r\n"));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"設定ファイル"});
+    std::vector<std::wstring> wide;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(folder))) wide.push_back(entry.path().filename());
+    EXPECT_EQ(wide, std::vector<std::wstring>{L"控え_한글_😀.txt"});
+
+    platform::InputFile file;
+    ASSERT_TRUE(file.Open(path, 1000)) << file.Error();
+    std::string bytes;
+    ASSERT_TRUE(file.ReadAll(bytes));
+    EXPECT_EQ(bytes, "[s]\r\nk=1\r\n");
+    EXPECT_EQ(platform::FolderOf(path), folder + "\\");
 }
 
 TEST(SerialLineWin32, OpensOnlyPortsTheSystemNames) {

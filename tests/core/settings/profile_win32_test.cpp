@@ -11,18 +11,21 @@
 namespace {
 
 TEST(UserProfileWin32, ReadsStringsFromTheProgramsRegistryKey) {
+    // The registry holds UTF-16: written here with the wide calls, so that
+    // the reads are shown not to depend on the system's code page.
     const std::string program = "OvraTest-" + std::to_string(GetCurrentProcessId());
-    const std::string section = "Software\\ZEL\\" + program + "\\" + J("その他の設定");
+    const std::wstring section = L"Software\\ZEL\\" + std::wstring(program.begin(), program.end()) + L"\\その他の設定";
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, section.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    const std::string text = J("山田　太郎");
-    RegSetValueExA(key, J("送信元名前").c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() + 1));
-    RegSetValueExA(key, "empty", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    const std::wstring wideText = L"山田　太郎\uFF5E"; // the tilde as a Windows input method types it
+    RegSetValueExW(key, L"送信元名前", 0, REG_SZ, reinterpret_cast<const BYTE*>(wideText.c_str()),
+                   static_cast<DWORD>((wideText.size() + 1) * sizeof(wchar_t)));
+    RegSetValueExW(key, L"empty", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""), sizeof(wchar_t));
     const DWORD number = 3;
-    RegSetValueExA(key, "number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    RegSetValueExW(key, L"number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
     RegCloseKey(key);
+    const std::string text = J("山田　太郎〜"); // CP932 (the tilde is 0x8160), as the core keeps every value
 
     const auto profile = settings::OpenUserProfile(program);
     struct Case {

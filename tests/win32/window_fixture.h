@@ -1,0 +1,187 @@
+#pragma once
+// The windows of OvraWin.exe in the test's own process: the front's window
+// factory and user-interface services (boxes scripted) over the desktop
+// layer's logic, with the device link on a scripted line and a virtual clock.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/device/zel_com.h"
+#include "core/platform/codepage.h"
+#include "core/settings/profile.h"
+#include "core/settings/settings_store.h"
+#include "desktop/context.h"
+#include "tests/support/item_tag.h"
+#include "tests/support/scripted_line.h"
+#include "tests/support/virtual_clock.h"
+#include "tests/win32/driver.h"
+#include "win32/app/window_factory.h"
+#include "win32/frame/dialog_window.h"
+#include "win32/frame/win32_user_interface.h"
+
+// The device at the far end: discovery, the bulk read and write, the clock,
+// the mail test, the product serial number and the console's raw commands.
+class Device {
+public:
+    explicit Device(ScriptedLine& line) : m_line(line) {
+        for (int k = 0; k < kItemCount; ++k) table[k] = "v" + std::to_string(k);
+        const struct {
+            int k;
+            const char* v;
+        } valid[] = {
+            {kItemFaxId, "06-6000-0000"},
+            {kItemFaxIdKind, "0"},
+            {kItemSmtpAccount, "user01"},
+            {kItemSmtpPassword, "pass"},
+            {kItemSmtpServer, "smtp.x.jp"},
+            {kItemSenderAddress, "fax@x.jp"},
+            {kItemForwardAddress1, "a@x.jp"},
+            {kItemForwardAddress2, ""},
+            {kItemNotifyAddress, ""},
+            {kItemReportAddress, "r@x.jp"},
+            {kItemReportHour, "9"},
+            {kItemReportMinute, "30"},
+            {kItemRingCount, "2"},
+            {kItemSpeaker, "1"},
+            {kItemSmtpPort, "587"},
+            {kItemSerialNumber, "SN-0042"},
+            {kItemSenderName, "Ovra"},
+            {kItemSmtpAuth, "1"},
+            {kItemForwardOn, "1"},
+            {kItemReportOn, "1"},
+            {kItemLineKind, "0"},
+        };
+        for (const auto& v : valid) table[v.k] = v.v;
+        for (int k = kItemReportMonday; k <= kItemReportSunday; ++k) table[k] = k == kItemReportMonday ? "1" : "0";
+        Answer();
+    }
+
+    // The device answers the PC's lines (again, after another script).
+    void Answer() {
+        m_line.Device([this](const std::string& text) { return Handle(text); });
+    }
+
+    std::string table[kItemCount];
+    // The mail test's idle line stays back (the test window stays open).
+    bool holdIdleAfterTestMail = false;
+    std::vector<std::string> received;
+
+    bool Got(const std::string& prefix) const {
+        for (const auto& r : received)
+            if (r.compare(0, prefix.size(), prefix) == 0) return true;
+        return false;
+    }
+
+private:
+    std::string Handle(const std::string& text) {
+        received.push_back(text);
+        if (m_writing && text.size() >= 5 && text[0] == '[' && text[3] == ']' && text[4] == '=') {
+            const int k = std::stoi(text.substr(1, 2));
+            table[k] = text.substr(5);
+            if (k == kItemCount - 1) {
+                m_writing = false;
+                m_line.After(300, "OK\r\n");
+                m_line.After(2000, J("RING 待機中・・・") + "\r\n");
+            }
+            return "YES\r\n";
+        }
+        m_writing = false;
+        if (text == "?") return "ZEL Ovra Version 1.3\r\n";
+        if (text == "rdsetup") {
+            std::string out;
+            for (int k = 0; k < kItemCount; ++k) out += Tag(k) + "=" + table[k] + "\r\n";
+            return out + "OK\r\n";
+        }
+        if (text == "wrsetup") {
+            m_writing = true;
+            return "";
+        }
+        if (text.compare(0, 2, "T=") == 0) return "OK\r\n";
+        if (text == "testmail")
+            return "connect smtp.x.jp\r\nsend r@x.jp\r\nResult:0\r\n" +
+                   (holdIdleAfterTestMail ? std::string() : J("RING 待機中・・・") + "\r\n");
+        if (text == "[38]?") return "[38]=" + table[kItemSerialNumber] + "\r\n";
+        if (text.compare(0, 5, "[38]=") == 0) {
+            table[kItemSerialNumber] = text.substr(5);
+            return "OK\r\n";
+        }
+        if (text == "write") return "OK\r\n";
+        if (text == "ver") return "Version 1.3 (console)\r\n";
+        return "";
+    }
+
+    ScriptedLine& m_line;
+    bool m_writing = false;
+};
+
+class WindowFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { win32::RegisterControlClasses(); }
+    void SetUp() override {
+        if (!win32test::CanCreateWindows()) GTEST_FAIL() << "no window can be created here (Wine without a display?)";
+    }
+
+    WindowFixture() {
+        com.SetPortOpener(ports);
+        com.SetClock(clock);
+        com.SetUserInterface(ui);
+        ports.Add("COM1", line, "COM1");
+        ui.SetScript(&boxes);
+        store.DefineItems(EmptyProfile());
+    }
+
+    // The device's table read, as after the start-up load.
+    void Loaded() {
+        ASSERT_TRUE(com.Connect());
+        store.LoadDeviceSettings(com, ui, false);
+        ASSERT_TRUE(store.m_bSettingsLoaded);
+        device.received.clear();
+    }
+    std::string& Work(int k) { return store.m_strWorkValue[k]; }
+    std::string Item(int k) { return store.m_items[k].GetValue(); }
+    // The boxes and questions shown, in UTF-8.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& text : boxes.shown) out.push_back(platform::Cp932ToUtf8(text));
+        return out;
+    }
+    // The list's rows whose label carries the change mark.
+    static std::vector<std::string> Marked(const win32test::Window& w) {
+        std::vector<std::string> out;
+        for (const auto& row : w.Rows(IDC_SETTINGS_LIST))
+            if (row.size() > 1 && row[1].rfind("(更新) ", 0) == 0) out.push_back(row[1]);
+        return out;
+    }
+
+    // The device as the firmware transfer meets it: the handshake, a byte after
+    // every 100th line, "Complete" and "reset" after the S9 line.
+    void InstallFirmwareDevice() {
+        line.Reply("update program\r\ntime: 3s\r\ndownload mode\r\n");
+        line.Reply("Please send S-Recode.\r\n");
+        line.Device([this](const std::string& l) -> std::string {
+            records.push_back(l);
+            // The line's pace: the transfer pumps the window's messages
+            // between lines, and a user acts only when time passes.
+            if (records.size() % 50 == 0) Sleep(20);
+            if (l.find("S9") != std::string::npos) return "Complete\r\nreset\r\n";
+            return records.size() % 100 == 0 ? "." : "";
+        });
+    }
+    // The device of discovery, settings, mail test, serial number and console.
+    void InstallDevice() { device.Answer(); }
+
+    VirtualClock clock;
+    ScriptedLine line{clock};
+    ScriptedPorts ports;
+    Device device{line};
+    win32::Win32UserInterface ui{"OvraWin"};
+    win32::Win32UserInterface::Script boxes;
+    CZelCom com;
+    SettingsStore store;
+    win32::Win32WindowFactory windows;
+    DesktopContext ctx{com, store, ui, windows, "OvraWin", "", "1.3.0.0"};
+    std::vector<std::string> records; // the firmware lines the device took
+};

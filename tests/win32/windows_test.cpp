@@ -1,0 +1,351 @@
+// OvraWin.exe's windows run in the test's own process as a user runs them:
+// the main window with its start-up load and menu, the navigator forward and
+// back, a single page, the list and the apply, the mail test, the firmware
+// progress, the console and the serial number, each on its dialog template
+// with the desktop layer's logic, against a device on a scripted line.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/platform/codepage.h"
+#include "core/settings/profile.h"
+#include "desktop/app/about.h"
+#include "desktop/app/main_window.h"
+#include "desktop/maintenance/debug.h"
+#include "desktop/maintenance/firmup.h"
+#include "desktop/maintenance/serial_no_edit.h"
+#include "desktop/pages/line_setup1.h"
+#include "desktop/pages/line_setup2.h"
+#include "desktop/pages/report_setup.h"
+#include "desktop/pages/setup_flows.h"
+#include "desktop/pages/setup_list.h"
+#include "desktop/pages/smtp_setup.h"
+#include "desktop/pages/trans_mail_setup.h"
+#include "desktop/pages/trans_mail_test.h"
+#include "desktop/window_texts.h"
+#include "tests/support/files.h"
+#include "tests/support/item_tag.h"
+#include "tests/support/scripted_line.h"
+#include "tests/support/virtual_clock.h"
+#include "tests/win32/dialog_template.h"
+#include "tests/win32/driver.h"
+#include "tests/win32/window_fixture.h"
+#include "win32/app/window_factory.h"
+#include "win32/frame/dialog_window.h"
+#include "win32/frame/wide_text.h"
+#include "win32/frame/win32_user_interface.h"
+
+namespace {
+
+using win32test::UserScript;
+using win32test::Window;
+
+class WindowsTest : public WindowFixture {};
+
+// The main window's picture is shown and fills the client area.
+void ExpectPictureFillsTheWindow(const Window& w) {
+    HWND picture = GetDlgItem(w.Handle(), IDB_MAIN_PICTURE);
+    const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof info, &info);
+    RECT client{}, shown{};
+    GetClientRect(w.Handle(), &client);
+    GetWindowRect(picture, &shown);
+    EXPECT_EQ(client.right, info.bmWidth);
+    EXPECT_EQ(client.bottom, info.bmHeight);
+    EXPECT_EQ(shown.right - shown.left, info.bmWidth);
+    EXPECT_TRUE(IsWindowVisible(picture));
+}
+
+// Every control a window's logic names is on its template (or, for a
+// command, in its menu): nothing the logic sets or waits for is missing.
+TEST_F(WindowsTest, EveryLogicFindsItsControlsOnItsTemplate) {
+    AboutLogic about(ctx);
+    SetupGuideLogic guide;
+    SetupPostLogic post;
+    LineSetup1Logic line1(ctx);
+    LineSetup2Logic line2(ctx);
+    SmtpSetupLogic smtp(ctx);
+    TransMailSetupLogic trans(ctx);
+    ReportSetupLogic report(ctx);
+    SetupListLogic list(ctx);
+    SetupWaitLogic wait;
+    TransMailTestLogic mailTest(ctx);
+    FirmupLogic firmup(ctx, "x.mot");
+    DebugLogic console(ctx);
+    SerialNoEditLogic serial(ctx);
+    OvraWinLogic main(ctx);
+    const IWindowLogic* logics[] = {&about, &guide, &post,     &line1,  &line2,   &smtp,   &trans, &report,
+                                    &list,  &wait,  &mailTest, &firmup, &console, &serial, &main};
+    for (const IWindowLogic* logic : logics) {
+        const auto t = LoadDialogTemplate(logic->DialogId());
+        ASSERT_TRUE(t.has_value()) << "no template " << logic->DialogId();
+        HMENU menu = t->menu ? LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(t->menu)) : nullptr;
+        for (int id : logic->ControlIds()) {
+            const bool inMenu = menu && GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) != 0xFFFFFFFF;
+            EXPECT_TRUE(t->Find(id) || inMenu) << "dialog " << logic->DialogId() << " lacks control " << id;
+        }
+        if (menu) DestroyMenu(menu);
+    }
+}
+
+TEST_F(WindowsTest, MainWindowLoadsAtStartThenTheNavigatorGoesForwardAndBackToTheApply) {
+    clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
+    OvraWinLogic main(ctx);
+    UserScript user;
+    user.ThenWhen(
+            IDD_OVRAWIN_DIALOG, [this] { return store.m_bSettingsLoaded; },
+            [](Window& w) {
+                EXPECT_EQ(w.Title(), TXT_MAIN_CAPTION);
+                ExpectPictureFillsTheWindow(w);
+                w.Menu(ID_SETUP_NAVI);
+            })
+        .Then(IDD_SETUP_GUIDE, [](Window& w) { w.Enter(); })
+        .Then(IDD_LINE_SETUP1,
+              [](Window& w) {
+                  EXPECT_EQ(w.Title(), "Ｏｖｒａ：設定ナビ  【回線の基本設定】");
+                  EXPECT_EQ(w.Text(IDC_TITLE1), "【回線の基本設定】 → 呼出回数・他の設定  → メール送信の設定 → ");
+                  EXPECT_EQ(w.Text(IDOK), "次項目へ進む");
+                  EXPECT_TRUE(w.Enabled(IDC_BACK));
+                  EXPECT_EQ(w.Text(IDC_FAX_PART1), "06");
+                  EXPECT_TRUE(w.Checked(IDC_FAX_KIND_NUMBER));
+                  w.Type(IDC_FAX_PART1, "03");
+                  w.Type(IDC_FAX_PART2, "1234");
+                  w.Type(IDC_FAX_PART3, "5678");
+                  w.Click(IDOK);
+              })
+        .Then(IDD_LINE_SETUP2,
+              [](Window& w) {
+                  EXPECT_TRUE(w.Checked(IDC_RING2));
+                  w.Click(IDC_RING5);
+                  w.Click(IDC_BACK);
+              })
+        .Then(IDD_LINE_SETUP1,
+              [](Window& w) {
+                  // Opened afresh with what next stored.
+                  EXPECT_EQ(w.Text(IDC_FAX_PART1), "03");
+                  EXPECT_EQ(w.Text(IDC_FAX_PART3), "5678");
+                  w.Enter();
+              })
+        .Then(IDD_LINE_SETUP2,
+              [](Window& w) {
+                  EXPECT_TRUE(w.Checked(IDC_RING2)); // the edit left with back is gone
+                  w.Click(IDC_RING5);
+                  w.Enter();
+              })
+        .Then(IDD_SMTP_SETUP, [](Window& w) { w.Enter(); })
+        .Then(IDD_TRANS_MAIL_SETUP, [](Window& w) { w.Enter(); })
+        .Then(IDD_REPORT_SETUP,
+              [](Window& w) {
+                  EXPECT_TRUE(w.Checked(IDC_MONDAY));
+                  w.Enter();
+              })
+        .Then(IDD_SETUP_LIST,
+              [](Window& w) {
+                  EXPECT_EQ(w.Text(IDOK), TXT_LIST_APPLY);
+                  const auto rows = w.Rows(IDC_SETTINGS_LIST);
+                  ASSERT_EQ(rows.size(), 19u);
+                  EXPECT_EQ(rows[1], (std::vector<std::string>{"", "(更新) FAX-ID", "03-1234-5678"}));
+                  EXPECT_EQ(rows[3], (std::vector<std::string>{"", "(更新) ベル回数", "5回"}));
+                  EXPECT_EQ(Marked(w), (std::vector<std::string>{"(更新) FAX-ID", "(更新) ベル回数"}));
+                  w.Click(IDOK);
+              })
+        .Passing(IDD_SETUP_WAIT)
+        .Then(IDD_SETUP_POST,
+              [](Window& w) {
+                  EXPECT_EQ(w.Title(), "Ｏｖｒａ：設定ナビ  【設定完了】");
+                  w.Enter();
+              })
+        .Then(IDD_OVRAWIN_DIALOG, [](Window& w) {
+            // Enter and Escape never close the main window; the close box does.
+            w.Enter();
+            w.Escape();
+            w.Close();
+        });
+    EXPECT_EQ(windows.RunModal(main), 0);
+    EXPECT_EQ(user.seen,
+              (std::vector<int>{IDD_OVRAWIN_DIALOG, IDD_SETUP_GUIDE, IDD_LINE_SETUP1, IDD_LINE_SETUP2, IDD_LINE_SETUP1,
+                                IDD_LINE_SETUP2, IDD_SMTP_SETUP, IDD_TRANS_MAIL_SETUP, IDD_REPORT_SETUP, IDD_SETUP_LIST,
+                                IDD_SETUP_WAIT, IDD_SETUP_POST, IDD_OVRAWIN_DIALOG}));
+    EXPECT_TRUE(device.Got("T=31,03,07,09,05,03"));
+    EXPECT_EQ(device.table[kItemFaxId], "03-1234-5678");
+    EXPECT_EQ(device.table[kItemRingCount], "5");
+    EXPECT_EQ(device.table[kItemSerialNumber], "SN-0042"); // an unnamed slot goes back as read
+    EXPECT_EQ(Item(kItemFaxId), "03-1234-5678");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+TEST_F(WindowsTest, SinglePageChecksItsFieldsThenBackFromTheListAndCancelRevertEverything) {
+    Loaded();
+    UserScript user;
+    user.Then(IDD_SMTP_SETUP,
+              [](Window& w) {
+                  EXPECT_EQ(w.Title(), TXT_SMTP_TITLE);
+                  EXPECT_EQ(w.Text(IDC_TITLE1), "【メール送信の設定】→ 設定内容の一覧表示と適用 → 設定完了");
+                  EXPECT_EQ(w.Text(IDC_TITLE2), "");
+                  EXPECT_FALSE(w.Enabled(IDC_BACK));
+                  EXPECT_EQ(w.Text(IDOK), TXT_BUTTON_NEXT);
+                  EXPECT_TRUE(w.Checked(IDC_PORT_587));
+                  w.Type(IDC_SMTP_ACCOUNT, "");
+                  w.Click(IDOK);
+              })
+        .Then(IDD_SMTP_SETUP,
+              [](Window& w) {
+                  // The check failed: the page is still open.
+                  w.Type(IDC_SMTP_ACCOUNT, "user02");
+                  w.Click(IDC_PORT_25);
+                  w.Enter();
+              })
+        .Then(
+            IDD_SETUP_LIST,
+            [](Window& w) {
+                EXPECT_TRUE(w.Enabled(IDC_BACK));
+                EXPECT_EQ(w.Text(IDC_TITLE1), "【設定内容の一覧表示と適用】 → 設定完了");
+                EXPECT_EQ(Marked(w), (std::vector<std::string>{"(更新) メールアカウント名", "(更新) SMTPポート番号"}));
+                w.Click(IDC_BACK);
+            })
+        .Then(IDD_SMTP_SETUP, [](Window& w) {
+            EXPECT_EQ(w.Text(IDC_SMTP_ACCOUNT), "user02");
+            EXPECT_TRUE(w.Checked(IDC_PORT_25));
+            EXPECT_FALSE(w.Checked(IDC_PORT_587));
+            w.Escape();
+        });
+    pages::RunSinglePage(ctx, IDD_SMTP_SETUP);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"メールアカウント名を入力してください。"});
+    EXPECT_EQ(Work(kItemSmtpAccount), "user01");
+    EXPECT_EQ(Work(kItemSmtpPort), "587");
+    EXPECT_FALSE(device.Got("wrsetup"));
+}
+
+TEST_F(WindowsTest, ListRefusesAWrongValueThenAppliesFromTheMenuEntry) {
+    Loaded();
+    Work(kItemReportHour) = "24";
+    UserScript user;
+    user.Then(IDD_SETUP_LIST, [](Window& w) { w.Click(IDOK); }).Then(IDD_SETUP_LIST, [](Window& w) { w.Escape(); });
+    pages::RunSetupList(ctx);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"通信レポート時刻の時間の設定値が間違っています。"});
+    EXPECT_EQ(Work(kItemReportHour), "9"); // cancel reverted it
+    boxes.shown.clear();
+
+    Work(kItemReportHour) = "23";
+    UserScript apply;
+    apply.Then(IDD_SETUP_LIST, [](Window& w) { w.Enter(); })
+        .Passing(IDD_SETUP_WAIT)
+        .Then(IDD_SETUP_POST, [](Window& w) { w.Click(IDOK); });
+    pages::RunSetupList(ctx);
+    EXPECT_EQ(apply.seen, (std::vector<int>{IDD_SETUP_LIST, IDD_SETUP_WAIT, IDD_SETUP_POST}));
+    EXPECT_EQ(device.table[kItemReportHour], "23");
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(WindowsTest, MailTestSendsTheCommandAndTellsTheResultAtTheIdleLine) {
+    Loaded();
+    boxes.answers.push_back(true); // the question before the test
+    UserScript user;               // the window polls and closes by itself
+    pages::RunMailTest(ctx);
+    EXPECT_TRUE(device.Got("testmail"));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"メール送信の動作確認をします。\r\nよろしいですか？",
+                                                 "正常にメール送信が完了しました。"}));
+}
+
+// S0, `records` data records, S9.
+std::string WriteMot(const std::string& path, int records) {
+    std::ofstream out(path, std::ios::binary);
+    out << "S00F000068656C6C6F202020202000003C\r\n";
+    for (int i = 0; i < records; ++i) out << "S1130000285F245F2212226A000424290008237C2A\r\n";
+    out << "S9030000FC\r\n";
+    return path;
+}
+
+class FirmwareWindowTest : public WindowsTest {
+protected:
+    TempDir dir;
+};
+
+TEST_F(FirmwareWindowTest, TransferShowsItsProgressAndEndsWithOk) {
+    ASSERT_TRUE(com.Connect());
+    InstallFirmwareDevice();
+    FirmupLogic firmup(ctx, WriteMot(dir.File("ovrafirm.mot"), 248));
+    std::vector<std::pair<std::string, int>> seen;
+    UserScript user;
+    // Steps run while the transfer pumps the window's messages.
+    user.ThenWhen(
+        IDD_FIRMUP, [this] { return records.size() >= 150; },
+        [&seen](Window& w) {
+            seen.push_back({w.Text(IDC_FIRMUP_STATUS), w.Progress(IDC_FIRMUP_PROGRESS)});
+        });
+    EXPECT_EQ(windows.RunModal(firmup), IDOK);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, "Ovraファームを更新中・・。(00100/00250)");
+    EXPECT_EQ(seen[0].second, 40);
+    EXPECT_EQ(records.size(), 250u);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(FirmwareWindowTest, StopButtonEndsTheTransferAndSaysSo) {
+    ASSERT_TRUE(com.Connect());
+    InstallFirmwareDevice();
+    FirmupLogic firmup(ctx, WriteMot(dir.File("ovrafirm.mot"), 2000));
+    UserScript user;
+    user.ThenWhen(
+        IDD_FIRMUP, [this] { return records.size() >= 120; }, [](Window& w) { w.Click(IDC_FIRMUP_STOP); });
+    EXPECT_EQ(windows.RunModal(firmup), IDCANCEL);
+    EXPECT_LT(records.size(), 2002u);
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{"更新ファイルの転送を中断しました。\r\nOvraファーム更新をキャンセルします。"
+                                       "\r\nOvraを再起動して下さい。"});
+}
+
+TEST_F(WindowsTest, AboutBoxOpensTheConsoleWhichSendsCommandsAndWritesTheSerialNumber) {
+    TempDir dir;
+    std::ofstream(dir.File("cog.txt")) << "";
+    ctx.appDir = dir.Path() + "/";
+    clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
+    ASSERT_TRUE(com.Connect());
+    AboutLogic about(ctx);
+    UserScript user;
+    user.Then(IDD_ABOUTBOX,
+              [](Window& w) {
+                  EXPECT_EQ(w.Text(IDC_VERSION), "Version 1.3.0.0");
+                  w.Click(IDC_VERSION);
+              })
+        .Then(IDD_DEBUG,
+              [](Window& w) {
+                  EXPECT_EQ(w.FocusId(), IDC_CONSOLE_COMMAND);
+                  w.Type(IDC_CONSOLE_COMMAND, "ver");
+                  w.Enter();
+              })
+        // The answer comes in with the next polls.
+        .ThenWhen(
+            IDD_DEBUG,
+            [] {
+                HWND console = win32::DialogWindow::ActiveHandle();
+                return console && SendDlgItemMessageW(console, IDC_CONSOLE_OUTPUT, LB_GETCOUNT, 0, 0) > 0;
+            },
+            [](Window& w) {
+                EXPECT_EQ(w.Lines(IDC_CONSOLE_OUTPUT), std::vector<std::string>{"09:05:03 Version 1.3 (console)"});
+                w.Menu(ID_CONSOLE_SERIAL_NO);
+            })
+        .Then(IDD_SERIAL_NO_EDIT,
+              [](Window& w) {
+                  EXPECT_EQ(w.Text(IDC_SERIAL_NO), "SN-0042");
+                  w.Type(IDC_SERIAL_NO, "SN-0099");
+                  w.Click(IDC_SERIAL_WRITE);
+              })
+        .Then(IDD_SERIAL_NO_EDIT, [](Window& w) { w.Escape(); })
+        .Then(IDD_DEBUG, [](Window& w) { w.Escape(); });
+    windows.RunModal(about);
+    ASSERT_FALSE(user.seen.empty());
+    EXPECT_EQ(user.seen.back(), IDD_DEBUG); // the about box closed with the console
+    EXPECT_TRUE(device.Got("[38]=SN-0099"));
+    EXPECT_TRUE(device.Got("write"));
+    EXPECT_EQ(device.table[kItemSerialNumber], "SN-0099");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"製品連番[SN-0099]を書き込みました。"});
+}
+
+} // namespace

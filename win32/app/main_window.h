@@ -1,0 +1,18 @@
+#pragma once
+#include "win32/frame/dialog_window.h"
+
+namespace win32 {
+
+// The main window: its template holds the menu and the picture; here it gets
+// the program icon, the about entry of the system menu, and a client area
+// the size of its picture.
+class MainWindow : public DialogWindow {
+public:
+    using DialogWindow::DialogWindow;
+
+protected:
+    void OnCreated() override;
+    bool OnFrontMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+};
+
+} // namespace win32

@@ -1,0 +1,210 @@
+#include "win32/frame/win32_user_interface.h"
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <utility>
+
+#include "core/platform/native_path.h"
+#include "core/platform/user_paths.h"
+#include "desktop/resource.h"
+#include "win32/frame/dialog_window.h"
+#include "win32/frame/wide_text.h"
+
+namespace win32 {
+namespace {
+
+struct MessageTexts {
+    std::wstring line1, line2;
+};
+
+// Centred on the owner, as far as the screen allows.
+void CentreOnOwner(HWND hwnd, HWND owner) {
+    RECT r{}, area{};
+    GetWindowRect(hwnd, &r);
+    if (owner && IsWindowVisible(owner))
+        GetWindowRect(owner, &area);
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const int x = area.left + ((area.right - area.left) - width) / 2;
+    const int y = area.top + ((area.bottom - area.top) - height) / 2;
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        const auto* texts = reinterpret_cast<const MessageTexts*>(lParam);
+        SetDlgItemTextW(hwnd, IDC_MESSAGE_TEXT1, texts->line1.c_str());
+        SetDlgItemTextW(hwnd, IDC_MESSAGE_TEXT2, texts->line2.c_str());
+        CentreOnOwner(hwnd, GetWindow(hwnd, GW_OWNER));
+        return TRUE;
+    }
+    case WM_COMMAND:
+    case WM_CLOSE:
+        // No buttons and no close box: only the operation that opened it
+        // closes it.
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+class ShownMessageWindow : public MessageWindow {
+public:
+    explicit ShownMessageWindow(HWND hwnd) : m_hwnd(hwnd) {}
+    ~ShownMessageWindow() override {
+        if (m_hwnd) DestroyWindow(m_hwnd);
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+std::wstring StartFolder(FileDialogSpec::StartFolder folder, const std::wstring& lastFolder) {
+    switch (folder) {
+    case FileDialogSpec::StartFolder::ProgramFolder:
+        // An installed program's folder is neither the user's nor writable:
+        // the dialogs that started there start in the folder of the last
+        // such file, else in the user's documents.
+        if (!lastFolder.empty() && GetFileAttributesW(lastFolder.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return lastFolder;
+        return platform::WidePath(platform::DocumentsFolder());
+    case FileDialogSpec::StartFolder::Desktop: return platform::WidePath(platform::DesktopFolder());
+    case FileDialogSpec::StartFolder::Default: break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::wstring FileDialogFilter(const std::string& cp932Filter) {
+    std::wstring filter = WidenCp932(cp932Filter);
+    // "a|b|c|d||" -> "a\0b\0c\0d\0\0"
+    while (!filter.empty() && filter.back() == L'|') filter.pop_back();
+    for (wchar_t& c : filter)
+        if (c == L'|') c = L'\0';
+    filter.push_back(L'\0');
+    filter.push_back(L'\0');
+    return filter;
+}
+
+Win32UserInterface::Win32UserInterface(std::string appName) : m_appName(std::move(appName)) {}
+
+HWND Win32UserInterface::MainWindow() {
+    const auto& running = DialogWindow::Running();
+    return running.empty() ? nullptr : running.front()->Handle();
+}
+
+HWND Win32UserInterface::Owner() const { return DialogWindow::ActiveHandle(); }
+
+int Win32UserInterface::Box(const std::string& text, UINT type) {
+    return MessageBoxW(Owner(), WidenCp932(text).c_str(), Widen(m_appName).c_str(), type);
+}
+
+void Win32UserInterface::Message(const std::string& text) {
+    if (m_script) return m_script->shown.push_back(text);
+    Box(text, MB_OK);
+}
+
+bool Win32UserInterface::AskOkCancel(const std::string& text) {
+    if (m_script) {
+        m_script->shown.push_back(text);
+        if (m_script->answers.empty()) return false;
+        const bool answer = m_script->answers.front();
+        m_script->answers.pop_front();
+        return answer;
+    }
+    return Box(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+bool Win32UserInterface::AskYesNo(const std::string& text) {
+    if (m_script) {
+        m_script->shown.push_back(text);
+        if (m_script->answers.empty()) return false;
+        const bool answer = m_script->answers.front();
+        m_script->answers.pop_front();
+        return answer;
+    }
+    return Box(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void Win32UserInterface::ShowStatus(const std::string& text, bool showBox) {
+    if (HWND main = MainWindow()) RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (showBox) Message(text);
+}
+
+void Win32UserInterface::PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // The modal loop that runs this operation must see it too.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        // Keyboard input reaches the innermost window as its dialog manager
+        // would hand it on (Enter, Escape, Tab).
+        HWND active = DialogWindow::ActiveHandle();
+        if (active && IsDialogMessageW(active, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+std::optional<std::string> Win32UserInterface::ChooseFile(const FileDialogSpec& spec) {
+    if (m_script) {
+        m_script->fileDialogs.push_back(spec);
+        if (m_script->files.empty()) return std::nullopt;
+        auto file = m_script->files.front();
+        m_script->files.pop_front();
+        return file;
+    }
+    const std::wstring filter = FileDialogFilter(spec.filter);
+    const std::wstring title = WidenCp932(spec.title);
+    const std::wstring extension = WidenCp932(spec.defaultExtension);
+    const std::wstring folder = StartFolder(spec.startFolder, m_lastFolder);
+    // Room for a long path; the proposed name fills it first.
+    std::wstring name = WidenCp932(spec.proposedName);
+    name.resize(32768, L'\0');
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = Owner();
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = name.data();
+    ofn.nMaxFile = static_cast<DWORD>(name.size());
+    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    BOOL chosen = FALSE;
+    if (spec.kind == FileDialogSpec::Kind::Open) {
+        if (spec.mustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
+        chosen = GetOpenFileNameW(&ofn);
+    } else {
+        if (spec.askBeforeReplacing) ofn.Flags |= OFN_OVERWRITEPROMPT;
+        chosen = GetSaveFileNameW(&ofn);
+    }
+    if (!chosen) return std::nullopt;
+    name.resize(wcslen(name.c_str()));
+    if (spec.startFolder == FileDialogSpec::StartFolder::ProgramFolder && ofn.nFileOffset > 0)
+        m_lastFolder = name.substr(0, ofn.nFileOffset);
+    return platform::PathFromWide(name);
+}
+
+std::unique_ptr<MessageWindow> Win32UserInterface::ShowMessageWindow(const std::string& line1,
+                                                                     const std::string& line2) {
+    MessageTexts texts{WidenCp932(line1), WidenCp932(line2)};
+    const int dialog = line2.empty() ? IDD_MESSAGE : IDD_MESSAGE2;
+    HWND hwnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialog), Owner(), &MessageProc,
+                                   reinterpret_cast<LPARAM>(&texts));
+    if (hwnd) {
+        ShowWindow(hwnd, SW_SHOWNA);
+        UpdateWindow(hwnd);
+    }
+    return std::make_unique<ShownMessageWindow>(hwnd);
+}
+
+} // namespace win32

@@ -1,0 +1,59 @@
+#pragma once
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/device/user_interface.h"
+
+namespace win32 {
+
+// The device procedures' and the windows' user-interface services on
+// Windows: message boxes titled with the application name and owned by the
+// innermost window, the common file dialogs, the modeless message windows
+// (dialogs IDD_MESSAGE and IDD_MESSAGE2), the main window's repaint, and the
+// message pump of the long device operations.
+class Win32UserInterface : public IUserInterface {
+public:
+    explicit Win32UserInterface(std::string appName);
+
+    const std::string& AppName() const { return m_appName; }
+
+    void Message(const std::string& text) override;
+    bool AskOkCancel(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    void ShowStatus(const std::string& text, bool showBox) override;
+    void PumpMessages() override;
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
+    std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2 = {}) override;
+
+    // Test seam, used only by tests: while a script is set, no box or file
+    // dialog is shown; boxes are recorded (CP932), questions take the queued
+    // answers (No/Cancel when none is left) and file dialogs the queued
+    // names (cancel when none is left).
+    struct Script {
+        std::vector<std::string> shown;
+        std::deque<bool> answers;
+        std::deque<std::optional<std::string>> files;
+        std::vector<FileDialogSpec> fileDialogs;
+    };
+    void SetScript(Script* script) { m_script = script; }
+
+private:
+    int Box(const std::string& text, UINT type);
+    HWND Owner() const;
+    // The main window: the outermost running window (ShowStatus repaints it).
+    static HWND MainWindow();
+
+    std::string m_appName;
+    std::wstring m_lastFolder; // where the last file of a program-folder dialog was chosen
+    Script* m_script = nullptr;
+};
+
+// The old "name|pattern|name|pattern||" filter as the file dialogs take it:
+// the same pairs separated by NUL characters, ending with two.
+std::wstring FileDialogFilter(const std::string& cp932Filter);
+
+} // namespace win32

@@ -1,0 +1,37 @@
+#include "win32/pages/page_window.h"
+
+#include "desktop/resource.h"
+
+namespace win32 {
+
+int PageWindow::OffsetOf(int dialogId) {
+    switch (dialogId) {
+    case IDD_SETUP_GUIDE: return 10;
+    case IDD_LINE_SETUP1:
+    case IDD_LINE_SETUP2: return 20;
+    case IDD_SMTP_SETUP:
+    case IDD_SETUP_LIST: return 90;
+    case IDD_TRANS_MAIL_SETUP:
+    case IDD_REPORT_SETUP: return 50;
+    default: return 0;
+    }
+}
+
+void PageWindow::OnCreated() { ::SetTimer(Handle(), kPlacementTimer, 10, nullptr); }
+
+bool PageWindow::OnFrontMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) {
+    if (message != WM_TIMER || wParam != kPlacementTimer) return false;
+    ::KillTimer(Handle(), kPlacementTimer);
+    // Once, from where the window was first placed; the offset grows with
+    // the screen's scale like the window itself.
+    HDC dc = GetDC(Handle());
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(Handle(), dc);
+    RECT r{};
+    GetWindowRect(Handle(), &r);
+    SetWindowPos(Handle(), HWND_TOP, r.left, r.top + MulDiv(m_offset, dpi, 96), 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    result = 0;
+    return true;
+}
+
+} // namespace win32
