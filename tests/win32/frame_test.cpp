@@ -6,15 +6,20 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/maintenance/console.h"
 #include "core/platform/codepage.h"
+#include "core/settings/settings_file_ops.h"
+#include "desktop/app/file_folders.h"
 #include "desktop/app/startup.h"
 #include "desktop/resource.h"
 #include "desktop/window_texts.h"
+#include "tests/support/files.h"
 #include "tests/win32/driver.h"
 #include "win32/app/ovra_win_app.h"
 #include "win32/app/window_factory.h"
@@ -268,6 +273,35 @@ TEST_F(FrameTest, ConsoleOutputHandsTheFocusToTheCommandLine) {
     Run(console);
 }
 
+// The field the logic puts the focus in at the start keeps it, its text
+// selected; a logic that chooses none gets the first tab stop.
+TEST_F(FrameTest, WindowOpensWithTheFocusWhereTheLogicPutIt) {
+    ScriptedLogic chosen(IDD_SMTP_SETUP);
+    chosen.onInit = [](IWindowView& view) {
+        view.SetText(IDC_SMTP_SERVER, "smtp.x.jp");
+        view.FocusAndSelect(IDC_SMTP_SERVER);
+    };
+    UserScript script;
+    script.Then(IDD_SMTP_SETUP, [](Window& w) {
+        EXPECT_EQ(w.FocusId(), IDC_SMTP_SERVER);
+        DWORD start = 1, end = 0;
+        SendDlgItemMessageW(w.Handle(), IDC_SMTP_SERVER, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                            reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 9u);
+        w.Escape();
+    });
+    Run(chosen);
+
+    ScriptedLogic none(IDD_SMTP_SETUP);
+    UserScript first;
+    first.Then(IDD_SMTP_SETUP, [](Window& w) {
+        EXPECT_EQ(w.FocusId(), IDC_SMTP_ACCOUNT);
+        w.Escape();
+    });
+    Run(none);
+}
+
 TEST_F(FrameTest, WindowsNestAndTheInnermostOwnsTheNext) {
     ScriptedLogic outer(IDD_SETUP_LIST), inner(IDD_SETUP_POST);
     HWND outerHandle = nullptr, innerOwner = nullptr;
@@ -455,6 +489,75 @@ TEST(UserInterface, FileDialogProposesTheNameUnderTheTitle) {
     });
     EXPECT_EQ(ui.ChooseFile(spec), std::nullopt);
     EXPECT_TRUE(seen);
+}
+
+// The folder a file dialog is given, or the current one, and the proposed
+// name as a path in it.
+TEST(UserInterface, FileDialogStartsInItsFolderWithTheNameInIt) {
+    wchar_t current[MAX_PATH] = {};
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    std::wstring here = current;
+    if (here.back() != L'\\') here.push_back(L'\\');
+    const struct {
+        std::string folder, proposedName;
+        std::wstring startFolder, name;
+    } cases[] = {
+        {"C:\\ユーザー\\文書", J("ログ保存.txt"), L"C:\\ユーザー\\文書", L"C:\\ユーザー\\文書\\ログ保存.txt"},
+        {"C:\\ユーザー\\文書\\", "ZelData.txt", L"C:\\ユーザー\\文書\\", L"C:\\ユーザー\\文書\\ZelData.txt"},
+        {"D:\\fw", "", L"D:\\fw", L""},
+        {"", J("ログ保存.txt"), current, here + L"ログ保存.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + " " + c.proposedName);
+        FileDialogSpec spec;
+        spec.folder = c.folder;
+        spec.proposedName = c.proposedName;
+        const auto start = win32::FileDialogStartOf(spec);
+        EXPECT_EQ(start.folder, c.startFolder);
+        EXPECT_EQ(start.name, c.name);
+    }
+}
+
+// A dialog of the program shows the folder the desktop layer chose for it
+// (the user's documents at first), the console's log save the current
+// folder, whatever folder the system remembers from the dialog before.
+TEST(UserInterface, FileDialogShowsTheFolderTheDesktopLayerChose) {
+    if (!win32test::CanCreateWindows()) GTEST_FAIL() << "no window can be created here (Wine without a display?)";
+    TempDir dir;
+    const std::string documents = dir.Path() + "\\文書";
+    ASSERT_TRUE(CreateDirectoryW(win32::Widen(documents).c_str(), nullptr));
+    win32::Win32UserInterface ui("OvraWin");
+    FileDialogFolders folders(ui, [&] { return documents; });
+    const auto full = [](const std::wstring& path) {
+        wchar_t out[MAX_PATH] = {};
+        GetFullPathNameW(path.c_str(), MAX_PATH, out, nullptr);
+        std::wstring f = out;
+        while (!f.empty() && f.back() == L'\\') f.pop_back();
+        return f;
+    };
+    const auto shownFolder = [&](const FileDialogSpec& spec, const wchar_t* title) {
+        std::wstring shown, name;
+        BoxStep cancel(title, [&](HWND dialog) {
+            wchar_t path[MAX_PATH] = {};
+            SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
+            shown = path;
+            wchar_t typed[MAX_PATH] = {};
+            SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(typed));
+            name = typed;
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(folders.ChooseFile(spec), std::nullopt);
+        return std::make_pair(full(shown), name);
+    };
+    FileDialogSpec settings = settings::SettingsFileDialog(FileDialogSpec::Kind::Save);
+    settings.title = J("設定の保存");
+    EXPECT_EQ(shownFolder(settings, L"設定の保存"),
+              std::make_pair(full(win32::Widen(documents)), std::wstring(L"ZelData.txt")));
+    FileDialogSpec console = ConsoleLogSaveDialog();
+    console.title = J("ログの保存");
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    EXPECT_EQ(shownFolder(console, L"ログの保存"), std::make_pair(full(current), std::wstring(L"ログ保存.txt")));
 }
 
 } // namespace

@@ -124,6 +124,38 @@ TEST(DialogTemplates, HoldEveryControlTheirWindowUsesOnce) {
     }
 }
 
+// Tab walks a page's fields as they read, line by line and left to right,
+// and reaches the buttons last; the breadcrumb lines are never stopped at.
+TEST(DialogTemplates, PagesTabThroughTheirFieldsInReadingOrderThenTheButtons) {
+    for (int dialog : {IDD_LINE_SETUP1, IDD_LINE_SETUP2, IDD_SMTP_SETUP, IDD_TRANS_MAIL_SETUP, IDD_REPORT_SETUP,
+                       IDD_SETUP_LIST}) {
+        SCOPED_TRACE(dialog);
+        const DialogTemplate t = Load(dialog);
+        std::vector<const TemplateControl*> stops;
+        for (const auto& c : t.controls)
+            if (c.style & WS_TABSTOP) stops.push_back(&c);
+        for (int title : {IDC_TITLE1, IDC_TITLE2}) {
+            const TemplateControl* c = t.Find(title);
+            ASSERT_NE(c, nullptr);
+            EXPECT_FALSE(c->style & WS_TABSTOP) << "control " << title;
+        }
+        ASSERT_GE(stops.size(), 4u);
+        const std::size_t fields = stops.size() - 3;
+        EXPECT_EQ(stops[fields]->id, IDC_BACK);
+        EXPECT_EQ(stops[fields + 1]->id, IDOK);
+        EXPECT_EQ(stops[fields + 2]->id, IDCANCEL);
+        // Controls of one line stand within a few units of the same height.
+        constexpr int kSameLine = 3;
+        for (std::size_t i = 1; i < fields; ++i) {
+            const TemplateControl& before = *stops[i - 1];
+            const TemplateControl& c = *stops[i];
+            const bool sameLine = c.y - before.y <= kSameLine && before.y - c.y <= kSameLine;
+            EXPECT_TRUE(sameLine ? c.x > before.x : c.y > before.y)
+                << "control " << c.id << " comes after " << before.id << " in the tab order";
+        }
+    }
+}
+
 TEST(DialogTemplates, ControlsHaveTheKindsTheirUseNeeds) {
     const struct {
         int dialog, control;

@@ -222,6 +222,53 @@ TEST_F(WindowsTest, SinglePageChecksItsFieldsThenBackFromTheListAndCancelRevertE
     EXPECT_FALSE(device.Got("wrsetup"));
 }
 
+// Each page opens with the focus in its first field, an edit's text
+// selected, so that the user types over it straight away.
+TEST_F(WindowsTest, EveryPageOpensWithTheFocusInItsFirstField) {
+    Loaded();
+    const struct {
+        int dialog;
+        int item;
+        const char* value; // the working value that decides the first field
+        int focus;
+    } cases[] = {
+        {IDD_LINE_SETUP1, kItemFaxIdKind, "0", IDC_FAX_PART1},
+        {IDD_LINE_SETUP1, kItemFaxIdKind, "1", IDC_FAX_FREE},
+        {IDD_LINE_SETUP2, kItemRingCount, "2", IDC_RING2},
+        {IDD_LINE_SETUP2, kItemRingCount, "5", IDC_RING5},
+        {IDD_SMTP_SETUP, kItemSmtpAccount, "user01", IDC_SMTP_ACCOUNT},
+        {IDD_TRANS_MAIL_SETUP, kItemForwardAddress1, "a@x.jp", IDC_FORWARD1},
+        {IDD_REPORT_SETUP, kItemReportAddress, "r@x.jp", IDC_REPORT_ADDRESS},
+        {IDD_SETUP_LIST, kItemSmtpAccount, "user01", IDC_SETTINGS_LIST},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dialog) + " " + c.value);
+        Work(c.item) = c.value;
+        int focus = 0;
+        bool wholeTextSelected = true; // an edit's; other controls have none
+        UserScript user;
+        user.Then(c.dialog, [&](Window& w) {
+            focus = w.FocusId();
+            HWND control = GetFocus();
+            wchar_t className[16] = {};
+            if (control) GetClassNameW(control, className, 16);
+            if (lstrcmpiW(className, L"Edit") == 0) {
+                DWORD start = 1, end = 0;
+                SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                wholeTextSelected = start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(control));
+            }
+            w.Escape();
+        });
+        if (c.dialog == IDD_SETUP_LIST)
+            pages::RunSetupList(ctx);
+        else
+            pages::RunSinglePage(ctx, c.dialog);
+        EXPECT_EQ(user.seen, std::vector<int>{c.dialog});
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_TRUE(wholeTextSelected);
+    }
+}
+
 TEST_F(WindowsTest, ListRefusesAWrongValueThenAppliesFromTheMenuEntry) {
     Loaded();
     Work(kItemReportHour) = "24";

@@ -3,6 +3,7 @@
 #include "core/device/zel_com.h"
 #include "core/platform/user_paths.h"
 #include "core/settings/settings_store.h"
+#include "desktop/app/file_folders.h"
 #include "desktop/app/startup.h"
 #include "win32/app/window_factory.h"
 #include "win32/frame/dialog_window.h"
@@ -23,9 +24,11 @@ int RunOvraWin() {
     static CZelCom com;
     static SettingsStore store;
     static Win32UserInterface ui(AppNameOf(exePath));
+    // The file dialogs start where the desktop layer says.
+    static FileDialogFolders folders(ui);
     static Win32WindowFactory windows;
-    com.SetUserInterface(ui);
-    DesktopContext ctx{com, store, ui, windows, ui.AppName(), {}, {}};
+    com.SetUserInterface(folders);
+    DesktopContext ctx{com, store, folders, windows, ui.AppName(), {}, {}};
     RunDesktopProgram(ctx, exePath);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/platform/native_path.h"
-#include "core/platform/user_paths.h"
 #include "desktop/resource.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
@@ -62,22 +61,28 @@ private:
     HWND m_hwnd;
 };
 
-std::wstring StartFolder(FileDialogSpec::StartFolder folder, const std::wstring& lastFolder) {
-    switch (folder) {
-    case FileDialogSpec::StartFolder::ProgramFolder:
-        // An installed program's folder is neither the user's nor writable:
-        // the dialogs that started there start in the folder of the last
-        // such file, else in the user's documents.
-        if (!lastFolder.empty() && GetFileAttributesW(lastFolder.c_str()) != INVALID_FILE_ATTRIBUTES)
-            return lastFolder;
-        return platform::WidePath(platform::DocumentsFolder());
-    case FileDialogSpec::StartFolder::Desktop: return platform::WidePath(platform::DesktopFolder());
-    case FileDialogSpec::StartFolder::Default: break;
-    }
-    return {};
-}
-
 } // namespace
+
+FileDialogStart FileDialogStartOf(const FileDialogSpec& spec) {
+    FileDialogStart start;
+    if (!spec.folder.empty()) {
+        start.folder = platform::WidePath(spec.folder);
+    } else {
+        const DWORD size = GetCurrentDirectoryW(0, nullptr);
+        start.folder.resize(size);
+        const DWORD length = size ? GetCurrentDirectoryW(size, start.folder.data()) : 0;
+        start.folder.resize(length < size ? length : 0);
+    }
+    start.name = WidenCp932(spec.proposedName);
+    // A bare name would let the system start in the folder it last used for
+    // this program instead; the full path makes it start where it is asked.
+    if (!start.folder.empty() && !start.name.empty()) {
+        std::wstring path = start.folder;
+        if (path.back() != L'\\' && path.back() != L'/') path.push_back(L'\\');
+        start.name = path + start.name;
+    }
+    return start;
+}
 
 std::wstring FileDialogFilter(const std::string& cp932Filter) {
     std::wstring filter = WidenCp932(cp932Filter);
@@ -163,9 +168,9 @@ std::optional<std::string> Win32UserInterface::ChooseFile(const FileDialogSpec& 
     const std::wstring filter = FileDialogFilter(spec.filter);
     const std::wstring title = WidenCp932(spec.title);
     const std::wstring extension = WidenCp932(spec.defaultExtension);
-    const std::wstring folder = StartFolder(spec.startFolder, m_lastFolder);
+    const FileDialogStart start = FileDialogStartOf(spec);
     // Room for a long path; the proposed name fills it first.
-    std::wstring name = WidenCp932(spec.proposedName);
+    std::wstring name = start.name;
     name.resize(32768, L'\0');
 
     OPENFILENAMEW ofn{};
@@ -177,7 +182,7 @@ std::optional<std::string> Win32UserInterface::ChooseFile(const FileDialogSpec& 
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
     ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-    ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    ofn.lpstrInitialDir = start.folder.empty() ? nullptr : start.folder.c_str();
     ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
     BOOL chosen = FALSE;
     if (spec.kind == FileDialogSpec::Kind::Open) {
@@ -189,8 +194,6 @@ std::optional<std::string> Win32UserInterface::ChooseFile(const FileDialogSpec& 
     }
     if (!chosen) return std::nullopt;
     name.resize(wcslen(name.c_str()));
-    if (spec.startFolder == FileDialogSpec::StartFolder::ProgramFolder && ofn.nFileOffset > 0)
-        m_lastFolder = name.substr(0, ofn.nFileOffset);
     return platform::PathFromWide(name);
 }
 

@@ -48,9 +48,17 @@ private:
     static HWND MainWindow();
 
     std::string m_appName;
-    std::wstring m_lastFolder; // where the last file of a program-folder dialog was chosen
     Script* m_script = nullptr;
 };
+
+// Where a file dialog starts: spec.folder, or the current folder when it is
+// empty; and the name it proposes, as a full path in that folder, so that
+// the system's memory of the folder last used does not take its place.
+struct FileDialogStart {
+    std::wstring folder;
+    std::wstring name; // empty when nothing is proposed
+};
+FileDialogStart FileDialogStartOf(const FileDialogSpec& spec);
 
 // The old "name|pattern|name|pattern||" filter as the file dialogs take it:
 // the same pairs separated by NUL characters, ending with two.
