@@ -40,9 +40,11 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::MakeSubdir(const std::string& parent, const std::string& name) const {
-    std::string path = parent + "/" + name;
+    // Names are UTF-8, as everywhere in the program; a plain narrow path would
+    // be read in the system's code page on Windows.
+    const std::string path = parent + "/" + name;
     std::error_code ec;
-    if (fs::create_directory(path, ec)) fs::permissions(path, fs::perms::owner_all, ec);
+    if (fs::create_directory(fs::u8path(path), ec)) fs::permissions(fs::u8path(path), fs::perms::owner_all, ec);
     return path;
 }
 
