@@ -103,7 +103,10 @@ void PrepareApplication() {
         if (font.pointSizeF() < 10) font.setPointSizeF(10);
         QApplication::setFont(font);
     }
-    LoadQtTranslations(QLocale::system());
+    // Qt's own texts (the file dialog's columns, buttons, tooltips) speak the
+    // program's language, which is Japanese whatever the system's locale: a
+    // file dialog in English inside a Japanese window reads as a fault.
+    LoadQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
 }
 
 bool LoadQtTranslations(const QLocale& locale) {

@@ -163,7 +163,7 @@ TEST(AppFrame, ToolkitTextsSpeakTheLanguageOfTheLocale) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->toolTip(), c.back);
     }
-    frame::LoadQtTranslations(QLocale::system());
+    frame::LoadQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
 }
 
 // Saving the device's settings merges them into the chosen file: the
