@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -221,9 +222,15 @@ pid_t LockFilePid(const std::string& lockPath) {
     const ssize_t n = read(fd, text, sizeof text - 1);
     close(fd);
     if (n <= 0) return 0;
+    // Text is a number with nothing but blanks after it. Anything else of
+    // four bytes is the binary form, whose first byte may well look like a
+    // digit (process 2613 is "5\n\0\0"), so a digit alone decides nothing.
     char* end = nullptr;
     const long pid = std::strtol(text, &end, 10);
-    if (end != text) return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+    const char* const last = text + n;
+    const char* rest = end;
+    while (rest < last && std::isspace(static_cast<unsigned char>(*rest))) ++rest;
+    if (end != text && rest == last) return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
     if (n == sizeof(std::int32_t)) {
         std::int32_t binary = 0;
         std::memcpy(&binary, text, sizeof binary);

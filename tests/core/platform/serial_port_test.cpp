@@ -136,6 +136,47 @@ TEST_F(SerialPortTest, OpensByPathOrComNameAndReportsWhyNot) {
     EXPECT_EQ(std::filesystem::last_write_time(config / "notes.txt"), notesTime);
 }
 
+// A child process that lives until this object goes, with an id the test
+// chose by `wanted`; children with other ids are ended at once. Pid() is 0
+// when none was found within a bound.
+class LiveChild {
+public:
+    template <typename Wanted>
+    explicit LiveChild(Wanted wanted) {
+        for (int tries = 0; tries < 5000 && m_pid == 0; ++tries) {
+            int gate[2];
+            if (pipe(gate) != 0) return;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(gate[1]);
+                char byte;
+                (void)!read(gate[0], &byte, 1); // returns when the parent closes its end
+                _exit(0);
+            }
+            close(gate[0]);
+            if (pid > 0 && wanted(pid)) {
+                m_pid = pid;
+                m_gate = gate[1];
+            } else {
+                close(gate[1]);
+                if (pid > 0) waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    ~LiveChild() {
+        if (m_pid <= 0) return;
+        close(m_gate);
+        waitpid(m_pid, nullptr, 0);
+    }
+    LiveChild(const LiveChild&) = delete;
+    LiveChild& operator=(const LiveChild&) = delete;
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = 0;
+    int m_gate = -1;
+};
+
 // Serial programs that keep to the UUCP rule leave LCK..<device name> with
 // their process id; a live one means the port is in use.
 TEST_F(SerialPortTest, ALockFileWithALiveProcessMakesThePortInUse) {
@@ -148,6 +189,11 @@ TEST_F(SerialPortTest, ALockFileWithALiveProcessMakesThePortInUse) {
     if (gone == 0) _exit(0);
     waitpid(gone, nullptr, 0);
     const std::int32_t liveBinary = getppid();
+    // A live process whose binary id starts with a digit's byte: read as
+    // text, that digit would be taken for the process.
+    const LiveChild digitFirst([](pid_t pid) { return (pid & 0xff) >= '0' && (pid & 0xff) <= '9'; });
+    ASSERT_GT(digitFirst.Pid(), 0);
+    const std::int32_t digitBinary = digitFirst.Pid();
     struct Case {
         const char* label;
         std::string contents;
@@ -155,6 +201,7 @@ TEST_F(SerialPortTest, ALockFileWithALiveProcessMakesThePortInUse) {
     } cases[] = {
         {"ten digits, live", "  " + std::to_string(getppid()) + "\n", OpenError::Busy},
         {"binary, live", std::string(reinterpret_cast<const char*>(&liveBinary), 4), OpenError::Busy},
+        {"binary, live, a digit first", std::string(reinterpret_cast<const char*>(&digitBinary), 4), OpenError::Busy},
         {"process gone", std::to_string(gone) + "\n", OpenError::None},
         {"no number", "garbage\n", OpenError::None},
         {"empty", "", OpenError::None},
