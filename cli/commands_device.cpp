@@ -54,16 +54,8 @@ int CmdVersion(CliContext& ctx) { return PrintQueryResult(ctx, &CZelCom::ReadVer
 
 int CmdClockSet(CliContext& ctx) {
     if (!Discover(ctx)) return kExitFailed;
-    // SetClock reports success only as a progress text; the console's box
-    // "時刻校正をしました。" is shown here only when the device confirmed.
-    if (ctx.com.SetClock() != CommandOutcome::Done) return kExitFailed;
-    if (ctx.com.m_bVerifyWrites) {
-        const ClockCheck check = CheckDeviceClock(ctx.com);
-        if (check.result != ClockCheck::Agrees) {
-            ctx.ui.Message(ClockCheckText(check));
-            return kExitFailed;
-        }
-    }
+    // "時刻校正をしました。" only for a clock the device took (and holds).
+    if (!SetClockAndCheck(ctx.com)) return kExitFailed;
     ctx.ui.Message(J("時刻校正をしました。"));
     return kExitDone;
 }

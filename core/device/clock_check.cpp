@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/device/user_interface.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 
@@ -105,4 +106,13 @@ std::string ClockCheckText(const ClockCheck& check) {
     case ClockCheck::NoReply: break;
     }
     return J("時刻を設定しましたが、Ovraから時刻を読み返せませんでした。");
+}
+
+bool SetClockAndCheck(CZelCom& com) {
+    if (com.SetClock() != CommandOutcome::Done) return false;
+    if (!com.m_bVerifyWrites) return true;
+    const ClockCheck check = CheckDeviceClock(com);
+    if (check.result == ClockCheck::Agrees) return true;
+    com.Ui().Message(ClockCheckText(check));
+    return false;
 }

@@ -37,3 +37,9 @@ ClockCheck CheckDeviceClock(CZelCom& com);
 
 // The message (CP932) for a check that did not agree.
 std::string ClockCheckText(const ClockCheck& check);
+
+// The clock set as the user runs it: sets the device clock from the PC's
+// (the set tells its own failures) and, when writes are verified, reads it
+// back and tells a clock that does not agree. True when the device holds
+// the PC's time (or took it, unchecked).
+bool SetClockAndCheck(CZelCom& com);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "core/device/clock_check.h"
 #include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
 #include "core/settings/settings_file_ops.h"
@@ -46,11 +47,11 @@ void DebugLogic::OnCommand(IWindowView& view, int id) {
     case ID_CONSOLE_ERASE: return RunDeviceOperation(view, [&] { com.EraseSettings(); });
     case ID_CONSOLE_SET_CLOCK:
         return RunDeviceOperation(view, [&] {
-            com.SetClock();
+            const bool holds = SetClockAndCheck(com);
             ui.ShowStatus(std::string(), false);
-            // SetClock has told a failure itself and closed the port then;
-            // only a clock the device took is reported as adjusted.
-            if (com.IsOpen()) ui.Message(J("時刻校正をしました。"));
+            // A failure has been told; only a clock the device took and
+            // gives back is reported as adjusted.
+            if (holds) ui.Message(J("時刻校正をしました。"));
         });
     case ID_CONSOLE_READ_CLOCK: return RunDeviceOperation(view, [&] { com.ReadClock(); });
     case ID_CONSOLE_SEND_FILE:

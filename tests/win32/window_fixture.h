@@ -16,24 +16,21 @@
 #include "desktop/context.h"
 #include "tests/support/item_tag.h"
 #include "tests/support/scripted_line.h"
+#include "tests/support/table_device.h"
 #include "tests/support/virtual_clock.h"
 #include "tests/win32/driver.h"
 #include "win32/app/window_factory.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/win32_user_interface.h"
 
-// The device at the far end: discovery, the bulk read and write, the clock,
-// the mail test, the product serial number and the console's raw commands.
-class Device {
+// The device at the far end, with a table the settings checks accept.
+class Device : public TableDevice {
 public:
-    explicit Device(ScriptedLine& line) : m_line(line) {
-        for (int k = 0; k < kItemCount; ++k) table[k] = "v" + std::to_string(k);
+    explicit Device(ScriptedLine& line) : TableDevice(line) {
         const struct {
             int k;
             const char* v;
         } valid[] = {
-            {kItemFaxId, "06-6000-0000"},
-            {kItemFaxIdKind, "0"},
             {kItemSmtpAccount, "user01"},
             {kItemSmtpPassword, "pass"},
             {kItemSmtpServer, "smtp.x.jp"},
@@ -47,7 +44,6 @@ public:
             {kItemRingCount, "2"},
             {kItemSpeaker, "1"},
             {kItemSmtpPort, "587"},
-            {kItemSerialNumber, "SN-0042"},
             {kItemSenderName, "Ovra"},
             {kItemSmtpAuth, "1"},
             {kItemForwardOn, "1"},
@@ -55,66 +51,8 @@ public:
             {kItemLineKind, "0"},
         };
         for (const auto& v : valid) table[v.k] = v.v;
-        for (int k = kItemReportMonday; k <= kItemReportSunday; ++k) table[k] = k == kItemReportMonday ? "1" : "0";
-        Answer();
+        restartMs = 2000;
     }
-
-    // The device answers the PC's lines (again, after another script).
-    void Answer() {
-        m_line.Device([this](const std::string& text) { return Handle(text); });
-    }
-
-    std::string table[kItemCount];
-    // The mail test's idle line stays back (the test window stays open).
-    bool holdIdleAfterTestMail = false;
-    std::vector<std::string> received;
-
-    bool Got(const std::string& prefix) const {
-        for (const auto& r : received)
-            if (r.compare(0, prefix.size(), prefix) == 0) return true;
-        return false;
-    }
-
-private:
-    std::string Handle(const std::string& text) {
-        received.push_back(text);
-        if (m_writing && text.size() >= 5 && text[0] == '[' && text[3] == ']' && text[4] == '=') {
-            const int k = std::stoi(text.substr(1, 2));
-            table[k] = text.substr(5);
-            if (k == kItemCount - 1) {
-                m_writing = false;
-                m_line.After(300, "OK\r\n");
-                m_line.After(2000, J("RING 待機中・・・") + "\r\n");
-            }
-            return "YES\r\n";
-        }
-        m_writing = false;
-        if (text == "?") return "ZEL Ovra Version 1.3\r\n";
-        if (text == "rdsetup") {
-            std::string out;
-            for (int k = 0; k < kItemCount; ++k) out += Tag(k) + "=" + table[k] + "\r\n";
-            return out + "OK\r\n";
-        }
-        if (text == "wrsetup") {
-            m_writing = true;
-            return "";
-        }
-        if (text.compare(0, 2, "T=") == 0) return "OK\r\n";
-        if (text == "testmail")
-            return "connect smtp.x.jp\r\nsend r@x.jp\r\nResult:0\r\n" +
-                   (holdIdleAfterTestMail ? std::string() : J("RING 待機中・・・") + "\r\n");
-        if (text == "[38]?") return "[38]=" + table[kItemSerialNumber] + "\r\n";
-        if (text.compare(0, 5, "[38]=") == 0) {
-            table[kItemSerialNumber] = text.substr(5);
-            return "OK\r\n";
-        }
-        if (text == "write") return "OK\r\n";
-        if (text == "ver") return "Version 1.3 (console)\r\n";
-        return "";
-    }
-
-    ScriptedLine& m_line;
-    bool m_writing = false;
 };
 
 class WindowFixture : public ::testing::Test {

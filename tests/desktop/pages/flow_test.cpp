@@ -7,79 +7,11 @@
 #include "desktop/app/main_window.h"
 #include "desktop/pages/setup_flows.h"
 #include "tests/support/desktop_driver.h"
+#include "tests/support/table_device.h"
 
 using namespace desktoptest;
 
 namespace {
-
-// A device answering discovery, the bulk read, the clock set and the bulk
-// write, with switches for the faults the apply must survive.
-class FakeDevice {
-public:
-    explicit FakeDevice(ScriptedLine& line) : m_line(line) {
-        for (int k = 0; k < kItemCount; ++k) table[k] = "v" + std::to_string(k);
-        table[kItemSerialNumber] = "SN-0042";
-        table[kItemFaxId] = "06-6000-0000";
-        table[kItemFaxIdKind] = "0";
-        for (int k = 39; k <= 45; ++k) table[k] = k == 39 ? "1" : "0";
-        line.Device([this](const std::string& text) { return Handle(text); });
-    }
-
-    std::string table[kItemCount];
-    bool answerClock = true;
-    int silentFrom = 64; // item lines from this index on get no answer
-    int keepSlot = -1;   // this slot keeps its value through a write, answered "YES" all the same
-    int damagedDumps = 0; // the first this many dumps each double a byte of slot 50 (a different one each)
-    int dumps = 0;
-    std::vector<std::string> received;
-
-    bool Got(const std::string& prefix) const {
-        for (const auto& r : received)
-            if (r.compare(0, prefix.size(), prefix) == 0) return true;
-        return false;
-    }
-
-private:
-    std::string Handle(const std::string& text) {
-        received.push_back(text);
-        if (m_writing && text.size() >= 5 && text[0] == '[' && text[4] == '=') {
-            const int k = std::stoi(text.substr(1, 2));
-            if (k >= silentFrom) return "";
-            if (k != keepSlot) table[k] = text.substr(5);
-            if (k == kItemCount - 1) {
-                m_writing = false;
-                // The end comes after the table is stored, the idle line after the restart.
-                m_line.After(300, "OK\r\n");
-                m_line.After(3000, J("RING 待機中・・・") + "\r\n");
-            }
-            return "YES\r\n";
-        }
-        m_writing = false;
-        if (text == "?") return "ZEL Ovra\r\n";
-        if (text.compare(0, 2, "T=") == 0) return answerClock ? "OK\r\n" : "";
-        if (text == "wrsetup") {
-            m_writing = true;
-            return "";
-        }
-        if (text == "rdsetup") {
-            std::string dump;
-            char tag[8];
-            for (int k = 0; k < kItemCount; ++k) {
-                std::snprintf(tag, sizeof tag, "[%02d]=", k);
-                std::string value = table[k];
-                if (k == 50 && dumps < damagedDumps && !value.empty())
-                    value.insert(static_cast<std::size_t>(dumps) % value.size(), 1, value[dumps % value.size()]);
-                dump += tag + value + "\r\n";
-            }
-            ++dumps;
-            return dump + "OK\r\n";
-        }
-        return "NG\r\n";
-    }
-
-    ScriptedLine& m_line;
-    bool m_writing = false;
-};
 
 class Flow : public DesktopTest {
 protected:
@@ -141,7 +73,7 @@ protected:
         for (const auto& v : values) Work(v.k) = v.v;
     }
 
-    FakeDevice m_device{line};
+    TableDevice m_device{line};
 };
 
 const std::string kNotApplied =

@@ -1,5 +1,7 @@
 // The maintenance console: reception with time stamps, sending, the log
 // save, polling around the operations, and the way in from the about box.
+#include <algorithm>
+
 #include <QAction>
 #include <QFocusEvent>
 #include <QListWidget>
@@ -86,7 +88,10 @@ TEST_F(Console, PollingStopsWithoutADeviceAndResumesAfterAnOperation) {
         EXPECT_FALSE(console.IsPolling());
 
         // With the device back, the clock set finds it and polling resumes.
-        Answer([](const std::string& cmd) { return cmd.rfind("T=", 0) == 0 ? std::string("OK\r\n") : std::string(); });
+        Answer([this](const std::string& cmd) {
+            if (cmd.rfind("T=", 0) == 0) return std::string("OK\r\n");
+            return cmd == "T?" ? DeviceClockAnswer() : std::string();
+        });
         console.CommandAction(ID_CONSOLE_SET_CLOCK)->trigger();
         EXPECT_TRUE(console.IsPolling());
         Arrive(console, "back\r\n");
@@ -137,16 +142,24 @@ TEST_F(Console, DeviceGoneIsToldOnceAndACommandBringsThePollingBack) {
     EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(Console, ClockSetIsReportedOnlyWhenTheDeviceTookIt) {
+// The clock is set, then read back: only a clock the device took and gives
+// back as the PC's time is reported as adjusted.
+TEST_F(Console, ClockSetIsReportedOnlyWhenTheDeviceHoldsIt) {
     struct Case {
         const char* name;
         const char* reply;
+        const char* clock; // the device's answer to "T?"
         std::vector<QString> shown;
     };
     const Case cases[] = {
-        {"taken", "OK\r\n", {U("時刻校正をしました。")}},
-        {"no answer", "", {U("Ovra時刻設定要求の応答がありません。")}},
-        {"refused", "NG\r\n", {U("Ovra時刻設定要求の応答が受け取れませんでした。")}},
+        {"taken", "OK\r\n", "26/12/12 09:05:03\r\n", {U("時刻校正をしました。")}},
+        {"taken, a second behind", "OK\r\n", "2026/12/12 09:05:02\r\n", {U("時刻校正をしました。")}},
+        {"said OK, kept its own clock", "OK\r\n", "26/12/12 08:00:00\r\n",
+         {U("時刻を設定しましたが、Ovraの時刻がPCの時刻と3903秒ずれています。\r\nRTCの内容は 26/12/12 08:00:00 です。")}},
+        {"said OK, no clock in its answer", "OK\r\n", "ERROR\r\n",
+         {U("時刻を設定しましたが、Ovraから読み返した時刻が読み取れませんでした。\r\nRTCの内容は ERROR です。")}},
+        {"no answer", "", "", {U("Ovra時刻設定要求の応答がありません。")}},
+        {"refused", "NG\r\n", "", {U("Ovra時刻設定要求の応答が受け取れませんでした。")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,10 +167,15 @@ TEST_F(Console, ClockSetIsReportedOnlyWhenTheDeviceTookIt) {
         line.ClearWritten();
         clock.SetLocalTime(2026, 12, 12, 9, 5, 3);
         const std::string reply = c.reply;
-        Answer([reply](const std::string& cmd) { return cmd.rfind("T=", 0) == 0 ? reply : std::string(); });
+        const std::string deviceClock = c.clock;
+        Answer([reply, deviceClock](const std::string& cmd) {
+            if (cmd.rfind("T=", 0) == 0) return reply;
+            return cmd == "T?" ? deviceClock : std::string();
+        });
         Run([&](CDialogDebug& console) { console.CommandAction(ID_CONSOLE_SET_CLOCK)->trigger(); });
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(line.Writes().back(), "T=26,12,12,09,05,03\r");
+        const auto writes = line.Writes();
+        EXPECT_NE(std::find(writes.begin(), writes.end(), "T=26,12,12,09,05,03\r"), writes.end());
     }
 }
 

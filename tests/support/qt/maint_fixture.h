@@ -2,6 +2,7 @@
 // The maintenance windows on theApp.m_com with a scripted device on COM1 and
 // a virtual clock; boxes and file dialogs are scripted (frame's test seam).
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -91,6 +92,14 @@ protected:
         });
     }
     std::string Path(const std::string& name) const { return dir.File(name); }
+    // The device's answer to "T?" for a clock that holds the PC's time.
+    std::string DeviceClockAnswer() {
+        const std::tm t = clock.LocalTime();
+        char text[40];
+        std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d\r\n", t.tm_year % 100, t.tm_mon + 1, t.tm_mday,
+                      t.tm_hour, t.tm_min, t.tm_sec);
+        return text;
+    }
 
     VirtualClock clock;
     ScriptedLine line{clock};
