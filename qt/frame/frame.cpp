@@ -15,11 +15,13 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpacerItem>
+#include <QSplitter>
 #include <QTranslator>
 #include <QUrl>
 
@@ -224,6 +226,20 @@ std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpe
     const QString folder = QString::fromStdString(spec.folder);
     dialog->setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::currentPath());
     if (!spec.proposedName.empty()) dialog->selectFile(FromCp932(spec.proposedName));
+    // Qt's own size cuts the places' names and the columns' headings; room
+    // for a name, size, type and date column as the font needs them.
+    const QFontMetrics metrics(dialog->font());
+    dialog->resize(dialog->sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 110, metrics.height() * 30)));
+    // The places beside the files as wide as their longest name.
+    auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (places && splitter && splitter->count() == 2) {
+        const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth() + metrics.averageCharWidth() * 2;
+        // Before the dialog is first laid out the splitter has no sizes; the
+        // proportions given here are kept when it is.
+        const int total = dialog->width();
+        if (wanted < total / 2) splitter->setSizes({wanted, total - wanted});
+    }
     return dialog;
 }
 

@@ -221,7 +221,8 @@ QWidget* Popped(QMenu* menu) {
 }
 
 QPixmap Grab(QWidget* window) {
-    window->adjustSize();
+    // A window given a size of its own (the file dialog) is shown at it.
+    if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
     QApplication::processEvents();
     return window->grab();
 }

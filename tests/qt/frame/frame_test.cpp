@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "core/maintenance/console.h"
 #include "core/maintenance/firmware.h"
@@ -66,6 +70,25 @@ TEST(AppFrame, FileDialogStartsWhereAskedAndProposesTheName) {
     spec.kind = FileDialogSpec::Kind::Save;
     spec.mustExist = false;
     EXPECT_EQ(frame::BuildFileDialog(nullptr, spec)->acceptMode(), QFileDialog::AcceptSave);
+}
+
+// Opened as Qt sizes it, the dialog cut the places' names and showed one and
+// a half of its four columns.
+TEST(AppFrame, FileDialogShowsThePlacesWholeAndEveryColumn) {
+    EnsureGuiApp();
+    QTemporaryDir dir;
+    FileDialogSpec spec = FirmwareFileDialog();
+    spec.folder = dir.path().toStdString();
+    auto dialog = frame::BuildFileDialog(nullptr, spec);
+    dialog->show();
+    QApplication::processEvents();
+    auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(places && files);
+    EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+    EXPECT_EQ(files->header()->count(), 4);
+    EXPECT_LE(files->header()->length(), files->viewport()->width());
+    dialog->hide();
 }
 
 // The dialogs the old program started in its own folder or on the desktop
