@@ -1,5 +1,6 @@
 #include "core/device/clock_check.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -45,7 +46,18 @@ std::optional<std::tm> ParseDeviceClock(const std::string& text) {
         numbers.push_back(text.substr(i, end - i));
         i = end;
     }
+    // All in one run: YYYYMMDDhhmmss or YYMMDDhhmmss.
+    if (numbers.size() == 1 && (numbers[0].size() == 14 || numbers[0].size() == 12)) {
+        const std::string run = numbers[0];
+        const std::size_t yearDigits = run.size() - 10;
+        numbers = {run.substr(0, yearDigits)};
+        for (std::size_t at = yearDigits; at < run.size(); at += 2) numbers.push_back(run.substr(at, 2));
+    }
     if (numbers.size() != 6) return std::nullopt;
+    // The time first ("09:05:03 2031/03/07"): a colon after the first number.
+    const std::size_t firstEnd = text.find_first_not_of("0123456789", text.find_first_of("0123456789"));
+    if (firstEnd != std::string::npos && text[firstEnd] == ':')
+        std::rotate(numbers.begin(), numbers.begin() + 3, numbers.end());
     for (std::size_t n = 0; n < 6; ++n) {
         const std::size_t longest = n == 0 ? 4 : 2;
         if (numbers[n].size() > longest || (n == 0 && numbers[n].size() == 3)) return std::nullopt;
