@@ -51,16 +51,31 @@ VIAddVersionKey /LANG=1041 "ProductVersion" "${VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Japanese"
 
+; A running OvraWin.exe can be neither replaced nor removed (the system
+; keeps its file): setup and uninstall stop and ask for it to be closed
+; rather than leave an old program behind, or one no uninstaller removes.
+; The program's single-instance mutex (Local\ZEL-<its name>) says it runs.
+!macro REFUSE_WHILE_RUNNING
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Local\ZEL-OvraWin") p .r0'
+  ${If} $0 P<> 0
+    System::Call 'kernel32::CloseHandle(p r0)'
+    MessageBox MB_OK|MB_ICONEXCLAMATION "${PRODUCT}が起動しています。終了してから、もう一度実行してください。" /SD IDOK
+    Abort
+  ${EndIf}
+!macroend
+
 Function .onInit
   ; The programs are 64-bit: a 32-bit Windows cannot run them.
   ${IfNot} ${RunningX64}
     MessageBox MB_OK|MB_ICONSTOP "このプログラムは64ビット版のWindowsが必要です。" /SD IDOK
     Abort
   ${EndIf}
+  !insertmacro REFUSE_WHILE_RUNNING
   SetRegView 64
 FunctionEnd
 
 Function un.onInit
+  !insertmacro REFUSE_WHILE_RUNNING
   SetRegView 64
 FunctionEnd
 

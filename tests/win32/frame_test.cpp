@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -320,6 +321,67 @@ TEST_F(FrameTest, WindowsNestAndTheInnermostOwnsTheNext) {
     EXPECT_EQ(innerOwner, outerHandle);
     EXPECT_EQ(inner.events, (std::vector<std::string>{"init", "ok"}));
     EXPECT_TRUE(win32::DialogWindow::Running().empty());
+}
+
+// Once shown, a page moves down by its offset (the list: 90 pixels at 96
+// DPI), but never so far that its bottom, where its buttons are, leaves the
+// screen's work area: on a low screen or a scaled display the offset gives
+// way.
+TEST_F(FrameTest, PageMovesDownByItsOffsetAndKeepsItsButtonsOnTheScreen) {
+    const struct {
+        const char* name;
+        int roomBelow; // pixels from the window's bottom to the work area's, before the move
+    } cases[] = {
+        {"room below", 400},
+        {"near the bottom", 10},
+        {"already past the bottom", -60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedLogic logic(IDD_SETUP_LIST);
+        RECT work{}, before{}, after{};
+        int dpi = 96, roomBelow = 0;
+        logic.onInit = [&](IWindowView&) {
+            HWND hwnd = win32::DialogWindow::Running().back()->Handle();
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+            work = monitor.rcWork;
+            HDC dc = GetDC(hwnd);
+            dpi = GetDeviceCaps(dc, LOGPIXELSY);
+            ReleaseDC(hwnd, dc);
+            GetWindowRect(hwnd, &before);
+            const int height = before.bottom - before.top;
+            // (A high window on a low screen starts at the top.)
+            roomBelow = std::min(c.roomBelow, static_cast<int>(work.bottom - work.top) - height);
+            SetWindowPos(hwnd, nullptr, before.left, work.bottom - roomBelow - height, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            GetWindowRect(hwnd, &before);
+        };
+        UserScript script;
+        script.ThenWhen(
+            IDD_SETUP_LIST,
+            [&] {
+                RECT now{};
+                GetWindowRect(win32::DialogWindow::Running().back()->Handle(), &now);
+                return now.top != before.top;
+            },
+            [&](Window& w) {
+                GetWindowRect(w.Handle(), &after);
+                w.Escape();
+            });
+        Run(logic);
+        const int offset = MulDiv(90, dpi, 96);
+        ASSERT_GT(work.bottom - work.top, before.bottom - before.top) << "the screen is too low for this test";
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_LE(after.bottom, work.bottom);
+        EXPECT_GE(after.top, work.top);
+        if (roomBelow >= offset)
+            EXPECT_EQ(after.top, before.top + offset);
+        else
+            EXPECT_EQ(after.bottom, work.bottom);
+    }
 }
 
 // Every static text and button label fits the control it is drawn in, as

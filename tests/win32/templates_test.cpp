@@ -156,6 +156,43 @@ TEST(DialogTemplates, PagesTabThroughTheirFieldsInReadingOrderThenTheButtons) {
     }
 }
 
+// Nothing is drawn over anything else, and the line above a window's
+// buttons stands clear of the texts above it (a text sitting on the line
+// reads as underlined or cut).
+TEST(DialogTemplates, ControlsStandApartAndClearOfTheLineAboveTheButtons) {
+    constexpr int kLineGap = 3; // dialog units between a control and the line below it
+    for (const auto& window : WindowTextsTable()) {
+        SCOPED_TRACE(window.dialog);
+        const DialogTemplate t = Load(window.dialog);
+        std::vector<const TemplateControl*> drawn;
+        const TemplateControl* line = nullptr;
+        for (const auto& c : t.controls) {
+            if (KindOfButton(c) == ButtonKind::Group) continue; // a frame around others
+            if (IsClass(c, L"Static") && (c.style & SS_TYPEMASK) == SS_ETCHEDHORZ) {
+                line = &c;
+                continue;
+            }
+            drawn.push_back(&c);
+        }
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                const TemplateControl& a = *drawn[i];
+                const TemplateControl& b = *drawn[j];
+                const bool apart = a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + a.cy <= b.y || b.y + b.cy <= a.y;
+                EXPECT_TRUE(apart) << "\"" << Narrow(a.text) << "\" (" << a.id << ") and \"" << Narrow(b.text)
+                                   << "\" (" << b.id << ") overlap";
+            }
+        }
+        if (!line) continue;
+        for (const TemplateControl* c : drawn) {
+            if (c->y >= line->y) continue; // the buttons below it
+            EXPECT_LE(c->y + c->cy + kLineGap, line->y)
+                << "\"" << Narrow(c->text) << "\" (" << c->id << ") ends " << line->y - (c->y + c->cy)
+                << " units above the line";
+        }
+    }
+}
+
 TEST(DialogTemplates, ControlsHaveTheKindsTheirUseNeeds) {
     const struct {
         int dialog, control;

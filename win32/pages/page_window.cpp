@@ -1,5 +1,7 @@
 #include "win32/pages/page_window.h"
 
+#include <algorithm>
+
 #include "desktop/resource.h"
 
 namespace win32 {
@@ -29,7 +31,17 @@ bool PageWindow::OnFrontMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& re
     ReleaseDC(Handle(), dc);
     RECT r{};
     GetWindowRect(Handle(), &r);
-    SetWindowPos(Handle(), HWND_TOP, r.left, r.top + MulDiv(m_offset, dpi, 96), 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    int top = r.top + MulDiv(m_offset, dpi, 96);
+    // The window's bottom, where its buttons are, stays on the screen's work
+    // area: on a low screen (1366 x 768) or a scaled one the offset gives
+    // way, and a window placed lower than that comes up.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor)) {
+        top = std::min(top, static_cast<int>(monitor.rcWork.bottom - (r.bottom - r.top)));
+        top = std::max(top, static_cast<int>(monitor.rcWork.top));
+    }
+    SetWindowPos(Handle(), HWND_TOP, r.left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     result = 0;
     return true;
 }
