@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "desktop/window_texts.h"
@@ -104,7 +105,15 @@ void MoveDown(QWidget* window, int offset) {
     // A page that ended before its first tick stays closed.
     if (!window->isVisible()) return;
     const QRect r = window->frameGeometry();
-    window->move(r.left(), r.top() + offset);
+    int top = r.top() + offset;
+    // The window's bottom, where its buttons are, stays on the screen's work
+    // area: on a low or scaled screen the offset gives way, and a window
+    // placed lower than that comes up.
+    if (const QScreen* screen = window->screen()) {
+        const QRect work = screen->availableGeometry();
+        top = std::max(work.top(), std::min(top, work.bottom() + 1 - r.height()));
+    }
+    window->move(r.left(), top);
     window->raise();
     window->show();
     window->activateWindow();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 #include "qt/pages/line_setup1.h"
 #include "qt/pages/line_setup2.h"
@@ -244,6 +245,33 @@ TEST_F(FramePages, PlacementMovesDownByThePageOffset) {
         Placed<CDialogSetupGuide, SetupGuideLogic> p;
         check(p, 10);
     }
+}
+
+// The buttons stay on the screen: near the bottom of the work area the
+// offset gives way, and a page placed lower than that comes up.
+TEST_F(FramePages, PlacementKeepsTheButtonsOnTheScreen) {
+    Placed<CDialogSetupList, SetupListLogic> page(theApp.m_context);
+    page.show();
+    const QRect work = page.screen()->availableGeometry();
+    const int height = page.frameGeometry().height();
+    ASSERT_LT(height + 90, work.height()) << "the screen is too low to show the rule";
+    const int lowest = work.bottom() + 1 - height;
+    const struct {
+        const char* what;
+        int top;
+        int expected;
+    } cases[] = {
+        {"room below", lowest - 90, lowest},
+        {"near the bottom", lowest - 30, lowest},
+        {"already past it", lowest + 40, lowest},
+    };
+    for (const auto& c : cases) {
+        page.move(work.left() + 10, c.top);
+        page.Tick();
+        EXPECT_EQ(page.frameGeometry().top(), c.expected) << c.what;
+        EXPECT_LE(page.frameGeometry().bottom(), work.bottom()) << c.what;
+    }
+    page.hide();
 }
 
 // Next pressed before the first tick: the ended page must not come back.
