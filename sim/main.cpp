@@ -141,7 +141,7 @@ const OptionSpec kOptions[] = {
      "the answer to \"?\" is followed by the idle line, which\nstays queued for the next command to meet",
      SetSwitch<&SimConfig::idleAfterIdentity>},
     {nullptr, "--drop-byte", "REPLY:POS",
-     "lose byte POS (from 0, line ends counted) of every answer\nto the command REPLY (rdsetup, T?, [38]?); REPLY#N: of its\nN-th answer only (rdsetup#2:300). May be repeated",
+     "lose byte POS (from 0, line ends counted) of every answer\nto the command REPLY (rdsetup, T?, [38]?, fileread);\nREPLY#N: of its N-th answer only (rdsetup#2:300). May be repeated",
      AddByteFault<SimByteFault::Drop>},
     {nullptr, "--double-byte", "REPLY:POS", "the same, the byte sent twice", AddByteFault<SimByteFault::Double>},
     {nullptr, "--dump-bad-index", "K", "rdsetup: line K carries the index K+1", SetNumber<&SimConfig::dumpBadIndexAt>},

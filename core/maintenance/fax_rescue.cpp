@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 
 #include "core/maintenance/file_reason.h"
 #include "core/maintenance/line_text.h"
@@ -31,12 +32,20 @@ std::string ProposedFaxName(const std::string& hisLine) {
     const std::string date = stamp.substr(0, std::min<std::size_t>(6, stamp.size()));
     const std::string time = stamp.size() > 6 ? stamp.substr(6, 6) : std::string();
     std::string name = "ovra_" + field + "_20" + date + "_" + time + ".tiff";
-    // The parts come from the device: a '/' would point the save into another
-    // folder, and control characters make a name no one can type. Neither is
-    // ever the second byte of a double-byte character.
-    for (char& c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || u < 0x20 || u == 0x7F) c = '_';
+    // The parts come from the device: a '/' or '\' would point the save into
+    // another folder (the second on Windows, where ':' names a stream of the
+    // file and *?"<>| are no part of a name), and control characters make a
+    // name no one can type. The second byte of a double-byte character may be
+    // a '\' and stays: the character is kept whole.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto u = static_cast<unsigned char>(name[i]);
+        const bool lead = (u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC);
+        const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        if (lead && next >= 0x40 && next <= 0xFC && next != 0x7F) {
+            ++i;
+            continue;
+        }
+        if (u < 0x20 || u == 0x7F || std::strchr("/\\:*?\"<>|", name[i])) name[i] = '_';
     }
     return name;
 }

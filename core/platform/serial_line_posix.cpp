@@ -20,6 +20,7 @@
 #include "core/platform/com_names.h"
 #include "core/platform/serial_line.h"
 #include "core/platform/signal_cleanup.h"
+#include "core/platform/terminal.h"
 
 namespace platform {
 namespace {
@@ -30,6 +31,11 @@ int MsLeft(Steady::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
+
+// A write held by the device (busy, flow control) looks this often whether
+// Ctrl-C, SIGTERM or SIGHUP has come (terminal.h): the operation stops then,
+// not when the write's own limit runs out.
+constexpr int kInterruptCheckMs = 200;
 
 // poll() for input, riding out signals: the number of descriptors with
 // input or a hang-up, 0 on timeout, -1 when poll() itself fails.
@@ -128,9 +134,9 @@ public:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return done > 0 ? static_cast<long>(done) : -1;
             int left = MsLeft(deadline);
-            if (left == 0) break;
+            if (left == 0 || InterruptRequested()) break;
             pollfd pfd{m_fd, POLLOUT, 0};
-            int r = poll(&pfd, 1, left);
+            int r = poll(&pfd, 1, std::min(left, kInterruptCheckMs));
             if (r < 0 && errno != EINTR) break;
             if (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(pfd.revents & POLLOUT)) {
                 return done > 0 ? static_cast<long>(done) : -1;
@@ -165,7 +171,7 @@ private:
             int queued = 0;
             if (ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return 0;
             int left = MsLeft(deadline);
-            if (left == 0) return static_cast<std::size_t>(queued);
+            if (left == 0 || InterruptRequested()) return static_cast<std::size_t>(queued);
             // About 87 us per byte at 115200 baud 8N1; at least 1 ms per look.
             int wait = queued / 11 + 1;
             timespec ts{0, static_cast<long>(wait < left ? wait : left) * 1000000L};

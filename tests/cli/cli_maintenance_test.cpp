@@ -1,5 +1,6 @@
 // ovractl's maintenance commands against the simulated device: mail test,
 // firmware, system log, fax rescue and console.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -107,6 +108,32 @@ TEST_F(CliTest, FirmwareWaitsForAHeldLineAndNeverLeavesAGap) {
                       "Ovraを再起動して下さい。\nアプリケーションを一旦終了します。\n");
             EXPECT_TRUE(lines.empty()) << lines.size() << " lines got through";
         }
+        m_sim.reset();
+    }
+}
+
+// A device that never lets go of the line does not keep a stopped update
+// waiting for the write's own limit: Ctrl-C, SIGTERM or SIGHUP while a line
+// is held ends ovractl within a second, and nothing more reaches the device.
+TEST_F(CliTest, SignalEndsAFirmwareUpdateOnAHeldLineWithinASecond) {
+    if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
+    const std::string mot = MakeFirmware(m_work, 250 * 16);
+    ASSERT_FALSE(mot.empty());
+    constexpr int kSignalAt = 1500; // the transfer is held from about 0.4 s on
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        SimConfig config = FastDevice();
+        config.holdAfterPromptMs = kSimForever;
+        StartDevice(config);
+        CliRun run;
+        run.args = {"--yes", "firmware", mot};
+        run.workDir = m_work.Path();
+        run.signals = {{kSignalAt, signal}};
+        const CliResult r = RunOvractl(run);
+        EXPECT_EQ(r.signal, signal) << r.err;
+        EXPECT_LT(r.elapsedMs, kSignalAt + 1000);
+        EXPECT_NE(r.err.find("ovractl: stopped"), std::string::npos) << r.err;
+        EXPECT_FALSE(DeviceReceived("format"));
         m_sim.reset();
     }
 }

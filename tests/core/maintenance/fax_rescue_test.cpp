@@ -26,6 +26,11 @@ TEST(ProposedFaxName, TakesTheSixthFieldAndTheStamp) {
         {"1,2,3,4,5,../../.bashrc,(2401/1\t35959.tif)\r\n", "ovra_.._.._.bashrc_202401_1__35959.tiff"},
         {"1,2,3,4,5,03\r12\x7f,(240131\n35959.tif)\r\n", "ovra_03_12__20240131__35959.tiff"},
         {"1,2,3,4,5,\x83\x5c,(240131235959.tif)\r\n", "ovra_\x83\x5c_20240131_235959.tiff"}, // a kana stays whole
+        // Nor on Windows, where '\\' is a folder, ':' a stream and *?"<>| no name at all.
+        {"1,2,3,4,5,..\\..\\x,(2401\\1235959.tif)\r\n", "ovra_.._.._x_202401_1_235959.tiff"},
+        {"1,2,3,4,5,C:a*b?\"<>|,(240131235959.tif)\r\n", "ovra_C_a_b______20240131_235959.tiff"},
+        {"1,2,3,4,5,\\\x83\x5c\\,(240131235959.tif)\r\n", "ovra__\x83\x5c__20240131_235959.tiff"},
+        {"1,2,3,4,5,\x83,(240131235959.tif)\r\n", "ovra_\x83_20240131_235959.tiff"}, // a lead byte before ','
     };
     for (const auto& c : cases) EXPECT_EQ(ProposedFaxName(c.line), c.name) << c.line;
 }
