@@ -60,6 +60,16 @@ int CmdFirmware(CliContext& ctx) {
     FirmwareProgress progress(ctx.ui, platform::IsTerminal(platform::StdStream::Error));
     InstallInterruptHandler();
     ctx.ui.BeforeOutput([&] { progress.EndBarLine(); });
+    // The hooks reach into this function's frame, so they go with it: a
+    // message after the command (the stop notice of Ctrl-C) must not call
+    // into a progress bar that no longer exists.
+    struct ClearHooks {
+        TerminalUi& ui;
+        ~ClearHooks() {
+            ui.BeforeOutput(nullptr);
+            ui.OnInterrupt(nullptr);
+        }
+    } clearHooks{ctx.ui};
 
     auto transfer = [&](const std::string& path) {
         FirmwareTransferWindow window(ctx.com, ctx.ui, progress);
