@@ -18,6 +18,7 @@
 #include "desktop/pages/trans_mail_test.h"
 #include "tests/support/files.h"
 #include "tests/win32/driver.h"
+#include "tests/support/firmware_file.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/frame/dialog_window.h"
 
@@ -151,12 +152,7 @@ TEST_F(Screens, EveryWindow) {
 
     // The firmware progress half way.
     TempDir dir;
-    {
-        std::ofstream mot(dir.File("ovrafirm.mot"), std::ios::binary);
-        mot << "S00F000068656C6C6F202020202000003C\r\n";
-        for (int i = 0; i < 248; ++i) mot << "S1130000285F245F2212226A000424290008237C2A\r\n";
-        mot << "S9030000FC\r\n";
-    }
+    std::ofstream(dir.File("ovrafirm.mot"), std::ios::binary) << FirmwareFileText();
     InstallFirmwareDevice();
     FirmupLogic firmup(ctx, dir.File("ovrafirm.mot"));
     UserScript firmware;

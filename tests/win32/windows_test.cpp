@@ -28,6 +28,7 @@
 #include "desktop/pages/trans_mail_test.h"
 #include "desktop/window_texts.h"
 #include "tests/support/files.h"
+#include "tests/support/firmware_file.h"
 #include "tests/support/item_tag.h"
 #include "tests/support/scripted_line.h"
 #include "tests/support/virtual_clock.h"
@@ -302,10 +303,7 @@ TEST_F(WindowsTest, MailTestSendsTheCommandAndTellsTheResultAtTheIdleLine) {
 
 // S0, `records` data records, S9.
 std::string WriteMot(const std::string& path, int records) {
-    std::ofstream out(path, std::ios::binary);
-    out << "S00F000068656C6C6F202020202000003C\r\n";
-    for (int i = 0; i < records; ++i) out << "S1130000285F245F2212226A000424290008237C2A\r\n";
-    out << "S9030000FC\r\n";
+    std::ofstream(path, std::ios::binary) << FirmwareFileText(records);
     return path;
 }
 

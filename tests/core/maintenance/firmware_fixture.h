@@ -1,8 +1,27 @@
 #pragma once
 #include <string>
 
+#include "core/device/zel_com.h"
 #include "tests/core/maintenance/maintenance_fixture.h"
+#include "tests/support/firmware_file.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/scripted_line.h"
+#include "tests/support/virtual_clock.h"
 
 // The end of every message that stops a firmware update: cancelled, the
 // device to be restarted.
 inline const std::string kTail = J("\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。");
+
+// A device object of its own on a fresh scripted COM1, for one case of a table.
+struct FreshDevice {
+    explicit FreshDevice(VirtualClock& clock) : line(clock) {
+        ports.Add("COM1", line);
+        com.SetPortOpener(ports);
+        com.SetClock(clock);
+        com.SetUserInterface(ui);
+    }
+    ScriptedLine line;
+    ScriptedPorts ports;
+    CZelCom com;
+    RecordingUi ui;
+};

@@ -61,20 +61,6 @@ std::string Joined(const std::vector<std::string>& lines, const char* end = "\r\
     return text;
 }
 
-// A device object of its own on a fresh scripted COM1, for one case of a table.
-struct FreshDevice {
-    explicit FreshDevice(VirtualClock& clock) : line(clock) {
-        ports.Add("COM1", line);
-        com.SetPortOpener(ports);
-        com.SetClock(clock);
-        com.SetUserInterface(ui);
-    }
-    ScriptedLine line;
-    ScriptedPorts ports;
-    CZelCom com;
-    RecordingUi ui;
-};
-
 class FirmwareTest : public MaintenanceTest {
 protected:
     std::string Mot(const std::vector<std::string>& lines, const char* end = "\r\n") {

@@ -30,20 +30,6 @@ struct DrawnWindow : IFirmwareWindowView {
     void EnableStop(bool enabled) override { stopEnabled.push_back(enabled); }
 };
 
-// A device object of its own on a fresh scripted COM1, for one case of a table.
-struct FreshDevice {
-    explicit FreshDevice(VirtualClock& clock) : line(clock) {
-        ports.Add("COM1", line);
-        com.SetPortOpener(ports);
-        com.SetClock(clock);
-        com.SetUserInterface(ui);
-    }
-    ScriptedLine line;
-    ScriptedPorts ports;
-    CZelCom com;
-    RecordingUi ui;
-};
-
 class FirmwareWindowTest : public MaintenanceTest {
 protected:
     // The handshake, a byte after every 100th line, and after the S9 line
@@ -59,11 +45,8 @@ protected:
     }
     // S0, 248 data records, S9: 250 lines to send.
     std::string Mot() {
-        std::string text = "S00F000068656C6C6F202020202000003C\r\n";
-        for (int i = 0; i < 248; ++i) text += "S1130000285F245F2212226A000424290008237C2A\r\n";
-        text += "S9030000FC\r\n";
         const std::string path = Path("ovrafirm.mot");
-        WriteFileBytes(path, text);
+        WriteFileBytes(path, FirmwareFileText());
         return path;
     }
     std::vector<std::string> received;

@@ -3,6 +3,7 @@
 // phase.
 #include "desktop/maintenance/firmup.h"
 #include "tests/support/desktop_driver.h"
+#include "tests/support/firmware_file.h"
 #include "tests/support/files.h"
 
 using namespace desktoptest;
@@ -26,11 +27,8 @@ protected:
     }
     // S0, 248 data records, S9: 250 lines.
     std::string Mot() {
-        std::string text = "S00F000068656C6C6F202020202000003C\r\n";
-        for (int i = 0; i < 248; ++i) text += "S1130000285F245F2212226A000424290008237C2A\r\n";
-        text += "S9030000FC\r\n";
         const std::string path = dir.File("ovrafirm.mot");
-        WriteFileBytes(path, text);
+        WriteFileBytes(path, FirmwareFileText());
         return path;
     }
     TempDir dir;

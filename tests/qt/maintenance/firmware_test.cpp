@@ -5,6 +5,7 @@
 
 #include "qt/app/ovra_win_dlg.h"
 #include "qt/maintenance/firmup_dlg.h"
+#include "tests/support/firmware_file.h"
 #include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
 
@@ -66,11 +67,8 @@ protected:
     }
     // S0, 248 data records, S9: 250 lines to send.
     std::string Mot() {
-        std::string text = "S00F000068656C6C6F202020202000003C\r\n";
-        for (int i = 0; i < 248; ++i) text += "S1130000285F245F2212226A000424290008237C2A\r\n";
-        text += "S9030000FC\r\n";
         const std::string path = Path("ovrafirm.mot");
-        WriteFileBytes(path, text);
+        WriteFileBytes(path, FirmwareFileText());
         return path;
     }
     std::vector<std::string> records;
