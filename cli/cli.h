@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct CliContext {
     TerminalUi& ui;
     std::vector<std::string> args;
     std::FILE* out = stdout;
+    // Where result lines go instead of `out` (one device of several: its
+    // lines are prefixed and written whole).
+    std::function<void(const std::string& utf8)> resultLine{};
 };
 
 // One line of results on stdout; `cp932` is converted to UTF-8. Control

@@ -57,7 +57,8 @@ private:
 
 int CmdFirmware(CliContext& ctx) {
     ctx.ui.SetFile(ctx.args[0]);
-    FirmwareProgress progress(ctx.ui, platform::IsTerminal(platform::StdStream::Error));
+    FirmwareProgress progress(ctx.ui,
+                              !ctx.ui.SendsLinesElsewhere() && platform::IsTerminal(platform::StdStream::Error));
     InstallInterruptHandler();
     ctx.ui.BeforeOutput([&] { progress.EndBarLine(); });
     // The hooks reach into this function's frame, so they go with it: a

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/fleet.h"
 #include "cli/terminal_ui.h"
 #include "core/device/zel_com.h"
 #include "core/platform/clock.h"
@@ -207,6 +208,7 @@ int Usage(const std::string& problem) {
 void PrintResult(CliContext& ctx, const std::string& cp932) { PrintLine(ctx, platform::Cp932ToUtf8(cp932)); }
 
 void PrintLine(CliContext& ctx, const std::string& utf8) {
+    if (ctx.resultLine) return ctx.resultLine(TerminalUi::VisibleControls(utf8, false));
     std::fprintf(ctx.out, "%s\n", TerminalUi::VisibleControls(utf8, false).c_str());
     std::fflush(ctx.out);
 }
@@ -244,6 +246,10 @@ namespace {
 
 struct Options {
     std::string port;
+    std::vector<std::string> ports; // every --port given
+    bool all = false;
+    bool json = false;
+    std::string values;
     bool yes = false;
     bool verbose = false;
     bool force = false;
@@ -273,6 +279,20 @@ bool ParseOptions(const std::vector<std::string>& words, Options& options, std::
                 options.port = w.substr(7);
             if (options.port.empty()) {
                 Usage("--port needs a port name");
+                return false;
+            }
+            options.ports.push_back(options.port);
+        } else if (w == "--all") {
+            options.all = true;
+        } else if (w == "--json") {
+            options.json = true;
+        } else if (w == "--values" || w.rfind("--values=", 0) == 0) {
+            if (w == "--values")
+                options.values = next + 1 < words.size() ? words[++next] : std::string();
+            else
+                options.values = w.substr(9);
+            if (options.values.empty()) {
+                Usage("--values needs a file");
                 return false;
             }
         } else if (w == "--") {
@@ -314,6 +334,34 @@ const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_
     return nullptr;
 }
 
+// Moves --all, --json and --values from the command's words into `options`
+// (find's --all stays its argument). False after telling bad usage.
+bool TakeTrailingOptions(std::vector<std::string>& args, Options& options, bool isFind) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& w = args[i];
+        if (w == "--") {
+            kept.insert(kept.end(), args.begin() + static_cast<long>(i + 1), args.end());
+            break;
+        }
+        if (w == "--all" && !isFind) {
+            options.all = true;
+        } else if (w == "--json") {
+            options.json = true;
+        } else if (w == "--values" || w.rfind("--values=", 0) == 0) {
+            options.values = w == "--values" ? (i + 1 < args.size() ? args[++i] : std::string()) : w.substr(9);
+            if (options.values.empty()) {
+                Usage("--values needs a file");
+                return false;
+            }
+        } else {
+            kept.push_back(w);
+        }
+    }
+    args = std::move(kept);
+    return true;
+}
+
 int UnknownCommand(const std::string& word) {
     for (const auto& c : kCommands) {
         const auto [first, second] = NameWords(c);
@@ -340,10 +388,39 @@ int main(int argc, char** argv) {
     const CommandSpec* command = FindCommand(words, at, used);
     if (!command) return UnknownCommand(words[at]);
     std::vector<std::string> args(words.begin() + static_cast<long>(at + used), words.end());
+    // --all, --json and --values may follow the command too ("settings write
+    // FILE --values DEVICES.csv"); find keeps its own --all.
+    const std::string name = command->name;
+    if (!TakeTrailingOptions(args, options, name == "find")) return kExitUsage;
+    if (name == "find" && options.all && (args.empty() || args[0] != "--all")) args.insert(args.begin(), "--all");
     if (static_cast<int>(args.size()) < command->minArgs || static_cast<int>(args.size()) > command->maxArgs) {
         std::fprintf(stderr, "Usage: ovractl [OPTIONS] %s%s%s\n", command->name, *command->arguments ? " " : "",
                      command->arguments);
         return kExitUsage;
+    }
+
+    const bool several = options.all || options.ports.size() > 1 || !options.values.empty();
+    if (several && name != "find") {
+        if (!TakesSeveralDevices(name)) return Usage(name + " works on one device: --all, --values and a second --port do not go with it");
+        platform::CatchInterrupt();
+        FleetOptions fleet;
+        fleet.all = options.all;
+        fleet.ports = options.ports;
+        if (!options.all && fleet.ports.empty()) fleet.all = true; // --values alone: every device on the bench
+        fleet.yes = options.yes;
+        fleet.verbose = options.verbose;
+        fleet.force = options.force;
+        fleet.noVerify = options.noVerify;
+        fleet.json = options.json;
+        fleet.valuesPath = options.values;
+        if (options.all && !options.ports.empty()) return Usage("--all and --port do not go together");
+        const int status = RunOnDevices(name, command->run, args, fleet);
+        if (platform::InterruptRequested())
+            std::fprintf(stderr, "ovractl: stopped (%s); the ports are released, no unfinished file is kept\n",
+                         platform::InterruptName());
+        std::fflush(nullptr);
+        platform::EndAsInterrupted();
+        return platform::InterruptRequested() ? kExitFailed : status;
     }
 
     // Ctrl-C, SIGTERM and SIGHUP stop the command at its next wait; it then

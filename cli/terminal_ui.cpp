@@ -108,6 +108,7 @@ void TerminalUi::Say(const std::string& cp932) { Note(ForTerminal(cp932)); }
 
 void TerminalUi::Note(const std::string& utf8) {
     if (m_beforeOutput) m_beforeOutput();
+    if (m_sink) return m_sink(utf8);
     std::fprintf(m_err, "%s\n", utf8.c_str());
     std::fflush(m_err);
 }

@@ -65,6 +65,10 @@ public:
     // Runs before every line written to the error stream (a progress bar
     // ends its line there).
     void BeforeOutput(std::function<void()> hook) { m_beforeOutput = std::move(hook); }
+    // Where the lines for the error stream go instead (one device of
+    // several: its lines are prefixed and written whole).
+    void SendLinesTo(std::function<void(const std::string& utf8)> sink) { m_sink = std::move(sink); }
+    bool SendsLinesElsewhere() const { return static_cast<bool>(m_sink); }
 
 private:
     bool Ask(const std::string& text);
@@ -77,6 +81,7 @@ private:
     std::string m_chosen;
     std::function<void()> m_onInterrupt;
     std::function<void()> m_beforeOutput;
+    std::function<void(const std::string&)> m_sink;
 };
 
 // Ctrl-C sets a flag instead of ending the process, so that a running device

@@ -19,6 +19,13 @@ FileDialogSpec FirmwareFileDialog() {
     return spec;
 }
 
+std::string FirmwareUpdateQuestion() {
+    return J("Ovra本体のファームを書き換えます。\r\n"
+             "書き換え中は絶対に本体の電源を切らないでください。\r\n"
+             "また、ファーム書き換えにて受信履歴データが初期化されます。\r\n"
+             "続けますか？");
+}
+
 FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
                                         const std::function<bool(const std::string& path)>& runTransferWindow,
                                         const std::function<void()>& closeApplication) {
@@ -40,10 +47,7 @@ FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
     }
 
     if (!com.Connect()) return FirmwareUpdateOutcome::NoDevice;
-    if (!ui.AskYesNo(J("Ovra本体のファームを書き換えます。\r\n"
-                       "書き換え中は絶対に本体の電源を切らないでください。\r\n"
-                       "また、ファーム書き換えにて受信履歴データが初期化されます。\r\n"
-                       "続けますか？")))
+    if (!ui.AskYesNo(FirmwareUpdateQuestion()))
         return cancelled();
 
     if (!runTransferWindow(*path)) {

@@ -13,6 +13,9 @@ void ShowFirmwareVersion(CZelCom& com);
 // The open dialog of the firmware update (program folder, "ovrafirm.mot").
 FileDialogSpec FirmwareFileDialog();
 
+// The question before the transfer (CP932).
+std::string FirmwareUpdateQuestion();
+
 enum class FirmwareUpdateOutcome {
     Cancelled,      // dialog or question cancelled: nothing was sent
     BadFile,        // the file was refused before the device was touched

@@ -173,6 +173,10 @@ bool ReadDeviceSettingsIntoFile(CZelCom& com, IUserInterface& ui, const std::str
 bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::string& path) {
     std::string values[kItemCount];
     if (!LoadNamedValues(path, values, ui)) return false;
+    return WriteValuesToDevice(com, ui, values);
+}
+
+bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]) {
     const SendOutcome result = SendTableToDevice(com, ui, values);
     if (result == SendResult::WriteFailed) ui.Message(J("Ovraへの設定の書き込みに失敗しました。"));
     if (!result.message.empty()) ui.Message(result.message);

@@ -39,6 +39,9 @@ bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui
 bool ReadDeviceSettingsIntoFile(CZelCom& com, IUserInterface& ui, const std::string& path);
 // "settings write FILE": loads FILE (defaults for missing keys) and bulk-writes the table.
 bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::string& path);
+// The same write of values loaded already (a file's, with one device's own
+// values over them).
+bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]);
 
 // --- The pieces.
 
