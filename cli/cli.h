@@ -19,6 +19,8 @@ struct CliContext {
     // Where result lines go instead of `out` (one device of several: its
     // lines are prefixed and written whole).
     std::function<void(const std::string& utf8)> resultLine{};
+    // Where the device's own texts among them go, as CP932 bytes (--json).
+    std::function<void(const std::string& cp932)> deviceResult{};
 };
 
 // One line of results on stdout; `cp932` is converted to UTF-8. Control

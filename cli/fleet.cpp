@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "cli/json.h"
 #include "cli/terminal_ui.h"
 #include "core/device/firmware_file.h"
 #include "core/device/zel_com.h"
@@ -72,7 +73,9 @@ struct DeviceReport {
     bool ran = false;        // the command ran on it
     int status = kExitFailed;
     int count = -1;          // settings write/diff: the items changed or differing
-    std::vector<std::string> results; // its result lines (UTF-8)
+    std::vector<std::string> results;  // its result lines (UTF-8)
+    std::vector<std::string> messages; // its messages (UTF-8)
+    std::string document;              // --json: the command's own document
 
     std::string ShownSerial() const {
         return !identified ? "?" : serial.empty() ? "-" : Shown(platform::Cp932ToUtf8(serial));
@@ -153,6 +156,10 @@ public:
     Fleet(std::string name, int (*run)(CliContext&), std::vector<std::string> args, const FleetOptions& options)
         : m_name(std::move(name)), m_kind(KindOf(m_name)), m_run(run), m_args(std::move(args)), m_options(options),
           m_ui(options.yes, options.verbose), m_ctx{m_finder, m_ui, {}} {
+        m_ui.SendLinesTo([this](const std::string& utf8) {
+            m_messages.push_back(utf8);
+            m_printer.Lines(stderr, "", utf8);
+        });
         m_finder.SetPortOpener(platform::SystemPorts());
         static_cast<CCom&>(m_finder).SetClock(platform::SystemClock());
         m_finder.SetUserInterface(m_ui);
@@ -161,6 +168,8 @@ public:
     int Run();
 
 private:
+    int RunSteps();
+    std::string SummaryDocument(int status) const;
     bool CheckBeforeDevices();
     bool ReadValuesFile();
     bool FindPorts();
@@ -191,6 +200,8 @@ private:
     settings::DeviceValuesTable m_values;
     std::string m_firmware; // the firmware file's bytes as checked
     bool m_firmwareChanged = false;
+    std::vector<std::string> m_messages; // the run's own messages (UTF-8)
+    bool m_summarised = false;            // the workers ran: a summary, not an error
 };
 
 bool Fleet::CheckBeforeDevices() {
@@ -265,8 +276,10 @@ bool Fleet::FindPorts() {
 void Fleet::Connect(Device& device, bool yes) {
     device.ui = std::make_unique<TerminalUi>(yes, m_options.verbose);
     device.ui->AllowReplace(m_options.force);
-    device.ui->SendLinesTo(
-        [this, &device](const std::string& utf8) { m_printer.Lines(stderr, device.Prefix(), utf8); });
+    device.ui->SendLinesTo([this, &device](const std::string& utf8) {
+        device.report.messages.push_back(utf8);
+        m_printer.Lines(stderr, device.Prefix(), utf8);
+    });
     if (!device.com) {
         device.com = std::make_unique<CZelCom>();
         device.com->SetPortOpener(platform::SystemPorts());
@@ -366,6 +379,12 @@ void Fleet::Work(Device& device) {
         if (!m_options.json) m_printer.Lines(stdout, device.Prefix(), line);
     };
     device.report.ran = true;
+    if (m_options.json && (m_kind == Kind::Diff || HasJsonForm(m_name))) {
+        device.report.status = m_kind == Kind::Diff
+                                   ? JsonDiff(ctx, device.next, device.report.document, device.report.count)
+                                   : RunForJson(m_name, m_run, ctx, device.report.messages, device.report.document);
+        return;
+    }
     switch (m_kind) {
     case Kind::Write: device.report.status = WriteOne(ctx, device); break;
     case Kind::Diff: device.report.status = DiffOne(ctx, device); break;
@@ -408,7 +427,25 @@ std::string Fleet::ResultWord(const DeviceReport& report) const {
     return platform::InterruptRequested() ? "stopped" : "failed";
 }
 
+std::string Fleet::SummaryDocument(int status) const {
+    std::vector<std::string> devices;
+    for (const Device& device : m_devices) {
+        const DeviceReport& r = device.report;
+        std::vector<std::string> messages;
+        for (const auto& m : r.messages) messages.push_back(JsonString(m));
+        devices.push_back("{\"port\":" + JsonString(r.port) +
+                          ",\"serial\":" + (r.identified ? JsonCp932(r.serial) : std::string("null")) +
+                          ",\"result\":" + JsonString(ResultWord(r)) +
+                          ",\"count\":" + (r.count >= 0 ? std::to_string(r.count) : std::string("null")) +
+                          ",\"output\":" + (r.document.empty() ? std::string("null") : r.document) +
+                          ",\"messages\":" + JsonArray(messages) + "}");
+    }
+    return "{\"command\":" + JsonString(m_name) + ",\"devices\":" + JsonArray(devices) +
+           ",\"exit\":" + std::to_string(status) + "}";
+}
+
 void Fleet::PrintSummary() {
+    if (m_options.json) return;
     for (const Device& device : m_devices) {
         const DeviceReport& r = device.report;
         std::string line = r.port + "\t" + r.ShownSerial() + "\t" + ResultWord(r);
@@ -431,6 +468,15 @@ int Fleet::ExitStatus() const {
 }
 
 int Fleet::Run() {
+    const int status = RunSteps();
+    if (m_options.json) {
+        const std::string document = m_summarised ? SummaryDocument(status) : JsonError(status, m_messages);
+        m_printer.Lines(stdout, "", document);
+    }
+    return status;
+}
+
+int Fleet::RunSteps() {
     if (!CheckBeforeDevices() || !FindPorts()) return kExitUsage;
 
     for (Device& device : m_devices) Connect(device, false);
@@ -471,6 +517,7 @@ int Fleet::Run() {
             m_ui.Note("ovractl: " + Shown(m_args[0]) +
                       " changed during the update: the devices may not all hold the same firmware");
     }
+    m_summarised = true;
     PrintSummary();
     return ExitStatus();
 }

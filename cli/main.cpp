@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "cli/fleet.h"
+#include "cli/json.h"
 #include "cli/terminal_ui.h"
 #include "core/device/zel_com.h"
 #include "core/platform/clock.h"
@@ -205,7 +206,10 @@ int Usage(const std::string& problem) {
 
 } // namespace
 
-void PrintResult(CliContext& ctx, const std::string& cp932) { PrintLine(ctx, platform::Cp932ToUtf8(cp932)); }
+void PrintResult(CliContext& ctx, const std::string& cp932) {
+    if (ctx.deviceResult) return ctx.deviceResult(cp932);
+    PrintLine(ctx, platform::Cp932ToUtf8(cp932));
+}
 
 void PrintLine(CliContext& ctx, const std::string& utf8) {
     if (ctx.resultLine) return ctx.resultLine(TerminalUi::VisibleControls(utf8, false));
@@ -399,6 +403,9 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (options.json && !HasJsonForm(name) && !(options.all || options.ports.size() > 1 || !options.values.empty()))
+        return Usage("--json goes with ports, find, version, settings dump, diff and backups, clock get, serial get "
+                     "and several devices");
     const bool several = options.all || options.ports.size() > 1 || !options.values.empty();
     if (several && name != "find") {
         if (!TakesSeveralDevices(name)) return Usage(name + " works on one device: --all, --values and a second --port do not go with it");
@@ -439,7 +446,22 @@ int main(int argc, char** argv) {
         com.m_bVerifyWrites = !options.noVerify;
 
         CliContext ctx{com, ui, std::move(args)};
-        status = command->run(ctx);
+        if (options.json) {
+            // The messages go to the error stream as ever, and into the
+            // document when the command fails.
+            std::vector<std::string> messages;
+            ui.SendLinesTo([&messages](const std::string& utf8) {
+                std::fprintf(stderr, "%s\n", utf8.c_str());
+                std::fflush(stderr);
+                messages.push_back(utf8);
+            });
+            std::string document;
+            status = RunForJson(name, command->run, ctx, messages, document);
+            ui.SendLinesTo(nullptr);
+            std::printf("%s\n", document.c_str());
+        } else {
+            status = command->run(ctx);
+        }
         if (platform::InterruptRequested())
             ui.Note(std::string("ovractl: stopped (") + platform::InterruptName() +
                     "); the port is released, no unfinished file is kept");
