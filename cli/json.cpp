@@ -83,7 +83,7 @@ std::string JsonCp932(const std::string& cp932) {
             continue;
         }
         const std::string utf8 = platform::Cp932ToUtf8(character);
-        if (utf8 == "?" || !platform::IsValidUtf8(utf8)) {
+        if (utf8.find('?') != std::string::npos || !platform::IsValidUtf8(utf8)) {
             out += ByteText(c); // the trail byte, if any, is looked at on its own next
             continue;
         }

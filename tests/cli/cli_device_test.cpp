@@ -64,7 +64,7 @@ TEST(CliUsage, HelpNamesEveryCommand) {
                              "settings backups",
                              "settings restore [BACKUP]",
                              "/ZEL/backups/",
-                             "for port in $(ovractl find --all)",
+                             "ovractl --all settings write ZelData.txt --values devices.csv",
                              "clock set",
                              "clock get",
                              "erase",
@@ -78,6 +78,9 @@ TEST(CliUsage, HelpNamesEveryCommand) {
                              "decode FILE",
                              "console",
                              "--port NAME",
+                             "--all",
+                             "--values CSV",
+                             "--json",
                              "--yes",
                              "--verbose"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
