@@ -874,6 +874,41 @@ void BenchDiscovery() {
     }
 }
 
+// ---------------------------------------------------------------------------
+// 7. Several devices at once
+
+// Runs ovractl with `args`, its output thrown away; its wall time, or fails
+// when it does not exit 0.
+double TimedOvractl(const std::string& args) {
+    const std::string command = std::string(OVRA_CTL_PROGRAM) + " " + args + " >/dev/null 2>&1";
+    const double t0 = Now();
+    if (std::system(command.c_str()) != 0) Fail("failed: ovractl " + args);
+    return Now() - t0;
+}
+
+// A bench of 8 devices written and checked with --all against one device
+// written alone: one worker per port, so the run takes about one device's
+// time (its table reads, its write and its restart), not eight.
+void BenchFleet() {
+    setenv("XDG_STATE_HOME", g_dir.c_str(), 1); // the backups every write takes
+    constexpr int kDevices = 8;
+    std::vector<SimChild> sims;
+    for (int n = 1; n <= kDevices; ++n) sims.push_back(StartSim({"--com", std::to_string(n)}));
+    const std::string file = File("fleet.txt");
+    TimedOvractl("--port COM1 settings read " + file);
+    // Turn about, so that both meet the same load on the machine.
+    std::vector<double> one, all;
+    for (int round = 0; round < 3; ++round) {
+        one.push_back(TimedOvractl("--port COM1 settings write " + file));
+        all.push_back(TimedOvractl("--all settings write " + file));
+    }
+    for (SimChild& sim : sims) StopSim(sim);
+    const double single = Median(one), fleet = Median(all);
+    Add({"several", "settings write checked, 8 devices with --all", Fmt("%.3f s", fleet),
+         Fmt("%.3f s", single) + " one device", Fmt("%.2f", fleet / single), "<= 1.3"},
+        fleet / single <= 1.3);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -905,6 +940,8 @@ int main(int argc, char** argv) {
     BenchTransfers();
     std::fprintf(stderr, "ovra-bench: discovery\n");
     BenchDiscovery();
+    std::fprintf(stderr, "ovra-bench: several devices\n");
+    BenchFleet();
 
     PrintTable();
     std::error_code ec;
