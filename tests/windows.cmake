@@ -49,6 +49,7 @@ ovra_windows_test(test_device core/device/com_test.cpp core/device/control_comma
                   core/device/settings_transfer_test.cpp core/device/stop_request_test.cpp
                   core/device/transaction_test.cpp)
 ovra_windows_test(test_settings core/settings/private_profile_test.cpp core/settings/settings_backup_test.cpp
+                  core/settings/device_values_test.cpp
                   core/settings/settings_file_test.cpp core/settings/settings_store_test.cpp
                   core/settings/profile_win32_test.cpp core/settings/settings_backup_win32_test.cpp)
 ovra_windows_test(test_maintenance core/maintenance/console_test.cpp core/maintenance/fax_rescue_test.cpp
