@@ -72,7 +72,7 @@ struct DeviceReport {
     bool identified = false; // it answered and gave its serial number
     bool ran = false;        // the command ran on it
     int status = kExitFailed;
-    int count = -1;          // settings write/diff: the items changed or differing
+    int count = -1;                    // settings write/diff: the items changed or differing
     std::vector<std::string> results;  // its result lines (UTF-8)
     std::vector<std::string> messages; // its messages (UTF-8)
     std::string document;              // --json: the command's own document
@@ -86,7 +86,6 @@ struct DeviceReport {
 // services (so that a question, a stop hook or a progress text of one
 // device never reaches another), and what came of it.
 struct Device {
-    std::string port;
     std::string key; // the port's device as a path, to see two names of one port
     std::unique_ptr<CZelCom> com;
     std::unique_ptr<TerminalUi> ui;
@@ -94,7 +93,7 @@ struct Device {
     std::string next[kItemCount]; // settings write/diff: the values for this device
     std::string file;             // settings read: this device's file
 
-    std::string Prefix() const { return report.port + " " + report.ShownSerial() + ": "; }
+    std::string Prefix() const { return Shown(report.port) + " " + report.ShownSerial() + ": "; }
 };
 
 // A name of the port that does not depend on how it was named: "COM3" and
@@ -154,8 +153,13 @@ std::string ProblemText(const settings::ValuesProblem& problem, const settings::
 class Fleet {
 public:
     Fleet(std::string name, int (*run)(CliContext&), std::vector<std::string> args, const FleetOptions& options)
-        : m_name(std::move(name)), m_kind(KindOf(m_name)), m_run(run), m_args(std::move(args)), m_options(options),
-          m_ui(options.yes, options.verbose), m_ctx{m_finder, m_ui, {}} {
+        : m_name(std::move(name)),
+          m_kind(KindOf(m_name)),
+          m_run(run),
+          m_args(std::move(args)),
+          m_options(options),
+          m_ui(options.yes, options.verbose),
+          m_ctx{m_finder, m_ui, {}} {
         m_ui.SendLinesTo([this](const std::string& utf8) {
             m_messages.push_back(utf8);
             m_printer.Lines(stderr, "", utf8);
@@ -201,7 +205,7 @@ private:
     std::string m_firmware; // the firmware file's bytes as checked
     bool m_firmwareChanged = false;
     std::vector<std::string> m_messages; // the run's own messages (UTF-8)
-    bool m_summarised = false;            // the workers ran: a summary, not an error
+    bool m_summarised = false;           // the workers ran: a summary, not an error
 };
 
 bool Fleet::CheckBeforeDevices() {
@@ -245,7 +249,8 @@ bool Fleet::ReadValuesFile() {
         return false;
     }
     m_values = settings::ReadDeviceValues(bytes);
-    for (const auto& problem : m_values.problems) m_ui.Note("ovractl: " + Shown(path) + ": " + ProblemText(problem, m_values));
+    for (const auto& problem : m_values.problems)
+        m_ui.Note("ovractl: " + Shown(path) + ": " + ProblemText(problem, m_values));
     return m_values.problems.empty();
 }
 
@@ -332,8 +337,9 @@ bool Fleet::MatchValues() {
     }
     for (std::size_t r = 0; r < m_values.rows.size(); ++r) {
         if (used[r]) continue;
-        m_ui.Note("ovractl: " + Shown(m_options.valuesPath) + ": row " + std::to_string(m_values.rows[r].row) + ": no device has the " +
-                  column + " " + Shown(platform::Cp932ToUtf8(m_values.rows[r].key)) + "; nothing written");
+        m_ui.Note("ovractl: " + Shown(m_options.valuesPath) + ": row " + std::to_string(m_values.rows[r].row) +
+                  ": no device has the " + column + " " + Shown(platform::Cp932ToUtf8(m_values.rows[r].key)) +
+                  "; nothing written");
         ok = false;
     }
     return ok;
@@ -448,7 +454,7 @@ void Fleet::PrintSummary() {
     if (m_options.json) return;
     for (const Device& device : m_devices) {
         const DeviceReport& r = device.report;
-        std::string line = r.port + "\t" + r.ShownSerial() + "\t" + ResultWord(r);
+        std::string line = Shown(r.port) + "\t" + r.ShownSerial() + "\t" + ResultWord(r);
         if (r.count >= 0) line += "\t" + std::to_string(r.count);
         m_printer.Lines(stdout, "", line);
     }
@@ -458,9 +464,12 @@ int Fleet::ExitStatus() const {
     bool failed = false, differs = false;
     for (const Device& device : m_devices) {
         const DeviceReport& r = device.report;
-        if (!r.identified || !r.ran) failed = true;
-        else if (m_kind == Kind::Diff && r.status == kExitFailed) differs = true;
-        else if (r.status != kExitDone) failed = true;
+        if (!r.identified || !r.ran)
+            failed = true;
+        else if (m_kind == Kind::Diff && r.status == kExitFailed)
+            differs = true;
+        else if (r.status != kExitDone)
+            failed = true;
     }
     // settings diff answers like diff: trouble outweighs a difference.
     if (m_kind == Kind::Diff) return failed ? kExitUsage : differs ? kExitFailed : kExitDone;
@@ -524,9 +533,9 @@ int Fleet::RunSteps() {
 } // namespace
 
 bool TakesSeveralDevices(const std::string& name) {
-    static const char* const kNames[] = {"version",         "settings dump",    "settings read", "settings diff",
-                                         "settings write",  "settings restore", "clock set",     "clock get",
-                                         "serial get",      "firmware"};
+    static const char* const kNames[] = {"version",        "settings dump",    "settings read", "settings diff",
+                                         "settings write", "settings restore", "clock set",     "clock get",
+                                         "serial get",     "firmware"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;

@@ -11,14 +11,14 @@
 // the run.
 
 struct FleetOptions {
-    bool all = false;                 // every device discovery finds
-    std::vector<std::string> ports;   // or these
+    bool all = false;               // every device discovery finds
+    std::vector<std::string> ports; // or these
     bool yes = false;
     bool verbose = false;
     bool force = false;
     bool noVerify = false;
     bool json = false;
-    std::string valuesPath;           // settings write/diff: the per-device values (CSV)
+    std::string valuesPath; // settings write/diff: the per-device values (CSV)
 };
 
 // The commands that may take several devices.

@@ -106,8 +106,8 @@ std::string JsonError(int exitStatus, const std::vector<std::string>& messages) 
 }
 
 bool HasJsonForm(const std::string& name) {
-    for (const char* n : {"ports", "find", "version", "settings dump", "settings diff", "settings backups", "clock get",
-                          "serial get"})
+    for (const char* n :
+         {"ports", "find", "version", "settings dump", "settings diff", "settings backups", "clock get", "serial get"})
         if (name == n) return true;
     return false;
 }

@@ -431,11 +431,13 @@ int main(int argc, char** argv) {
     }
 
     if (options.json && !HasJsonForm(name) && !(options.all || options.ports.size() > 1 || !options.values.empty()))
-        return Usage("--json goes with ports, find, version, settings dump, diff and backups, clock get, serial get "
-                     "and several devices");
+        return Usage(
+            "--json goes with ports, find, version, settings dump, diff and backups, clock get, serial get "
+            "and several devices");
     const bool several = options.all || options.ports.size() > 1 || !options.values.empty();
     if (several && name != "find") {
-        if (!TakesSeveralDevices(name)) return Usage(name + " works on one device: --all, --values and a second --port do not go with it");
+        if (!TakesSeveralDevices(name))
+            return Usage(name + " works on one device: --all, --values and a second --port do not go with it");
         platform::CatchInterrupt();
         FleetOptions fleet;
         fleet.all = options.all;

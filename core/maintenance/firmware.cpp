@@ -20,10 +20,11 @@ FileDialogSpec FirmwareFileDialog() {
 }
 
 std::string FirmwareUpdateQuestion() {
-    return J("Ovra本体のファームを書き換えます。\r\n"
-             "書き換え中は絶対に本体の電源を切らないでください。\r\n"
-             "また、ファーム書き換えにて受信履歴データが初期化されます。\r\n"
-             "続けますか？");
+    return J(
+        "Ovra本体のファームを書き換えます。\r\n"
+        "書き換え中は絶対に本体の電源を切らないでください。\r\n"
+        "また、ファーム書き換えにて受信履歴データが初期化されます。\r\n"
+        "続けますか？");
 }
 
 FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
@@ -47,8 +48,7 @@ FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
     }
 
     if (!com.Connect()) return FirmwareUpdateOutcome::NoDevice;
-    if (!ui.AskYesNo(FirmwareUpdateQuestion()))
-        return cancelled();
+    if (!ui.AskYesNo(FirmwareUpdateQuestion())) return cancelled();
 
     if (!runTransferWindow(*path)) {
         // The device may still be in its boot loader, where anything sent

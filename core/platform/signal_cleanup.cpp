@@ -7,7 +7,9 @@
 namespace platform {
 namespace {
 
-constexpr int kSlots = 32;
+// Room for every port of a bench (ovractl --all: up to 99 open at once, each
+// worker writing a backup) with files to spare.
+constexpr int kSlots = 256;
 
 struct Slot {
     std::atomic<SignalCleanup> run{nullptr};

@@ -15,8 +15,8 @@ CsvText ParseCsv(const std::string& text) {
     std::string field;
     int line = 1;
     record.line = 1;
-    bool quoted = false;      // inside a quoted field
-    bool afterQuote = false;  // a quoted field has just closed
+    bool quoted = false;     // inside a quoted field
+    bool afterQuote = false; // a quoted field has just closed
     bool recordStarted = false;
     auto endField = [&] {
         record.fields.push_back(field);

@@ -65,7 +65,7 @@ struct DeviceValuesRow {
 };
 
 struct DeviceValuesTable {
-    bool bySerial = true; // the key column is `serial` (else `port`)
+    bool bySerial = true;            // the key column is `serial` (else `port`)
     std::vector<std::string> header; // the column names as UTF-8
     std::vector<DeviceValuesRow> rows;
     std::vector<ValuesProblem> problems; // every problem found; rows are usable only when empty

@@ -103,11 +103,12 @@ TEST_F(FleetTest, WritesEachDeviceItsOwnValuesAndNamesEveryOutcome) {
     refuses.noYesFrom = 0; // answers NG to the first item line
     ASSERT_NO_FATAL_FAILURE(StartDevices({Fast(), keeps, refuses, Fast()}));
     const std::string common = CommonFile();
-    const std::string values = ValuesFile("serial,その他の設定/FAX-ID,その他の設定/着信ベル回数\r\n"
-                                          "SN-1,\"03-1111, 本社\",3\r\n"
-                                          "SN-2,03-2222,4\r\n"
-                                          "SN-3,03-3333,5\r\n"
-                                          "SN-4,03-4444,6\r\n");
+    const std::string values = ValuesFile(
+        "serial,その他の設定/FAX-ID,その他の設定/着信ベル回数\r\n"
+        "SN-1,\"03-1111, 本社\",3\r\n"
+        "SN-2,03-2222,4\r\n"
+        "SN-3,03-3333,5\r\n"
+        "SN-4,03-4444,6\r\n");
 
     const CliResult r = Run({"--all", "--yes", "settings", "write", common, "--values", values});
 
@@ -139,7 +140,8 @@ TEST_F(FleetTest, RefusesTheValuesFileBeforeAnyDeviceIsWritten) {
         {"too long", "serial,その他の設定/FAX-ID\nSN-1,1\nSN-2," + std::string(300, '9') + "\n",
          "row 3, column B (その他の設定/FAX-ID): too long: 300 bytes"},
         {"a device without a row", "serial,その他の設定/FAX-ID\nSN-1,1\n", "no row has the serial of COM2 SN-2"},
-        {"a row without a device", "serial,その他の設定/FAX-ID\nSN-1,1\nSN-2,2\nSN-7,7\n", "row 4: no device has the serial SN-7"},
+        {"a row without a device", "serial,その他の設定/FAX-ID\nSN-1,1\nSN-2,2\nSN-7,7\n",
+         "row 4: no device has the serial SN-7"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run({"--yes", "settings", "write", common, "--all", "--values", ValuesFile(c.csv)});
@@ -161,13 +163,21 @@ TEST_F(FleetTest, ExitStatusAndSummaryPerCommand) {
         std::vector<std::string> summary;
     };
     const Case cases[] = {
-        {"every device answers", {"--port", "COM1", "--port", "COM2", "version"}, 0,
+        {"every device answers",
+         {"--port", "COM1", "--port", "COM2", "version"},
+         0,
          {"COM1\tSN-1\tdone", "COM2\tSN-2\tdone"}},
-        {"one device is silent", {"--port", "COM1", "--port", "COM3", "serial", "get"}, 1,
+        {"one device is silent",
+         {"--port", "COM1", "--port", "COM3", "serial", "get"},
+         1,
          {"COM1\tSN-1\tdone", "COM3\t?\tnot found"}},
-        {"nothing would change", {"--port", "COM1", "--port", "COM2", "settings", "diff", common}, 0,
+        {"nothing would change",
+         {"--port", "COM1", "--port", "COM2", "settings", "diff", common},
+         0,
          {"COM1\tSN-1\tsame\t0", "COM2\tSN-2\tsame\t0"}},
-        {"diff: a silent device is trouble", {"--port", "COM1", "--port", "COM3", "settings", "diff", common}, 2,
+        {"diff: a silent device is trouble",
+         {"--port", "COM1", "--port", "COM3", "settings", "diff", common},
+         2,
          {"COM1\tSN-1\tsame\t0", "COM3\t?\tnot found"}},
         {"the same port twice", {"--port", "COM1", "--port", "COM1", "version"}, 2, {}},
         {"a command for one device", {"--all", "erase"}, 2, {}},

@@ -65,9 +65,10 @@ constexpr int kFaxId = 36;
 constexpr int kRings = 15;
 
 TEST(DeviceValues, ReadsUtf8WithAndWithoutMarkAndCp932Alike) {
-    const std::string utf8 = "serial,その他の設定/FAX-ID,その他の設定/着信ベル回数\r\n"
-                             "SN-1,\"03-1111, 本社\",3\r\n"
-                             "SN-2,04-2222,4\r\n";
+    const std::string utf8 =
+        "serial,その他の設定/FAX-ID,その他の設定/着信ベル回数\r\n"
+        "SN-1,\"03-1111, 本社\",3\r\n"
+        "SN-2,04-2222,4\r\n";
     const std::string texts[] = {utf8, "\xEF\xBB\xBF" + utf8, platform::Utf8ToCp932(utf8)};
     for (const auto& text : texts) {
         const auto table = ReadDeviceValues(text);
