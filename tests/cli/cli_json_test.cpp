@@ -1,17 +1,22 @@
 // ovractl --json: every document parses as JSON and has the keys its
 // example in ovractl(1) has.
 #include <cstdio>
+#include <utility>
 
 #include "tests/support/cli_fixture.h"
 
 namespace {
 
-// What the checker says of `document` against the example `section`.
-std::string CheckedAgainstManual(const std::string& section, const std::string& document, const TempDir& work) {
-    const std::string path = work / "document.json";
-    WriteFileBytes(path, document);
-    const std::string command = std::string("python3 '") + OVRA_SOURCE_DIR + "/tests/cli/json/json_keys.py' '" +
-                                OVRA_SOURCE_DIR + "/docs/man/ovractl.1' '" + section + "' '" + path + "'";
+// What the checker says of each (section, document), one line each.
+std::string CheckedAgainstManual(const std::vector<std::pair<std::string, std::string>>& documents,
+                                 const TempDir& work) {
+    std::string command = std::string("python3 '") + OVRA_SOURCE_DIR + "/tests/cli/json/json_keys.py' '" +
+                          OVRA_SOURCE_DIR + "/docs/man/ovractl.1'";
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        const std::string path = work / ("document" + std::to_string(i) + ".json");
+        WriteFileBytes(path, documents[i].second);
+        command += " '" + documents[i].first + "' '" + path + "'";
+    }
     std::string out;
     if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -49,13 +54,17 @@ TEST_F(CliTest, JsonDocumentsHaveTheKeysOfTheManual) {
         {"several devices", {"--all", "version"}, 0},
         {"error", {"--port", "COM77", "version"}, 1},
     };
+    std::vector<std::pair<std::string, std::string>> documents;
+    std::string expected;
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.begin(), "--json");
         const CliResult r = Run(args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.section << "\n" << r.err;
-        EXPECT_EQ(CheckedAgainstManual(c.section, r.out, m_work), "ok\n") << c.section << "\n" << r.out;
+        documents.emplace_back(c.section, r.out);
+        expected += std::string(c.section) + ": ok\n";
     }
+    EXPECT_EQ(CheckedAgainstManual(documents, m_work), expected);
 }
 
 TEST_F(CliTest, JsonKeepsDeviceTextThatDoesNotConvertAsEscapes) {

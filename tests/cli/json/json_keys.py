@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Checks an ovractl --json document against the manual page.
+"""Checks ovractl --json documents against the manual page.
 
-    json_keys.py MANPAGE SECTION DOCUMENT
+    json_keys.py MANPAGE SECTION DOCUMENT [SECTION DOCUMENT]...
 
-Parses DOCUMENT (a file) with Python's JSON parser and compares the paths of
-its keys ("ports[].name") with those of the example under ".SS SECTION" in
-the manual page's JSON OUTPUT section (or of the error example when SECTION
-is "error"). Prints "ok", or what differs.
+Parses each DOCUMENT (a file) with Python's JSON parser and compares the
+paths of its keys ("ports[].name") with those of the example under
+".SS SECTION" in the manual page's JSON OUTPUT section (or of the error
+example when SECTION is "error"). Prints a line per document: "SECTION: ok",
+or what differs.
 """
 import json
 import sys
@@ -51,23 +52,25 @@ def paths(value, prefix=""):
     return set()
 
 
-def main():
-    page, section, document = sys.argv[1:4]
-    example = examples(page).get(section)
+def check(found, section, document):
+    example = found.get(section)
     if example is None:
-        print("no example for", section)
-        return
+        return "no example"
     try:
         got = json.load(open(document, encoding="utf-8"))
     except ValueError as error:
-        print("not JSON:", error)
-        return
-    want = paths(json.loads(example))
-    have = paths(got)
+        return "not JSON: %s" % error
+    want, have = paths(json.loads(example)), paths(got)
     if want == have:
-        print("ok")
-    else:
-        print("undocumented:", sorted(have - want), "missing:", sorted(want - have))
+        return "ok"
+    return "undocumented: %s missing: %s" % (sorted(have - want), sorted(want - have))
+
+
+def main():
+    found = examples(sys.argv[1])
+    pairs = sys.argv[2:]
+    for section, document in zip(pairs[::2], pairs[1::2]):
+        print("%s: %s" % (section, check(found, section, document)))
 
 
 main()
