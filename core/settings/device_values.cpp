@@ -5,6 +5,7 @@
 #include "core/device/item_index.h"
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
+#include "core/settings/private_profile.h"
 #include "core/settings/table_transfer.h"
 
 namespace settings {
@@ -86,11 +87,15 @@ namespace {
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
 // The slot named "section/key" (CP932), -1 when no named item has that name.
+// Names compare as in a settings file (ASCII letters in either case).
 int ItemByColumnName(const std::string& name) {
     for (int k = 0; k < kItemCount; ++k) {
         if (!IsNamedItem(k)) continue;
         const ItemName& n = ItemNameOf(k);
-        if (name == n.section + "/" + n.key) return k;
+        const std::size_t slash = n.section.size();
+        if (name.size() > slash && name[slash] == '/' && ProfileNamesEqual(name.substr(0, slash), n.section) &&
+            ProfileNamesEqual(name.substr(slash + 1), n.key))
+            return k;
     }
     return -1;
 }

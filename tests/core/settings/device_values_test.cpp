@@ -85,12 +85,15 @@ TEST(DeviceValues, ReadsUtf8WithAndWithoutMarkAndCp932Alike) {
 }
 
 TEST(DeviceValues, KeysByPortAndLeavesOutRowsASpreadsheetLeftEmpty) {
-    const auto table = ReadDeviceValues("port,その他の設定/着信ベル回数\nCOM3,5\n,\n\nCOM4,\n");
+    const auto table =
+        ReadDeviceValues("port,その他の設定/着信ベル回数,その他の設定/fax-id\nCOM3,5,1\n,,\n\nCOM4,,2\n");
     ASSERT_TRUE(table.problems.empty());
     EXPECT_FALSE(table.bySerial);
     ASSERT_EQ(table.rows.size(), 2u);
     EXPECT_EQ(table.rows[1].key, "COM4");
     EXPECT_EQ(table.rows[1].values[0].second, ""); // an empty cell is an empty value
+    // Names compare as in a settings file: ASCII letters in either case.
+    EXPECT_EQ(table.rows[1].values[1], std::make_pair(kFaxId, std::string("2")));
 }
 
 TEST(DeviceValues, RefusesEveryBadCellNamingItsRowAndColumn) {
