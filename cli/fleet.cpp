@@ -31,6 +31,8 @@ namespace {
 // some 100 KiB).
 constexpr std::uint64_t kMaxValuesBytes = 4u << 20;
 constexpr std::uint64_t kMaxFirmwareBytes = 64u << 20;
+// The wait for the answer to "?" (timeout units, as the version request).
+constexpr int kIdentityUnits = 20;
 
 enum class Kind { Plain, Write, Diff, Read, Restore, Firmware };
 
@@ -70,6 +72,7 @@ struct DeviceReport {
     std::string port;
     std::string serial;      // CP932, as the device gives it
     bool identified = false; // it answered and gave its serial number
+    std::string kind;        // firmware: its answer to "?" before "Version" (CP932)
     bool ran = false;        // the command ran on it
     int status = kExitFailed;
     int count = -1;                    // settings write/diff: the items changed or differing
@@ -180,6 +183,7 @@ private:
     void Connect(Device& device, bool yes);
     void Identify(Device& device);
     bool MatchValues();
+    bool OneKindOfDevice();
     bool NameReadFiles();
     bool AskOnce();
     void Work(Device& device);
@@ -304,6 +308,26 @@ void Fleet::Identify(Device& device) {
     }
     device.report.serial = *serial;
     device.report.identified = true;
+    if (m_kind == Kind::Firmware) {
+        // What kind of device it is: the identification line up to its version.
+        const std::string identity = device.com->Transact("?", kIdentityUnits);
+        device.report.kind = identity.substr(0, identity.find("Version"));
+    }
+}
+
+bool Fleet::OneKindOfDevice() {
+    // One file for all: a bench of devices of more than one kind would give
+    // some of them firmware that is not theirs.
+    std::set<std::string> kinds;
+    for (const Device& device : m_devices)
+        if (device.report.identified) kinds.insert(device.report.kind);
+    if (kinds.size() <= 1) return true;
+    m_ui.Note("ovractl: the devices are not all of one kind; one firmware file cannot be meant for all of them:");
+    for (const Device& device : m_devices)
+        if (device.report.identified)
+            m_ui.Note("  " + device.Prefix() + Shown(platform::Cp932ToUtf8(device.report.kind)));
+    m_ui.Note("ovractl: nothing was sent; name the devices of one kind with --port");
+    return false;
 }
 
 bool Fleet::MatchValues() {
@@ -500,6 +524,7 @@ int Fleet::RunSteps() {
         }
     }
     if (m_kind == Kind::Read && !NameReadFiles()) return kExitUsage;
+    if (m_kind == Kind::Firmware && !OneKindOfDevice()) return kExitUsage;
     if (!AskOnce()) return kExitFailed;
     // One file for all: a file changed since it was checked would give the
     // devices different firmware.

@@ -219,6 +219,18 @@ TEST_F(FleetTest, FirmwareAsksOnceAndSendsOneFileToEveryDevice) {
     EXPECT_EQ(Summary(yes), (std::vector<std::string>{"COM1\tSN-1\tdone", "COM2\tSN-2\tdone"}));
 }
 
+TEST_F(FleetTest, FirmwareRefusesDevicesOfMoreThanOneKind) {
+    SimConfig other = Fast();
+    other.identity = "ZEL OvraPro Version 2.0.1";
+    ASSERT_NO_FATAL_FAILURE(StartDevices({Fast(), other}));
+    const std::string mot = m_work / "ovrafirm.mot";
+    WriteFileBytes(mot, FirmwareFileText(20));
+    const CliResult r = Run({"--all", "--yes", "firmware", mot});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("COM2 SN-2: ZEL OvraPro"), std::string::npos) << r.err;
+    EXPECT_FALSE(Received(0, "update") || Received(1, "update"));
+}
+
 TEST_F(FleetTest, CtrlCStopsEveryWorker) {
     SimConfig slow = Fast();
     slow.restartMs = 20000; // the write waits for the restart
