@@ -451,7 +451,7 @@ int Fleet::DiffOne(CliContext& ctx, Device& device) {
 
 std::string Fleet::ResultWord(const DeviceReport& report) const {
     if (!report.identified) return "not found";
-    if (!report.ran) return "not started";
+    if (!report.ran) return "stopped"; // Ctrl-C before its turn
     if (m_kind == Kind::Diff && report.status != kExitUsage) return report.status == kExitDone ? "same" : "differs";
     if (report.status == kExitDone) return m_kind == Kind::Write ? "written" : "done";
     return platform::InterruptRequested() ? "stopped" : "failed";
