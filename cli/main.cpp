@@ -403,6 +403,36 @@ int UnknownCommand(const std::string& word) {
     return Usage("unknown command '" + Shown(word) + "'");
 }
 
+// --all, a second --port or --values: the command on several devices at once.
+bool SeveralDevices(const Options& options) {
+    return options.all || options.ports.size() > 1 || !options.values.empty();
+}
+
+int RunOnSeveralDevices(const Options& options, const CommandSpec& command, const std::vector<std::string>& args) {
+    const std::string name = command.name;
+    if (!TakesSeveralDevices(name))
+        return Usage(name + " works on one device: --all, --values and a second --port do not go with it");
+    if (options.all && !options.ports.empty()) return Usage("--all and --port do not go together");
+    FleetOptions fleet;
+    fleet.all = options.all || options.ports.empty(); // --values alone: every device on the bench
+    fleet.ports = options.ports;
+    fleet.yes = options.yes;
+    fleet.verbose = options.verbose;
+    fleet.force = options.force;
+    fleet.noVerify = options.noVerify;
+    fleet.json = options.json;
+    fleet.valuesPath = options.values;
+    // Ctrl-C, SIGTERM and SIGHUP stop every worker at its next wait.
+    platform::CatchInterrupt();
+    const int status = RunOnDevices(name, command.run, args, fleet);
+    if (platform::InterruptRequested())
+        std::fprintf(stderr, "ovractl: stopped (%s); the ports are released, no unfinished file is kept\n",
+                     platform::InterruptName());
+    std::fflush(nullptr);
+    platform::EndAsInterrupted();
+    return platform::InterruptRequested() ? kExitFailed : status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -432,34 +462,11 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    if (options.json && !HasJsonForm(name) && !(options.all || options.ports.size() > 1 || !options.values.empty()))
+    if (options.json && !HasJsonForm(name) && !SeveralDevices(options))
         return Usage(
             "--json goes with ports, find, version, settings dump, diff and backups, clock get, serial get "
             "and several devices");
-    const bool several = options.all || options.ports.size() > 1 || !options.values.empty();
-    if (several && name != "find") {
-        if (!TakesSeveralDevices(name))
-            return Usage(name + " works on one device: --all, --values and a second --port do not go with it");
-        platform::CatchInterrupt();
-        FleetOptions fleet;
-        fleet.all = options.all;
-        fleet.ports = options.ports;
-        if (!options.all && fleet.ports.empty()) fleet.all = true; // --values alone: every device on the bench
-        fleet.yes = options.yes;
-        fleet.verbose = options.verbose;
-        fleet.force = options.force;
-        fleet.noVerify = options.noVerify;
-        fleet.json = options.json;
-        fleet.valuesPath = options.values;
-        if (options.all && !options.ports.empty()) return Usage("--all and --port do not go together");
-        const int status = RunOnDevices(name, command->run, args, fleet);
-        if (platform::InterruptRequested())
-            std::fprintf(stderr, "ovractl: stopped (%s); the ports are released, no unfinished file is kept\n",
-                         platform::InterruptName());
-        std::fflush(nullptr);
-        platform::EndAsInterrupted();
-        return platform::InterruptRequested() ? kExitFailed : status;
-    }
+    if (SeveralDevices(options) && name != "find") return RunOnSeveralDevices(options, *command, args);
 
     // Ctrl-C, SIGTERM and SIGHUP stop the command at its next wait; it then
     // unwinds like any failure, so the port is restored and released and no

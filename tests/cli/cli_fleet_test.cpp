@@ -181,6 +181,8 @@ TEST_F(FleetTest, ExitStatusAndSummaryPerCommand) {
          {"COM1\tSN-1\tsame\t0", "COM3\t?\tnot found"}},
         {"the same port twice", {"--port", "COM1", "--port", "COM1", "version"}, 2, {}},
         {"a command for one device", {"--all", "erase"}, 2, {}},
+        {"--all with --port", {"--all", "--port", "COM1", "version"}, 2, {}},
+        {"--values without a write", {"--values", common, "version"}, 2, {}},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
