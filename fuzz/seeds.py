@@ -163,6 +163,11 @@ def seeds():
         "save": FuzzInput().byte(1).pacing(chunk=50, gap=1).rest(log + b"x" * 260 + b"\r\n" + b"a\x00b\r\n"),
         "gone": FuzzInput().byte(1).pacing(unplug=True, unplug_after=2).rest(log + b"unfinished"),
     }
+    # The values file is read whole, as the bytes of the file.
+    s["fuzz_device_values"] = {
+        "utf8.csv": FuzzInput().rest(j("serial,その他の設定/FAX-ID\r\nSN-1,\"03, \"\"x\"\"\"\r\n").decode("cp932").encode()),
+        "cp932.csv": FuzzInput().rest(j("port,その他の設定/FAX-ID\nCOM3,\"1\n2\"\n")),
+    }
     return s
 
 
