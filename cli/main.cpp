@@ -1,7 +1,10 @@
 // ovractl: the command-line front of the Ovra tool, for service engineers
 // and scripts.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -196,6 +199,26 @@ void PrintHelp(std::FILE* to) {
 // characters (and bytes that are not UTF-8) shown as \xNN.
 std::string Shown(const std::string& word) { return TerminalUi::VisibleControls(word, false); }
 
+// Why a result did not reach standard output (0 while every one did).
+int g_outputError = 0;
+
+void NoteOutputError(int error) {
+    if (!g_outputError) g_outputError = error ? error : EIO;
+}
+
+// Results that did not all reach standard output (a full disk, a pipe
+// closed early) are a failure, however the command went: a script must not
+// take a cut-off dump for the table. Checked once, after the command, with
+// the last flush and the close, where a file system may tell a late error.
+bool StandardOutputComplete() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) NoteOutputError(errno);
+    if (std::fclose(stdout) != 0) NoteOutputError(errno);
+    if (!g_outputError) return true;
+    std::fprintf(stderr, "ovractl: the results could not be written to standard output: %s\n",
+                 std::strerror(g_outputError));
+    return false;
+}
+
 // Tells what is wrong with the command line; gives the exit status for it.
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "ovractl: %s\nTry 'ovractl --help'.\n", problem.c_str());
@@ -207,8 +230,9 @@ int Usage(const std::string& problem) {
 void PrintResult(CliContext& ctx, const std::string& cp932) { PrintLine(ctx, platform::Cp932ToUtf8(cp932)); }
 
 void PrintLine(CliContext& ctx, const std::string& utf8) {
-    std::fprintf(ctx.out, "%s\n", TerminalUi::VisibleControls(utf8, false).c_str());
-    std::fflush(ctx.out);
+    if (std::fprintf(ctx.out, "%s\n", TerminalUi::VisibleControls(utf8, false).c_str()) < 0 ||
+        std::fflush(ctx.out) != 0)
+        NoteOutputError(errno);
 }
 
 bool Discover(CliContext& ctx) { return ctx.com.Connect(); }
@@ -325,6 +349,7 @@ int UnknownCommand(const std::string& word) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!platform::OpenMissingStandardStreams()) return kExitFailed;
     platform::PrepareConsoleProgram();
     const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
     Options options;
@@ -332,7 +357,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(words, options, at)) return kExitUsage;
     if (options.help) {
         PrintHelp(stdout);
-        return kExitDone;
+        return StandardOutputComplete() ? kExitDone : kExitFailed;
     }
     if (at >= words.size()) return Usage("no command given");
 
@@ -362,11 +387,20 @@ int main(int argc, char** argv) {
         com.m_bVerifyWrites = !options.noVerify;
 
         CliContext ctx{com, ui, std::move(args)};
-        status = command->run(ctx);
+        // An exception (memory gone) unwinds to here, so that the port is
+        // restored and released on the way like after any failure.
+        try {
+            status = command->run(ctx);
+        } catch (const std::exception& e) {
+            ui.Note(std::string("ovractl: stopped by an internal error: ") + e.what());
+            status = kExitFailed;
+        }
         if (platform::InterruptRequested())
             ui.Note(std::string("ovractl: stopped (") + platform::InterruptName() +
                     "); the port is released, no unfinished file is kept");
     }
+    // 'settings diff' answers like diff: trouble is 2.
+    if (!StandardOutputComplete()) status = command->run == CmdSettingsDiff ? 2 : kExitFailed;
     std::fflush(nullptr);
     platform::EndAsInterrupted();
     return platform::InterruptRequested() ? kExitFailed : status;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
+#include "core/platform/terminal.h"
 #include "sim/sim_device.h"
 #include "sim/sim_pty.h"
 
@@ -220,6 +221,9 @@ void OnSignal(int signal) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The pseudo-terminal must not become standard output: the path printed
+    // there would go to the line as if the device had said it.
+    if (!platform::OpenMissingStandardStreams()) return 1;
     SimOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];

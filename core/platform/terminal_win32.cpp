@@ -85,6 +85,28 @@ private:
 
 } // namespace
 
+bool OpenMissingStandardStreams() {
+    // A serial port is a handle of its own here and never takes a stream's
+    // place; still, a program started without a stream (a GUI program, a
+    // service) gets the null device for it, so that the C runtime's stream
+    // writes somewhere and output behaves as on Linux.
+    const struct {
+        DWORD which;
+        std::FILE* stream;
+        const wchar_t* mode;
+    } streams[] = {{STD_INPUT_HANDLE, stdin, L"rb"}, {STD_OUTPUT_HANDLE, stdout, L"wb"}, {STD_ERROR_HANDLE, stderr, L"wb"}};
+    for (const auto& s : streams) {
+        const HANDLE present = GetStdHandle(s.which);
+        if (present == nullptr || present == INVALID_HANDLE_VALUE) {
+            const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr);
+            if (nul == INVALID_HANDLE_VALUE || !SetStdHandle(s.which, nul)) return false;
+        }
+        if (_fileno(s.stream) < 0 && !_wfreopen(L"NUL", s.mode, s.stream)) return false;
+    }
+    return true;
+}
+
 bool IsTerminal(StdStream stream) {
     DWORD mode = 0;
     return GetConsoleMode(Handle(stream), &mode) != 0;
