@@ -56,6 +56,7 @@ public:
         const std::size_t n = m_data.size() < max ? m_data.size() : max;
         std::memcpy(buffer, m_data.data(), n);
         m_data.erase(0, n);
+        m_room.notify_all();
         return static_cast<long>(n);
     }
 
@@ -64,6 +65,12 @@ private:
         const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
         char chunk[4096];
         for (;;) {
+            {
+                // Read ahead only so far: endless input (a device file, a
+                // binary file piped in) must not fill the memory.
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_room.wait(lock, [this] { return m_data.size() < kReadAhead; });
+            }
             DWORD n = 0;
             const BOOL ok = ReadFile(input, chunk, sizeof chunk, &n, nullptr);
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -77,8 +84,11 @@ private:
         }
     }
 
+    static constexpr std::size_t kReadAhead = 64 * 1024;
+
     std::mutex m_mutex;
     std::condition_variable m_ready;
+    std::condition_variable m_room;
     std::string m_data;
     bool m_end = false;
 };
