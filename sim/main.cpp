@@ -160,6 +160,8 @@ const OptionSpec kOptions[] = {
      SetSwitch<&SimConfig::ignoreClockSet>},
     {nullptr, "--no-idle-line", nullptr, "after a restart: progress lines for ever, never the idle line",
      SetSwitch<&SimConfig::noIdleLine>},
+    {nullptr, "--no-format-answer", nullptr, "format: no answer at all (the fax data stay)",
+     SetSwitch<&SimConfig::noFormatAnswer>},
     {nullptr, "--no-flow-byte", nullptr, "firmware download: no byte after every 100 lines",
      SetSwitch<&SimConfig::noFlowByte>},
     {nullptr, "--no-complete", nullptr, "firmware download: the flash write never completes",
