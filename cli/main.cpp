@@ -75,8 +75,11 @@ const CommandSpec kCommands[] = {
      "Replace the firmware with the S-record FILE (asks for confirmation),\n"
      "then wait for the restart and clear the receive history. The whole file\n"
      "is checked first: every line a record the device takes (S0, S1-S3,\n"
-     "S5/S6, S9) with its byte count and checksum right, S0 first, S9 last;\n"
-     "the first bad line is named. Ctrl-C stops the transfer."},
+     "S5/S6, S9) with its byte count and checksum right, S0 first, an S5/S6\n"
+     "count equal to the data records; the first bad line is named. Lines\n"
+     "after the S9 record are not sent (their number is told). Exit 0 only\n"
+     "when the device came back and cleared its history. Ctrl-C stops the\n"
+     "transfer."},
     {"syslog", "[FILE]", 0, 1, CmdSyslog,
      "Save the device's system log (scrambled) into FILE, by default\n"
      "Ovra_syslog_YYYYmmdd_HHMMSS.bin here. Prints \"N bytes in FILE\".\n"
@@ -190,8 +193,9 @@ void PrintHelp(std::FILE* to) {
         "Only terminal devices are opened; a port held by another program (its\n"
         "lock, or a LCK.. file in /var/lock with a live process) is left alone.\n"
         "\n"
-        "Exit status: 0 done, 1 failed or cancelled, 2 bad usage (settings diff:\n"
-        "0 no change, 1 changes, 2 trouble).\n",
+        "Exit status: 0 done, 1 failed or cancelled (results that could not all\n"
+        "be written to standard output too), 2 bad usage (settings diff: 0 no\n"
+        "change, 1 changes, 2 trouble).\n",
         to);
 }
 
