@@ -107,12 +107,19 @@ bool OpenMissingStandardStreams() {
     } streams[] = {{STD_INPUT_HANDLE, stdin, L"rb"}, {STD_OUTPUT_HANDLE, stdout, L"wb"}, {STD_ERROR_HANDLE, stderr, L"wb"}};
     for (const auto& s : streams) {
         const HANDLE present = GetStdHandle(s.which);
-        if (present == nullptr || present == INVALID_HANDLE_VALUE) {
+        // A handle that names nothing (a closed descriptor of the parent)
+        // counts as missing: the system cannot tell its type.
+        SetLastError(NO_ERROR);
+        const bool missing = present == nullptr || present == INVALID_HANDLE_VALUE ||
+                             (GetFileType(present) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR);
+        if (missing) {
             const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                            nullptr, OPEN_EXISTING, 0, nullptr);
             if (nul == INVALID_HANDLE_VALUE || !SetStdHandle(s.which, nul)) return false;
         }
-        if (_fileno(s.stream) < 0 && !_wfreopen(L"NUL", s.mode, s.stream)) return false;
+        // The C runtime's stream took its handle at the start: it is opened
+        // again on the null device too.
+        if ((missing || _fileno(s.stream) < 0) && !_wfreopen(L"NUL", s.mode, s.stream)) return false;
     }
     return true;
 }
