@@ -154,6 +154,17 @@ TEST_F(CliStreamsTest, AnEndlessConsoleLineIsRefusedAndMemoryStaysSmall) {
     EXPECT_NE(at, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(refused, at + 1), std::string::npos) << "refused more than once";
     EXPECT_EQ(RunWith({"version"}, {}).exitCode, 0) << "the port was left locked";
+
+    // A long line among others: refused, and the lines around it go out.
+    m_sim->Device().ClearReceived();
+    std::string lines = "T?\n" + std::string(5000, 'a') + "\n?\n";
+    WriteFileBytes(m_work.File("lines.txt"), lines);
+    Streams file;
+    file.in = m_work.File("lines.txt");
+    const StreamRun mixed = RunWith({"console"}, file);
+    EXPECT_EQ(mixed.exitCode, 0) << mixed.err;
+    EXPECT_EQ(m_sim->Received(), (std::vector<std::string>{"?", "T?", "?"})); // discovery, then the two lines
+    EXPECT_NE(mixed.err.find(refused), std::string::npos) << mixed.err;
 }
 
 } // namespace
