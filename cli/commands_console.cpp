@@ -20,6 +20,14 @@ constexpr unsigned kTickMs = 200;
 // and in any case after the longer limit.
 constexpr std::uint64_t kDrainQuietMs = 1000;
 constexpr std::uint64_t kDrainLimitMs = 5000;
+// A line of input longer than this (UTF-8; a CP932 byte is at most three)
+// can never be sent: it is refused as soon as it is this long, and the rest
+// of it skipped as it comes, so a binary file or /dev/zero piped in by
+// mistake keeps memory small.
+constexpr std::size_t kMaxInputLineBytes = 3 * kMaxConsoleCommandBytes;
+// Input read between two ticks; what is skipped beyond it waits for the
+// next tick, so endless input does not take a whole core.
+constexpr std::size_t kInputBytesPerTick = 1024 * 1024;
 
 class Console {
 public:
@@ -38,6 +46,7 @@ public:
                 continue;
             }
             nextTick = now + kTickMs;
+            m_readThisTick = 0;
 
             if (Tick()) lastOutput = now;
             if (!m_ctx.com.IsOpen()) {
@@ -62,18 +71,50 @@ public:
     }
 
 private:
-    // Waits for standard input or the time of the next tick, whichever comes first.
+    // Waits for standard input or the time of the next tick, whichever comes
+    // first. Nothing more is read while a whole line waits to be sent (one
+    // goes per tick), so the input held stays within one line.
     void WaitForInput(int timeoutMs) {
-        if (m_eof) {
+        if (m_eof || HasInputLine() || m_readThisTick >= kInputBytesPerTick) {
             m_clock.SleepMs(static_cast<unsigned>(timeoutMs));
             return;
         }
         char buffer[4096];
         const long n = platform::ReadStandardInput(buffer, sizeof buffer, timeoutMs);
-        if (n > 0)
-            m_input.append(buffer, static_cast<std::size_t>(n));
-        else if (n < 0)
+        if (n < 0) {
             m_eof = true;
+        } else if (n > 0) {
+            m_readThisTick += static_cast<std::size_t>(n);
+            TakeInput(std::string(buffer, static_cast<std::size_t>(n)));
+        }
+    }
+
+    void TakeInput(std::string chunk) {
+        if (m_skipping) {
+            const std::size_t end = chunk.find('\n');
+            if (end == std::string::npos) return;
+            chunk.erase(0, end + 1);
+            m_skipping = false;
+        }
+        m_input += chunk;
+        const std::size_t end = m_input.find('\n');
+        const std::size_t lineLength = end == std::string::npos ? m_input.size() : end;
+        if (lineLength <= kMaxInputLineBytes) return;
+        // Too long to be sent whatever follows: refused now, not once its end came.
+        RefuseTooLong();
+        if (end == std::string::npos) {
+            m_input.clear();
+            m_skipping = true;
+        } else {
+            m_input.erase(0, end + 1);
+        }
+    }
+
+    void RefuseTooLong() {
+        char text[160];
+        std::snprintf(text, sizeof text, "コマンドが長すぎます。(%zuバイトまで)\r\nコマンドは送信しませんでした。",
+                      kMaxConsoleCommandBytes);
+        m_ctx.ui.Message(J(text));
     }
 
     bool HasInputLine() const { return m_input.find('\n') != std::string::npos || (m_eof && !m_input.empty()); }
@@ -95,10 +136,7 @@ private:
         std::string command;
         if (!ArgumentToCp932(m_ctx, utf8, command)) return true; // told; the next line goes on
         if (command.size() > kMaxConsoleCommandBytes) {
-            char text[160];
-            std::snprintf(text, sizeof text, "コマンドが長すぎます。(%zuバイトまで)\r\nコマンドは送信しませんでした。",
-                          kMaxConsoleCommandBytes);
-            m_ctx.ui.Message(J(text));
+            RefuseTooLong();
             return true;
         }
         if (m_ctx.com.WriteString(command + "\r")) return true;
@@ -131,7 +169,9 @@ private:
     CliContext& m_ctx;
     platform::Clock& m_clock;
     ConsoleLineAssembler m_lines;
-    std::string m_input;
+    std::string m_input;          // at most one line and one read
+    bool m_skipping = false;      // the rest of a refused line is dropped up to its end
+    std::size_t m_readThisTick = 0;
     bool m_eof = false;
 };
 

@@ -113,6 +113,7 @@ int CmdSerialSet(CliContext& ctx) {
         ctx.ui.Note("ovractl: the device did not confirm the serial number (--verbose tells why)");
         return kExitFailed;
     case SerialWrite::TooLong:
+    case SerialWrite::Stopped: // main says it was stopped
     case SerialWrite::Unverified: break; // told
     }
     return kExitFailed;

@@ -76,10 +76,9 @@ int CmdFirmware(CliContext& ctx) {
         FirmwareTransferWindow window(ctx.com, ctx.ui, progress);
         progress.SetProgress(0);
         // Ctrl-C is the stop button: the transfer sees the request after
-        // the line it has just sent.
-        ctx.ui.OnInterrupt([&] {
-            if (!window.Stop()) ctx.ui.Note("ovractl: the device is writing its flash; the update cannot be stopped");
-        });
+        // the line it has just sent. While the device writes its flash there
+        // is no button; the window tells that stop once the transfer returns.
+        ctx.ui.OnInterrupt([&] { window.Stop(); });
         const bool updated = window.Run(path);
         ctx.ui.OnInterrupt(nullptr);
         if (updated) progress.SetProgress(100);

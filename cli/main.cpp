@@ -1,7 +1,10 @@
 // ovractl: the command-line front of the Ovra tool, for service engineers
 // and scripts.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,8 +77,11 @@ const CommandSpec kCommands[] = {
      "Replace the firmware with the S-record FILE (asks for confirmation),\n"
      "then wait for the restart and clear the receive history. The whole file\n"
      "is checked first: every line a record the device takes (S0, S1-S3,\n"
-     "S5/S6, S9) with its byte count and checksum right, S0 first, S9 last;\n"
-     "the first bad line is named. Ctrl-C stops the transfer."},
+     "S5/S6, S9) with its byte count and checksum right, S0 first, an S5/S6\n"
+     "count equal to the data records; the first bad line is named. Lines\n"
+     "after the S9 record are not sent (their number is told). Exit 0 only\n"
+     "when the device came back and cleared its history. Ctrl-C stops the\n"
+     "transfer."},
     {"syslog", "[FILE]", 0, 1, CmdSyslog,
      "Save the device's system log (scrambled) into FILE, by default\n"
      "Ovra_syslog_YYYYmmdd_HHMMSS.bin here. Prints \"N bytes in FILE\".\n"
@@ -218,14 +224,35 @@ void PrintHelp(std::FILE* to) {
         "Only terminal devices are opened; a port held by another program (its\n"
         "lock, or a LCK.. file in /var/lock with a live process) is left alone.\n"
         "\n"
-        "Exit status: 0 done, 1 failed or cancelled, 2 bad usage (settings diff:\n"
-        "0 no change, 1 changes, 2 trouble).\n",
+        "Exit status: 0 done, 1 failed or cancelled (results that could not all\n"
+        "be written to standard output too), 2 bad usage (settings diff: 0 no\n"
+        "change, 1 changes, 2 trouble).\n",
         to);
 }
 
 // A word of the command line as ovractl repeats it: its control
 // characters (and bytes that are not UTF-8) shown as \xNN.
 std::string Shown(const std::string& word) { return TerminalUi::VisibleControls(word, false); }
+
+// Why a result did not reach standard output (0 while every one did).
+int g_outputError = 0;
+
+void NoteOutputError(int error) {
+    if (!g_outputError) g_outputError = error ? error : EIO;
+}
+
+// Results that did not all reach standard output (a full disk, a pipe
+// closed early) are a failure, however the command went: a script must not
+// take a cut-off dump for the table. Checked once, after the command, with
+// the last flush and the close, where a file system may tell a late error.
+bool StandardOutputComplete() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) NoteOutputError(errno);
+    if (std::fclose(stdout) != 0) NoteOutputError(errno);
+    if (!g_outputError) return true;
+    std::fprintf(stderr, "ovractl: the results could not be written to standard output: %s\n",
+                 std::strerror(g_outputError));
+    return false;
+}
 
 // Tells what is wrong with the command line; gives the exit status for it.
 int Usage(const std::string& problem) {
@@ -242,8 +269,9 @@ void PrintResult(CliContext& ctx, const std::string& cp932) {
 
 void PrintLine(CliContext& ctx, const std::string& utf8) {
     if (ctx.resultLine) return ctx.resultLine(TerminalUi::VisibleControls(utf8, false));
-    std::fprintf(ctx.out, "%s\n", TerminalUi::VisibleControls(utf8, false).c_str());
-    std::fflush(ctx.out);
+    if (std::fprintf(ctx.out, "%s\n", TerminalUi::VisibleControls(utf8, false).c_str()) < 0 ||
+        std::fflush(ctx.out) != 0)
+        NoteOutputError(errno);
 }
 
 bool Discover(CliContext& ctx) { return ctx.com.Connect(); }
@@ -424,10 +452,11 @@ int RunOnSeveralDevices(const Options& options, const CommandSpec& command, cons
     fleet.valuesPath = options.values;
     // Ctrl-C, SIGTERM and SIGHUP stop every worker at its next wait.
     platform::CatchInterrupt();
-    const int status = RunOnDevices(name, command.run, args, fleet);
+    int status = RunOnDevices(name, command.run, args, fleet);
     if (platform::InterruptRequested())
         std::fprintf(stderr, "ovractl: stopped (%s); the ports are released, no unfinished file is kept\n",
                      platform::InterruptName());
+    if (!StandardOutputComplete()) status = command.run == CmdSettingsDiff ? 2 : kExitFailed;
     std::fflush(nullptr);
     platform::EndAsInterrupted();
     return platform::InterruptRequested() ? kExitFailed : status;
@@ -436,6 +465,7 @@ int RunOnSeveralDevices(const Options& options, const CommandSpec& command, cons
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!platform::OpenMissingStandardStreams()) return kExitFailed;
     platform::PrepareConsoleProgram();
     const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
     Options options;
@@ -443,7 +473,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(words, options, at)) return kExitUsage;
     if (options.help) {
         PrintHelp(stdout);
-        return kExitDone;
+        return StandardOutputComplete() ? kExitDone : kExitFailed;
     }
     if (at >= words.size()) return Usage("no command given");
 
@@ -484,26 +514,36 @@ int main(int argc, char** argv) {
         com.m_bVerifyWrites = !options.noVerify;
 
         CliContext ctx{com, ui, std::move(args)};
-        if (options.json) {
-            // The messages go to the error stream as ever, and into the
-            // document when the command fails.
-            std::vector<std::string> messages;
-            ui.SendLinesTo([&messages](const std::string& utf8) {
-                std::fprintf(stderr, "%s\n", utf8.c_str());
-                std::fflush(stderr);
-                messages.push_back(utf8);
-            });
-            std::string document;
-            status = RunForJson(name, command->run, ctx, messages, document);
+        // An exception (memory gone) unwinds to here, so that the port is
+        // restored and released on the way like after any failure.
+        try {
+            if (options.json) {
+                // The messages go to the error stream as ever, and into the
+                // document when the command fails.
+                std::vector<std::string> messages;
+                ui.SendLinesTo([&messages](const std::string& utf8) {
+                    std::fprintf(stderr, "%s\n", utf8.c_str());
+                    std::fflush(stderr);
+                    messages.push_back(utf8);
+                });
+                std::string document;
+                status = RunForJson(name, command->run, ctx, messages, document);
+                ui.SendLinesTo(nullptr);
+                if (std::fprintf(stdout, "%s\n", document.c_str()) < 0) NoteOutputError(errno);
+            } else {
+                status = command->run(ctx);
+            }
+        } catch (const std::exception& e) {
             ui.SendLinesTo(nullptr);
-            std::printf("%s\n", document.c_str());
-        } else {
-            status = command->run(ctx);
+            ui.Note(std::string("ovractl: stopped by an internal error: ") + e.what());
+            status = kExitFailed;
         }
         if (platform::InterruptRequested())
             ui.Note(std::string("ovractl: stopped (") + platform::InterruptName() +
                     "); the port is released, no unfinished file is kept");
     }
+    // 'settings diff' answers like diff: trouble is 2.
+    if (!StandardOutputComplete()) status = command->run == CmdSettingsDiff ? 2 : kExitFailed;
     std::fflush(nullptr);
     platform::EndAsInterrupted();
     return platform::InterruptRequested() ? kExitFailed : status;

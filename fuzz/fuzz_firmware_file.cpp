@@ -1,10 +1,12 @@
 // The firmware file check and the transfer of the checked range. The check
 // agrees with a plain reading of the file (LF-ended lines, a CR before the LF
-// dropped): every line a sound S-record of a type the device takes (count and
-// checksum right), S0 the first line and only there, S9 the last record with
-// only empty lines after it, no line longer than kMaxFirmwareLine. A
-// transfer to a device that answers as it should sends every line of the
-// range whole, in order, each with its CR, and nothing else.
+// dropped): every line up to the first S9 record a sound S-record of a type
+// the device takes (count and checksum right), S0 the first line and only
+// there, an S5/S6 count equal to the data records before it, no line longer
+// than kMaxFirmwareLine; the lines after the S9 record, whatever they hold,
+// only counted (those not empty). A transfer to a device that answers as it
+// should sends every line of the range whole, in order, each with its CR,
+// and nothing else.
 #include <vector>
 
 #include "core/device/firmware_file.h"
@@ -66,17 +68,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::size_t range = 0;
     bool sawS9 = false;
     bool sound = true;
-    while (range < lines.size() && !sawS9) {
+    long dataRecords = 0;
+    while (range < lines.size() && !sawS9 && sound) {
         const std::string& l = lines[range];
-        sound = sound && l.size() <= kMaxFirmwareLine && SoundRecord(l) && ((l[1] == '0') == (range == 0));
-        sawS9 = l.size() >= 2 && l.compare(0, 2, "S9") == 0;
+        sound = l.size() <= kMaxFirmwareLine && SoundRecord(l) && ((l[1] == '0') == (range == 0));
+        if (sound && l[1] >= '1' && l[1] <= '3') ++dataRecords;
+        if (sound && (l[1] == '5' || l[1] == '6')) {
+            long count = 0;
+            for (std::size_t i = 4; i < (l[1] == '5' ? 8u : 10u); ++i) count = count * 16 + Hex(l[i]);
+            sound = count == dataRecords;
+        }
+        sawS9 = sound && l.compare(0, 2, "S9") == 0;
         ++range;
     }
-    for (std::size_t i = range; i < lines.size(); ++i) sound = sound && lines[i].empty();
+    int leftOut = 0;
+    for (std::size_t i = range; i < lines.size(); ++i) leftOut += !lines[i].empty();
     const bool ok = range > 0 && sawS9 && sound;
     FUZZ_CHECK(check.ok == ok);
     FUZZ_CHECK(check.message.empty() == ok);
     if (ok) FUZZ_CHECK(check.lineCount == static_cast<int>(range));
+    if (ok) FUZZ_CHECK(check.linesLeftOut == leftOut);
     if (!ok || !transfer) return 0;
 
     // A device that switches to download mode, confirms every 100th line and

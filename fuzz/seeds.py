@@ -155,6 +155,11 @@ def seeds():
         "check": FuzzInput().boolean(False).rest(SREC),
         "transfer": FuzzInput().boolean(True).rest(SREC + b"S1130000FFFF\r\n"),
         "no-s0": FuzzInput().boolean(False).rest(SREC[SREC.index(b"\n") + 1:]),
+        # Lines after the S9 record are only counted; an S5 count must agree.
+        "trailer": FuzzInput().boolean(True).rest(SREC + b"; built by an older tool\r\n\x1a"),
+        "count": FuzzInput().boolean(True).rest(b"S00F000068656C6C6F202020202000003C\r\n"
+                                                b"S1130000285F245F2212226A000424290008237C2A\r\n"
+                                                b"S5030001FB\r\nS9030000FC\r\n"),
     }
     header = bytes(c ^ 0xC6 for c in b"OvraSystemLog")
     s["fuzz_system_log"] = {

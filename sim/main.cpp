@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
+#include "core/platform/terminal.h"
 #include "sim/sim_device.h"
 #include "sim/sim_pty.h"
 
@@ -159,6 +160,8 @@ const OptionSpec kOptions[] = {
      SetSwitch<&SimConfig::ignoreClockSet>},
     {nullptr, "--no-idle-line", nullptr, "after a restart: progress lines for ever, never the idle line",
      SetSwitch<&SimConfig::noIdleLine>},
+    {nullptr, "--no-format-answer", nullptr, "format: no answer at all (the fax data stay)",
+     SetSwitch<&SimConfig::noFormatAnswer>},
     {nullptr, "--no-flow-byte", nullptr, "firmware download: no byte after every 100 lines",
      SetSwitch<&SimConfig::noFlowByte>},
     {nullptr, "--no-complete", nullptr, "firmware download: the flash write never completes",
@@ -220,6 +223,9 @@ void OnSignal(int signal) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The pseudo-terminal must not become standard output: the path printed
+    // there would go to the line as if the device had said it.
+    if (!platform::OpenMissingStandardStreams()) return 1;
     SimOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];

@@ -147,6 +147,7 @@ void SimDevice::DispatchCommand(const std::string& line, std::uint64_t now) {
     const std::string escapes = m_config.terminalEscapes ? kSimTerminalEscapes : "";
     if (line == "?") {
         Reply(now, m_config.identity + escapes);
+        m_probeAnswered = true;
         if (m_config.idleAfterIdentity) Line(m_cursor, J(kIdle));
     } else if (line == "rdsetup") {
         CmdReadSetup(now);
@@ -168,7 +169,7 @@ void SimDevice::DispatchCommand(const std::string& line, std::uint64_t now) {
         Store();
         Reply(now, "OK");
     } else if (line == "format") {
-        CmdFormat(now);
+        if (!m_config.noFormatAnswer) CmdFormat(now);
     } else if (StartsWith(line, "T=")) {
         CmdSetClock(line, now);
     } else if (line == "T?") {
@@ -457,7 +458,8 @@ void SimDevice::Record(const std::string& line) {
 }
 
 std::uint64_t SimDevice::Start(std::uint64_t now, bool withDelay) {
-    return std::max(now, m_cursor) + (withDelay ? m_config.replyDelayMs : 0);
+    const unsigned delay = m_config.replyDelayMs + (m_probeAnswered ? m_config.slowAfterProbeMs : 0);
+    return std::max(now, m_cursor) + (withDelay ? delay : 0);
 }
 
 void SimDevice::Emit(std::uint64_t at, const std::string& bytesIn) {

@@ -43,6 +43,7 @@ struct SimConfig {
     std::string identity = "ZEL Ovra Version 1.3.2 (sim)";
 
     unsigned replyDelayMs = 0;      // silence before each reply to a command
+    unsigned slowAfterProbeMs = 0;  // more silence before each reply but the first "?" (discovery's)
     bool splitReplies = false;      // every line goes out in three pieces (the CR LF split too)
     unsigned splitPauseMs = 20;     // pause between those pieces
     bool silent = false;            // answer nothing at all
@@ -94,6 +95,7 @@ struct SimConfig {
     unsigned restartMs = 1000; // restart after wrsetup / firmware: time until the banner
     unsigned lineGapMs = 250;  // pause between progress lines (testmail, format, flash)
     bool noIdleLine = false;   // a restart prints progress lines for ever, never the idle line
+    bool noFormatAnswer = false; // "format" gets no answer at all and clears nothing
 
     std::string statePath;  // the table is loaded from and saved to this file when set
     std::string recordPath; // every received line is appended to this file when set
@@ -207,6 +209,7 @@ private:
     int m_nextItem = 0;
     Mode m_mode = Mode::Command;
     std::uint64_t m_bootEnd = 0;   // input is ignored until the idle line is out
+    bool m_probeAnswered = false; // the first "?" has had its answer (slowAfterProbeMs)
     std::uint64_t m_chatterAt = 0; // next endless restart line (noIdleLine); 0: none
     long m_chatterCount = 0;
     std::uint64_t m_holdUntil = 0; // the PC's output is held until then

@@ -125,6 +125,10 @@ bool SetClockAndCheck(CZelCom& com) {
     if (!com.m_bVerifyWrites) return true;
     const ClockCheck check = CheckDeviceClock(com);
     if (check.result == ClockCheck::Agrees) return true;
+    if (check.result == ClockCheck::NoReply && com.StopRequested()) {
+        com.Ui().Message(J("時刻を設定しましたが、中止したため読み返して確かめていません。"));
+        return false;
+    }
     com.Ui().Message(ClockCheckText(check));
     return false;
 }

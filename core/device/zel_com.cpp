@@ -220,6 +220,7 @@ CommandOutcome CZelCom::EraseSettings() {
     if (!Ui().AskOkCancel(J("Ovraの設定値を削除します。\r\nよろしいですか？"))) return CommandOutcome::Declined;
     if (!CheckConnected()) return CommandOutcome::NotConnected;
     const std::string reply = Transact("erase", kEraseUnits);
+    if (reply.empty() && StopRequested()) return CommandOutcome::Stopped; // the caller says so
     if (reply.empty()) {
         Ui().Message(J("Ovra設定ファイル初期化要求の応答がありません。"));
         Close();
@@ -295,6 +296,8 @@ CommandOutcome CZelCom::SetClock() {
     std::snprintf(command, sizeof command, "T=%02d,%02d,%02d,%02d,%02d,%02d", (now.tm_year + 1900) % 100,
                   now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
     const std::string reply = Transact(command, kClockUnits);
+    // A stop ends the wait: the answer did not fail to come (the caller says so).
+    if (reply.empty() && StopRequested()) return CommandOutcome::Stopped;
     if (reply.empty()) {
         Ui().Message(J("Ovra時刻設定要求の応答がありません。"));
         Close();
@@ -312,6 +315,7 @@ CommandOutcome CZelCom::SetClock() {
 std::optional<std::string> CZelCom::ReadClockText() {
     if (!CheckConnected()) return std::nullopt;
     const std::string reply = Transact("T?", kClockUnits);
+    if (reply.empty() && StopRequested()) return std::nullopt; // the caller says it was stopped
     if (reply.empty()) {
         Ui().Message(J("Ovra RTC要求の応答がありません。"));
         Close();

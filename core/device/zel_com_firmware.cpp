@@ -9,15 +9,22 @@
 
 namespace {
 
-const char* const kRestartTail = "\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。";
+const char* const kCancelTail = "\r\nOvraファーム更新をキャンセルします。";
+// Once the device is in download mode it stays there until restarted.
+const char* const kRestartLine = "\r\nOvraを再起動して下さい。";
 
-std::string Failure(const char* what) { return J(what) + J(kRestartTail); }
+// A failure of the file: it is checked before the device is asked to switch,
+// so the device needs no restart (the transfer adds the line when it finds
+// one while the device waits in download mode).
+std::string FileFailure(const char* what) { return J(what) + J(kCancelTail); }
+// A failure with the device in download mode.
+std::string Failure(const char* what) { return FileFailure(what) + J(kRestartLine); }
 
 // A firmware line that one write cannot carry with its CR.
 std::string LineTooLong(int lineNumber) {
     char text[160];
     std::snprintf(text, sizeof text, "更新ファイルの%d行目が長すぎます。(%zu文字まで)", lineNumber, kMaxFirmwareLine);
-    return Failure(text);
+    return FileFailure(text);
 }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -29,7 +36,7 @@ std::string CannotOpen(const FirmwareFileReader& reader, const char* what) {
     const auto refusal = reader.File().GetRefusal();
     if (refusal == platform::InputFile::Refusal::NotRegular || refusal == platform::InputFile::Refusal::TooLarge)
         text += "\r\n" + platform::Utf8ToCp932(reader.File().Error());
-    return text + J(kRestartTail);
+    return text + J(kCancelTail);
 }
 
 } // namespace
@@ -57,7 +64,7 @@ int AddressBytes(char type) {
 std::string BadLine(int lineNumber, const std::string& what) {
     char head[64];
     std::snprintf(head, sizeof head, "%d行目: ", lineNumber);
-    return J("更新ファイルエラー検出。\r\n") + J(head) + J(what.c_str()) + J(kRestartTail);
+    return J("更新ファイルエラー検出。\r\n") + J(head) + J(what.c_str()) + J(kCancelTail);
 }
 
 } // namespace
@@ -97,6 +104,31 @@ std::string SRecordProblem(const std::string& line) {
     return {};
 }
 
+namespace {
+
+// The record count an S5 (16 bits) or S6 (24 bits) record carries in its
+// address field; the line is a sound record of that type.
+long RecordCount(const std::string& line) {
+    const int digits = AddressBytes(line[1]) * 2;
+    long count = 0;
+    for (int i = 0; i < digits; ++i) count = count * 16 + HexDigit(line[4 + i]);
+    return count;
+}
+
+// Counts the lines after the S9 record that are not empty; nothing of them
+// is checked or sent. A read that breaks off there ends the count.
+int LinesLeftOut(FirmwareFileReader& reader) {
+    int count = 0;
+    std::string line;
+    for (;;) {
+        const auto next = reader.Next(line);
+        if (next == FirmwareFileReader::Result::End || next == FirmwareFileReader::Result::Failed) return count;
+        if (next == FirmwareFileReader::Result::TooLong || !line.empty()) ++count;
+    }
+}
+
+} // namespace
+
 FirmwareFileCheck CheckFirmwareFile(const std::string& path) {
     FirmwareFileCheck check;
     FirmwareFileReader reader(path);
@@ -104,25 +136,18 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path) {
         check.message = CannotOpen(reader, "更新ファイルが開けませんでした。(1)");
         return check;
     }
-    // The whole file is read: every line of the range must be a sound record
-    // (the device is in download mode by the time it would find a bad one),
-    // and nothing but empty lines may follow the S9 record.
+    // Every line of the range must be a sound record: the device is in
+    // download mode by the time it would find a bad one. The transfer ends
+    // at the S9 record, so what follows it (an end-of-file mark or a trailer
+    // of an older tool) can never reach the device: it is only counted.
     std::string line;
     bool sawS9 = false;
     int lineNumber = 0;
-    for (;;) {
+    long dataRecords = 0;
+    while (!sawS9) {
         const auto next = reader.Next(line);
         if (next == FirmwareFileReader::Result::End) break;
         ++lineNumber;
-        if (sawS9) {
-            if (next == FirmwareFileReader::Result::Line && line.empty()) continue;
-            if (next == FirmwareFileReader::Result::Failed) {
-                check.message = Failure("更新ファイルの読み込みが中断しました。");
-                return check;
-            }
-            check.message = BadLine(lineNumber, "S9 レコードの後にも行があります。");
-            return check;
-        }
         // One write holds the line and its CR: a longer line could not be
         // sent, and the device would miss it in the middle of its flash write.
         if (next == FirmwareFileReader::Result::TooLong) {
@@ -130,7 +155,7 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path) {
             return check;
         }
         if (next == FirmwareFileReader::Result::Failed) {
-            check.message = Failure("更新ファイルの読み込みが中断しました。");
+            check.message = FileFailure("更新ファイルの読み込みが中断しました。");
             return check;
         }
         const std::string problem = SRecordProblem(line);
@@ -138,33 +163,51 @@ FirmwareFileCheck CheckFirmwareFile(const std::string& path) {
             check.message = BadLine(lineNumber, problem);
             return check;
         }
-        const bool isS0 = line[1] == '0';
-        if (lineNumber == 1 && !isS0) {
+        const char type = line[1];
+        if (lineNumber == 1 && type != '0') {
             check.message = BadLine(lineNumber, "先頭が S0 レコードではありません。");
             return check;
         }
-        if (lineNumber > 1 && isS0) {
+        if (lineNumber > 1 && type == '0') {
             check.message = BadLine(lineNumber, "S0 レコードは先頭の行にだけ置けます。");
             return check;
         }
+        if (type == '1' || type == '2' || type == '3') ++dataRecords;
+        // A count record tells how many data records came before it: one
+        // that disagrees means records were lost or doubled on the way.
+        if ((type == '5' || type == '6') && RecordCount(line) != dataRecords) {
+            char text[160];
+            std::snprintf(text, sizeof text, "S%c レコードのデータレコード数 %ld が実際の数 %ld と合いません。", type,
+                          RecordCount(line), dataRecords);
+            check.message = BadLine(lineNumber, text);
+            return check;
+        }
         check.lineCount = lineNumber;
-        sawS9 = line[1] == '9';
+        sawS9 = type == '9';
     }
     if (lineNumber == 0) {
-        check.message = Failure("更新ファイルが読み込めませんでした。");
+        check.message = FileFailure("更新ファイルが読み込めませんでした。");
         return check;
     }
     if (!sawS9) {
-        check.message = Failure("更新ファイルの読み込みが中断しました。");
+        check.message = FileFailure("更新ファイルの読み込みが中断しました。");
         return check;
     }
+    check.linesLeftOut = LinesLeftOut(reader);
     check.ok = true;
     return check;
+}
+
+std::string LinesLeftOutText(int count) {
+    char text[128];
+    std::snprintf(text, sizeof text, "更新ファイルの S9 レコードの後の%d行は送信しません。", count);
+    return J(text);
 }
 
 std::optional<std::string> CZelCom::ReadVersion() {
     if (!CheckConnected()) return std::nullopt;
     const std::string reply = Transact("?", 20);
+    if (reply.empty() && StopRequested()) return std::nullopt; // the caller says it was stopped
     if (reply.empty()) {
         Ui().ShowStatus(J("OvraバージョンNo要求の応答がありません。"), true);
         Close();
@@ -189,10 +232,10 @@ void CZelCom::FirmupStatus(const std::string& text) {
 }
 
 // The device stays in download mode after this; the message asks the user to
-// restart it.
+// restart it. After a stop the progress window tells of the stop instead.
 bool CZelCom::AbortFirmware(const std::string& message) {
     FirmupStatus(J("Ovraファーム更新を中止。"));
-    Ui().Message(message);
+    if (!StopRequested()) Ui().Message(message);
     return false;
 }
 
@@ -205,7 +248,9 @@ bool CZelCom::UpdateFirmware(const std::string& path) {
 
 bool CZelCom::StartDownload() {
     auto handshakeFailed = [this](const char* message) {
-        Ui().Message(J(message));
+        // After a stop the missing answer is no fault of the device: the
+        // progress window tells of the stop instead.
+        if (!StopRequested()) Ui().Message(J(message));
         Close();
         return false;
     };
@@ -228,20 +273,21 @@ bool CZelCom::SendFirmwareLines(const std::string& path) {
     // First pass: count the range (and refuse a file that changed into one
     // that cannot be sent since the menu procedure checked it).
     const FirmwareFileCheck check = CheckFirmwareFile(path);
-    if (!check.ok) return AbortFirmware(check.message);
+    if (!check.ok) return AbortFirmware(check.message + J(kRestartLine));
     const int total = check.lineCount;
 
     // Second pass: the lines go out back to back; the device's only flow
     // control is the byte it has queued by every 100th line.
     FirmwareFileReader reader(path);
-    if (!reader.IsOpen()) return AbortFirmware(CannotOpen(reader, "更新ファイルが開けませんでした。(2)"));
+    if (!reader.IsOpen())
+        return AbortFirmware(CannotOpen(reader, "更新ファイルが開けませんでした。(2)") + J(kRestartLine));
     Purge();
     int sent = 0;
     std::string line;
     for (;;) {
         const auto next = reader.Next(line);
         if (next == FirmwareFileReader::Result::End) break;
-        if (next == FirmwareFileReader::Result::TooLong) return AbortFirmware(LineTooLong(sent + 1));
+        if (next == FirmwareFileReader::Result::TooLong) return AbortFirmware(LineTooLong(sent + 1) + J(kRestartLine));
         if (next == FirmwareFileReader::Result::Failed)
             return AbortFirmware(Failure("更新ファイルの読み込みが中断しました。"));
         const bool last = Contains(line, "S9");

@@ -46,6 +46,7 @@ FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
         ui.Message(check.message);
         return FirmwareUpdateOutcome::BadFile;
     }
+    if (check.linesLeftOut > 0) ui.Message(LinesLeftOutText(check.linesLeftOut));
 
     if (!com.Connect()) return FirmwareUpdateOutcome::NoDevice;
     if (!ui.AskYesNo(FirmwareUpdateQuestion())) return cancelled();
@@ -60,15 +61,36 @@ FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
     }
 
     // The device restarts after the transfer; its idle line says it is back.
+    bool back = false;
     {
         auto window = ui.ShowMessageWindow(J("Ｏｖｒａの再起動を待っています・・・"));
-        com.WaitForLine(J("RING 待機中・・・"), 100, true);
+        back = com.WaitForLine(J("RING 待機中・・・"), 100, true);
         ui.ShowStatus(std::string(), false);
-        com.Clock().SleepMs(1000);
+        if (back) com.Clock().SleepMs(1000);
     }
+    const auto stopped = [&ui](const char* history) {
+        ui.Message(J("ファームは書き込みましたが、中止したため、") + J(history));
+        return FirmwareUpdateOutcome::Stopped;
+    };
+    if (ui.StopRequested()) return stopped("受信履歴データは初期化していません。");
+    if (!back) {
+        // A device that has not said it is back may still be in its boot
+        // loader, which would take "format" for an S-record line.
+        ui.Message(J("Ovraの再起動が確認できませんでした。\r\n"
+                     "ファームは書き込みましたが、受信履歴データは初期化していません。"));
+        return FirmwareUpdateOutcome::NotFinished;
+    }
+    CommandOutcome cleared;
     {
         auto window = ui.ShowMessageWindow(J("Ovraの受信履歴データを初期化しています・・・"));
-        com.FormatFaxData(true);
+        cleared = com.FormatFaxData(true);
+    }
+    if (cleared == CommandOutcome::Stopped || ui.StopRequested())
+        return stopped("受信履歴データを初期化できたか確かめていません。");
+    if (cleared != CommandOutcome::Done) {
+        // The format has said that the device did not answer.
+        ui.Message(J("ファームは書き込みましたが、受信履歴データを初期化できませんでした。"));
+        return FirmwareUpdateOutcome::NotFinished;
     }
     ui.Message(J("更新が完了しました。"));
     return FirmwareUpdateOutcome::Updated;

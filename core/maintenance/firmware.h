@@ -21,12 +21,15 @@ enum class FirmwareUpdateOutcome {
     BadFile,        // the file was refused before the device was touched
     NoDevice,       // discovery failed (it has shown its message)
     TransferFailed, // the transfer failed or was stopped; the application closes
-    Updated,
+    NotFinished,    // written, but the restart or the clearing of the history was not confirmed (told)
+    Stopped,        // written, then the user stopped the restart wait or the clearing (told)
+    Updated,        // written, the device back and its history cleared
 };
 
 // Command 32815, the whole flow: choose the file, check it, discovery, the
 // question, the transfer, the restart wait and the clearing of the receive
-// history (only after a transfer that succeeded).
+// history (only after a transfer that succeeded). "更新が完了しました。" is
+// said only when all of it was done.
 //
 // `runTransferWindow(path)` shows the progress window modally: it points
 // com.m_firmupDlg at itself, runs com.UpdateFirmware(path) from its first

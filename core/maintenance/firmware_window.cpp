@@ -17,12 +17,25 @@ std::string FirmwareTransferWindow::StoppedMessage() {
              "Ovraを再起動して下さい。");
 }
 
+std::string FirmwareTransferWindow::StoppedWhileWritingMessage() {
+    return J("Ovraがファームを書き込み中に中止したため、書き込みの完了は確かめていません。\r\n"
+             "書き込み中は絶対に本体の電源を切らないでください。\r\n"
+             "しばらく待ってからOvraを再起動して下さい。");
+}
+
 bool FirmwareTransferWindow::Run(const std::string& path) {
     if (m_phase != Phase::Waiting) return false;
     m_phase = Phase::Sending;
     m_com.m_firmupDlg = this;
     const bool updated = m_com.UpdateFirmware(path);
     m_com.m_firmupDlg = nullptr;
+    // A stop the stop button did not tell (ovractl's Ctrl-C outside the
+    // sending, or while the device writes its flash) is told here, in place
+    // of the missing answers it caused.
+    if (!updated && !m_stopTold && m_ui.StopRequested()) {
+        SetStatus(StoppedStatus());
+        m_ui.Message(m_phase == Phase::Writing ? StoppedWhileWritingMessage() : StoppedMessage());
+    }
     m_phase = Phase::Done;
     return updated;
 }
@@ -32,6 +45,7 @@ bool FirmwareTransferWindow::Stop() {
     m_com.m_cancel = true;
     SetStatus(StoppedStatus());
     m_ui.Message(StoppedMessage());
+    m_stopTold = true;
     return true;
 }
 

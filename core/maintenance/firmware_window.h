@@ -60,10 +60,14 @@ public:
     // The status text and the message of a stopped transfer (CP932).
     static std::string StoppedStatus();
     static std::string StoppedMessage();
+    // The message of a stop while the device writes its flash (ovractl's
+    // Ctrl-C: the window has no stop then): it writes on by itself.
+    static std::string StoppedWhileWritingMessage();
 
 private:
     CZelCom& m_com;
     IUserInterface& m_ui;
     IFirmwareWindowView& m_view;
     Phase m_phase = Phase::Waiting;
+    bool m_stopTold = false; // Stop has shown its message
 };

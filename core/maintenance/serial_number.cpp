@@ -21,7 +21,9 @@ bool CheckSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text
         held, &text);
     if (read == AgreedRead::Agreed && held == text) return true;
     std::string message = J("製品連番[") + text + J("]を書き込みましたが、");
-    if (read == AgreedRead::Agreed)
+    if (com.StopRequested())
+        message += J("中止したため読み返して確かめていません。");
+    else if (read == AgreedRead::Agreed)
         message += J("Ovraから読み返した値が違います。\r\n") +
                    settings::MismatchLine({kItemSerialNumber, text, held});
     else
@@ -42,8 +44,10 @@ SerialWrite WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::strin
         ui.Message(J(message));
         return SerialWrite::TooLong;
     }
-    if (!com.WriteItem(kItemSerialNumber, text)) return SerialWrite::NotConfirmed;
-    if (!com.FinalizeWrite()) return SerialWrite::NotConfirmed;
+    // A stop ends the waits for the answers: not confirmed, but no fault of the device.
+    const auto notConfirmed = [&com] { return com.StopRequested() ? SerialWrite::Stopped : SerialWrite::NotConfirmed; };
+    if (!com.WriteItem(kItemSerialNumber, text)) return notConfirmed();
+    if (!com.FinalizeWrite()) return notConfirmed();
     if (com.m_bVerifyWrites && !CheckSerialNumber(com, ui, text)) return SerialWrite::Unverified;
     // A later bulk write sends the device copy back whole: let it carry the
     // new number, not the one the last bulk read brought.

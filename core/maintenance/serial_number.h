@@ -19,6 +19,7 @@ enum class SerialWrite {
     Written,      // written, committed and (checking) read back as sent; reported
     TooLong,      // over kMaxSerialNumberBytes: nothing sent; told
     NotConfirmed, // the device did not answer "OK" to the write or the commit; not told
+    Stopped,      // the user stopped before the device confirmed the write or the commit; not told
     Unverified,   // committed, but the device does not give the number back as sent,
                   // or could not be asked; told, naming what it holds
 };

@@ -7,7 +7,9 @@
 namespace platform {
 namespace {
 
-const int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
+// SIGABRT too: an abort (memory gone, a failed check) must not leave the
+// port in exclusive mode either.
+const int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGABRT};
 
 void OnEndingSignal(int signal) {
     RunSignalCleanups();

@@ -7,6 +7,14 @@ namespace platform {
 
 enum class StdStream { Input, Output, Error };
 
+// Called first thing in every program, before anything else is opened: each
+// standard stream that is not open is opened on the null device. Otherwise
+// the first file or serial port opened would take its place, and the
+// results, messages or typed commands meant for the stream would go into it
+// (a settings dump, passwords included, sent to the device as a command).
+// False when the null device cannot be opened: the program must end at once.
+bool OpenMissingStandardStreams();
+
 // True when the stream is an interactive terminal (a console window on
 // Windows), false for a file or a pipe.
 bool IsTerminal(StdStream stream);

@@ -56,6 +56,7 @@ public:
         const std::size_t n = m_data.size() < max ? m_data.size() : max;
         std::memcpy(buffer, m_data.data(), n);
         m_data.erase(0, n);
+        m_room.notify_all();
         return static_cast<long>(n);
     }
 
@@ -64,6 +65,12 @@ private:
         const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
         char chunk[4096];
         for (;;) {
+            {
+                // Read ahead only so far: endless input (a device file, a
+                // binary file piped in) must not fill the memory.
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_room.wait(lock, [this] { return m_data.size() < kReadAhead; });
+            }
             DWORD n = 0;
             const BOOL ok = ReadFile(input, chunk, sizeof chunk, &n, nullptr);
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -77,13 +84,45 @@ private:
         }
     }
 
+    static constexpr std::size_t kReadAhead = 64 * 1024;
+
     std::mutex m_mutex;
     std::condition_variable m_ready;
+    std::condition_variable m_room;
     std::string m_data;
     bool m_end = false;
 };
 
 } // namespace
+
+bool OpenMissingStandardStreams() {
+    // A serial port is a handle of its own here and never takes a stream's
+    // place; still, a program started without a stream (a GUI program, a
+    // service) gets the null device for it, so that the C runtime's stream
+    // writes somewhere and output behaves as on Linux.
+    const struct {
+        DWORD which;
+        std::FILE* stream;
+        const wchar_t* mode;
+    } streams[] = {{STD_INPUT_HANDLE, stdin, L"rb"}, {STD_OUTPUT_HANDLE, stdout, L"wb"}, {STD_ERROR_HANDLE, stderr, L"wb"}};
+    for (const auto& s : streams) {
+        const HANDLE present = GetStdHandle(s.which);
+        // A handle that names nothing (a closed descriptor of the parent)
+        // counts as missing: the system cannot tell its type.
+        SetLastError(NO_ERROR);
+        const bool missing = present == nullptr || present == INVALID_HANDLE_VALUE ||
+                             (GetFileType(present) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR);
+        if (missing) {
+            const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr);
+            if (nul == INVALID_HANDLE_VALUE || !SetStdHandle(s.which, nul)) return false;
+        }
+        // The C runtime's stream took its handle at the start: it is opened
+        // again on the null device too.
+        if ((missing || _fileno(s.stream) < 0) && !_wfreopen(L"NUL", s.mode, s.stream)) return false;
+    }
+    return true;
+}
 
 bool IsTerminal(StdStream stream) {
     DWORD mode = 0;

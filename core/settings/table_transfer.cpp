@@ -37,6 +37,12 @@ SendResult ReportReadFailure(IUserInterface& ui) {
 
 } // namespace
 
+std::string StoppedAfterWriteText(const std::string& backupPath) {
+    return J("設定はすべてOvraへ送り、Ovraが受け取りましたが、中止したため、"
+             "Ovraの再起動と書き込んだ設定は確かめていません。\r\n書き込む前の設定はバックアップ ") +
+           platform::Utf8ToCp932(backupPath) + J(" に保存されています（ovractl settings restore で戻せます）。");
+}
+
 std::string UnsendableReason(const std::string& value) {
     if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
         return J("の値に改行などの使用できない文字が含まれています。");
@@ -90,6 +96,13 @@ SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string 
     // The device restarts with the new table and listens again once it has
     // said it is idle.
     com.WaitForLine(J("RING 待機中・・・"), kRestartUnits, true);
+    if (com.StopRequested()) {
+        // The device has the whole table: the stop only cut short the wait
+        // for its restart and the read back.
+        outcome.result = SendResult::Unverified;
+        outcome.message = StoppedAfterWriteText(outcome.backupPath);
+        return outcome;
+    }
     ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
     outcome.result = SendResult::Sent;
     if (!com.m_bVerifyWrites) return outcome;

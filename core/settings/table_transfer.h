@@ -19,7 +19,8 @@ enum class SendResult {
     BackupFailed, // the table the device held could not be backed up; nothing sent (user told why)
     WriteFailed,  // the bulk write failed part way or at its end (user not told)
     Unverified,   // the device took the write but does not hold what was sent, or could not be
-                  // read back (message: to tell, naming every slot that differs)
+                  // read back (message: to tell, naming every slot that differs), or the user
+                  // stopped before it restarted and was read back (message: to tell, with the backup)
 };
 
 // What a bulk write came to. `message` is the text (CP932) the front still
@@ -36,6 +37,10 @@ struct SendOutcome {
     bool operator==(SendResult other) const { return result == other; }
     bool operator!=(SendResult other) const { return result != other; }
 };
+
+// A write the device took whole, then stopped by the user before the
+// device's restart and the read back: says so and names the backup (CP932).
+std::string StoppedAfterWriteText(const std::string& backupPath);
 
 // The one bulk write of the whole table (apply, console file transfer,
 // ovractl settings write), over the port already open and identified.

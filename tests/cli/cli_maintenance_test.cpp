@@ -157,6 +157,43 @@ TEST_F(CliTest, FailedFirmwareTransferSendsNothingMore) {
     EXPECT_FALSE(DeviceReceived("format"));
 }
 
+// The update is done only when the device came back and cleared its
+// receive history: a device that never answers "format" makes it fail,
+// with no word of completion.
+TEST_F(CliTest, FirmwareFailsUnlessTheHistoryWasCleared) {
+    if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
+    SimConfig config = FastDevice();
+    config.noFormatAnswer = true;
+    StartDevice(config);
+    const std::string mot = MakeFirmware(m_work, 250 * 16);
+    ASSERT_FALSE(mot.empty());
+    const CliResult r = Run({"--yes", "firmware", mot});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "OvraのFaxデータ初期化要求の応答がありません。\n"
+              "ファームは書き込みましたが、受信履歴データを初期化できませんでした。\n");
+    EXPECT_TRUE(DeviceReceived("format"));
+}
+
+// Lines after the S9 record (here an end-of-file mark and a trailer) are
+// taken, counted and never sent.
+TEST_F(CliTest, FirmwareLeavesOutTheLinesAfterTheS9Record) {
+    if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
+    StartDevice();
+    const std::string mot = MakeFirmware(m_work, 250 * 16);
+    ASSERT_FALSE(mot.empty());
+    const std::vector<std::string> fileLines = Lines(ReadFileBytes(mot));
+    WriteFileBytes(mot, ReadFileBytes(mot) + "; built 2026-12-13\r\n\x1a");
+    const CliResult r = Run({"--yes", "firmware", mot});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "更新ファイルの S9 レコードの後の2行は送信しません。\n更新が完了しました。\n");
+    std::vector<std::string> sent = ReceivedFrom("@");
+    ASSERT_GE(sent.size(), 1 + fileLines.size());
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.begin() + 1 + static_cast<long>(fileLines.size())),
+              fileLines);
+    EXPECT_EQ(sent[1 + fileLines.size()], "format");
+}
+
 TEST_F(CliTest, FirmwareShowsAProgressBarOnATerminal) {
     if (std::system("command -v objcopy >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is missing";
     StartDevice();
@@ -181,6 +218,8 @@ TEST_F(CliTest, FirmwareFileWithoutS0IsRefusedBeforeTheDeviceIsTouched) {
     const CliResult r = Run({"--yes", "firmware", path});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("更新ファイルエラー検出。"), std::string::npos) << r.err;
+    // The device was never switched: it needs no restart.
+    EXPECT_EQ(r.err.find("再起動"), std::string::npos) << r.err;
     EXPECT_FALSE(DeviceReceived("update"));
 }
 

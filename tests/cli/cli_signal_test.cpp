@@ -61,4 +61,48 @@ TEST_F(CliTest, SignalsStopTheCommandAndLeaveThePortToOthers) {
     }
 }
 
+// A stop ends the wait for the device's answer: the messages say it was
+// stopped, never that the device failed to answer. A bulk write the device
+// took whole says so, and names the backup of the table it replaced.
+TEST_F(CliTest, AfterAStopTheMessagesSayStoppedNotThatTheDeviceFailed) {
+    WriteFileBytes(m_work.File("s.txt"), "[SMTP]\r\nSMTP=smtp.example.jp\r\n");
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        unsigned replyDelayMs; // the device thinks this long before each answer
+        unsigned restartMs;
+        std::string told; // in stderr; "" : only the stop
+    } cases[] = {
+        {"clock set", {"clock", "set"}, 3000, 200, ""},
+        {"serial set", {"serial", "set", "SN-1"}, 3000, 200, ""},
+        {"version", {"version"}, 3000, 200, ""},
+        {"erase", {"--yes", "erase"}, 3000, 200, ""},
+        {"settings write, in the device's restart", {"settings", "write", "s.txt"}, 0, 10000,
+         "設定はすべてOvraへ送り、Ovraが受け取りましたが、中止したため、Ovraの再起動と書き込んだ設定は確かめていません。\n"
+         "書き込む前の設定はバックアップ "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimConfig config = FastDevice();
+        config.restartMs = c.restartMs;
+        config.slowAfterProbeMs = c.replyDelayMs; // discovery is answered at once
+        StartDevice(config);
+        CliRun run;
+        run.args = c.args;
+        run.workDir = m_work.Path();
+        run.env = {{"XDG_STATE_HOME", m_work.File("state")}};
+        run.signals = {{1500, SIGINT}};
+        const CliResult r = RunOvractl(run);
+        EXPECT_EQ(r.signal, SIGINT) << r.err;
+        EXPECT_NE(r.err.find("ovractl: stopped (Ctrl-C)"), std::string::npos) << r.err;
+        for (const char* failure : {"応答がありません", "応答が受け取れませんでした", "did not confirm", "読み返せ"})
+            EXPECT_EQ(r.err.find(failure), std::string::npos) << r.err;
+        if (!c.told.empty()) {
+            EXPECT_EQ(r.err.find(c.told), 0u) << r.err;
+            EXPECT_NE(r.err.find(m_work.File("state") + "/ZEL/backups/"), std::string::npos) << r.err;
+        }
+        m_sim.reset();
+    }
+}
+
 } // namespace

@@ -11,6 +11,9 @@
 // The end of every message that stops a firmware update: cancelled, the
 // device to be restarted.
 inline const std::string kTail = J("\r\nOvraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。");
+// The end of a file's refusal before the device was asked to switch: it
+// needs no restart.
+inline const std::string kFileTail = J("\r\nOvraファーム更新をキャンセルします。");
 
 // A device object of its own on a fresh scripted COM1, for one case of a table.
 struct FreshDevice {

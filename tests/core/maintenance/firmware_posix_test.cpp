@@ -26,10 +26,10 @@ TEST_F(FirmwareFileTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemor
         std::string path;
         std::string message;
     } cases[] = {
-        {"/dev/zero", open + "not a regular file" + kTail},
-        {Path("fifo.mot"), open + "not a regular file" + kTail},
-        {Path("huge.mot"), open + "larger than 67108864 bytes" + kTail},
-        {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kTail},
+        {"/dev/zero", open + "not a regular file" + kFileTail},
+        {Path("fifo.mot"), open + "not a regular file" + kFileTail},
+        {Path("huge.mot"), open + "larger than 67108864 bytes" + kFileTail},
+        {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kFileTail},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(HoldsWithSmallMemory([&] {

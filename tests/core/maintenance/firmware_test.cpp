@@ -45,6 +45,8 @@ struct FirmwareDevice {
 const char* const kS0 = "S00F000068656C6C6F202020202000003C";
 const char* const kS1 = "S1130000285F245F2212226A000424290008237C2A";
 const char* const kS9 = "S9030000FC";
+const char* const kS5Of1 = "S5030001FB";   // one data record before it
+const char* const kS6Of2 = "S604000002F9"; // two
 
 // S0, `data` S1 records, S9, then `after` empty lines, which must never go out.
 std::vector<std::string> MotLines(int data, int after = 0) {
@@ -198,8 +200,9 @@ TEST_F(FirmwareTest, ReadVersionGivesTheTextOrTellsWhyNot) {
 // --- files refused before the device is switched to download mode ---
 
 // The message for a file whose record is bad: "更新ファイルエラー検出。", the
-// line and what is wrong with it, then the usual tail.
-std::string Bad(const char* what) { return J("更新ファイルエラー検出。\r\n") + J(what) + kTail; }
+// line and what is wrong with it, then the tail of a file refused before the
+// device was touched (no restart needed).
+std::string Bad(const char* what) { return J("更新ファイルエラー検出。\r\n") + J(what) + kFileTail; }
 
 TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent) {
     struct Case {
@@ -210,11 +213,11 @@ TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent) {
         {"no S0", Joined({kS1, kS9}), Bad("1行目: 先頭が S0 レコードではありません。")},
         {"not a record first", Joined({"S3150000", kS9}), Bad("1行目: レコード長が合いません。(バイト数 21、実際 2)")},
         {"no S9", Joined(MotLines(3)).substr(0, Joined(MotLines(3)).rfind("S9")),
-         J("更新ファイルの読み込みが中断しました。") + kTail},
-        {"empty", "", J("更新ファイルが読み込めませんでした。") + kTail},
+         J("更新ファイルの読み込みが中断しました。") + kFileTail},
+        {"empty", "", J("更新ファイルが読み込めませんでした。") + kFileTail},
         {"long line", Joined({kS0, kS1, "S1" + std::string(298, '0'), kS9}),
-         J("更新ファイルの3行目が長すぎます。(299文字まで)") + kTail},
-        {"unreadable", "", J("更新ファイルが開けませんでした。(1)") + kTail},
+         J("更新ファイルの3行目が長すぎます。(299文字まで)") + kFileTail},
+        {"unreadable", "", J("更新ファイルが開けませんでした。(1)") + kFileTail},
         // Each line a sound record, S0 first and only there, S9 last: the
         // first line that is not is named.
         {"checksum", Joined({kS0, kS1, "S1130000285F245F2212226A000424290008237C2B", kS9}),
@@ -235,8 +238,12 @@ TEST_F(FirmwareTest, BadFilesAreRefusedBeforeAnythingIsSent) {
         {"no room for the address", Joined({kS0, "S101FE", kS9}),
          Bad("2行目: レコード長 1 バイトではアドレスとチェックサムが入りません。")},
         {"S0 again", Joined({kS0, kS1, kS0, kS9}), Bad("3行目: S0 レコードは先頭の行にだけ置けます。")},
-        {"S9 in the middle", Joined({kS0, kS9, kS1, kS9}), Bad("3行目: S9 レコードの後にも行があります。")},
-        {"junk after S9", Joined({kS0, kS1, kS9, "", "\x1b]0;x\x07"}), Bad("5行目: S9 レコードの後にも行があります。")},
+        // A count record disagrees with the data records before it: records
+        // were lost or doubled.
+        {"S5 count short", Joined({kS0, kS1, kS1, kS5Of1, kS9}),
+         Bad("4行目: S5 レコードのデータレコード数 1 が実際の数 2 と合いません。")},
+        {"S6 count over", Joined({kS0, kS1, kS6Of2, kS9}),
+         Bad("3行目: S6 レコードのデータレコード数 2 が実際の数 1 と合いません。")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +273,8 @@ TEST_F(FirmwareTest, HugeFilesAndHugeLinesAreRefusedWithTheirReason) {
         std::string path;
         std::string message;
     } cases[] = {
-        {Path("huge.mot"), open + "larger than 67108864 bytes" + kTail},
-        {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kTail},
+        {Path("huge.mot"), open + "larger than 67108864 bytes" + kFileTail},
+        {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kFileTail},
     };
     for (const auto& c : cases) {
         const FirmwareFileCheck check = CheckFirmwareFile(c.path);
@@ -319,10 +326,11 @@ TEST_F(FirmwareTest, MenuProcedureRunsTransferRestartWaitAndHistoryFormat) {
     EXPECT_EQ(ui.openWindows, 0);
 }
 
-// A device whose restart never ends (it talks on and never says it is idle,
-// nor answers "format"): the restart wait and the format each give up after
-// their limit, so the procedure ends and says the history was not cleared.
-TEST_F(FirmwareTest, RestartThatNeverEndsDoesNotHoldTheProcedure) {
+// A device whose restart never ends (it talks on and never says it is idle)
+// does not hold the procedure past the restart wait's minute; "format" is
+// not sent to a device that has not said it is back, and no completion is
+// claimed.
+TEST_F(FirmwareTest, RestartThatNeverEndsIsNoCompletion) {
     ui.files.push_back(Mot(MotLines(10)));
     AnswerProbe();
     device.completes = false;
@@ -336,12 +344,104 @@ TEST_F(FirmwareTest, RestartThatNeverEndsDoesNotHoldTheProcedure) {
     for (std::uint64_t t = 2000; t < 600000; t += 250) line.At(start + t, "System check\r\n");
     const auto outcome = RunFirmwareUpdate(
         com, ui, [this](const std::string& p) { return Transfer(p); }, [] {});
-    EXPECT_EQ(outcome, FirmwareUpdateOutcome::Updated);
-    // The restart wait's minute, its pause, and the format's two minutes.
-    EXPECT_GE(clock.Now() - start, 60000u + 1000u + 120000u);
-    EXPECT_LE(clock.Now() - start, 60000u + 1000u + 120000u + 3000u);
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{J("OvraのFaxデータ初期化要求の応答がありません。"),
-                                                    J("更新が完了しました。")}));
+    EXPECT_EQ(outcome, FirmwareUpdateOutcome::NotFinished);
+    EXPECT_GE(clock.Now() - start, 60000u);
+    EXPECT_LE(clock.Now() - start, 60000u + 3000u);
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraの再起動が確認できませんでした。\r\n"
+                                                     "ファームは書き込みましたが、受信履歴データは初期化していません。")});
+    EXPECT_EQ(line.Written().find("format"), std::string::npos);
+}
+
+// "更新が完了しました。" only when the device came back and cleared its
+// history; a stop (ovractl's Ctrl-C) in the restart wait or the clearing
+// says it was stopped, and nothing else.
+TEST_F(FirmwareTest, CompletionIsClaimedOnlyWhenTheHistoryWasCleared) {
+    const std::string notCleared = J("ファームは書き込みましたが、受信履歴データを初期化できませんでした。");
+    struct Case {
+        const char* name;
+        bool answersFormat;
+        int stopInWindow; // the message window (1 restart wait, 2 clearing) in which the user stops; 0 none
+        FirmwareUpdateOutcome outcome;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"cleared", true, 0, FirmwareUpdateOutcome::Updated, {J("更新が完了しました。")}},
+        {"format never answered", false, 0, FirmwareUpdateOutcome::NotFinished,
+         {J("OvraのFaxデータ初期化要求の応答がありません。"), notCleared}},
+        {"stopped in the restart wait", true, 1, FirmwareUpdateOutcome::Stopped,
+         {J("ファームは書き込みましたが、中止したため、受信履歴データは初期化していません。")}},
+        {"stopped while clearing", true, 2, FirmwareUpdateOutcome::Stopped,
+         {J("ファームは書き込みましたが、中止したため、受信履歴データを初期化できたか確かめていません。")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshDevice f(clock);
+        f.line.Reply("ZEL Ovra Version 1.20\r\n");
+        FirmwareDevice dev;
+        dev.Install(f.line);
+        bool stopped = false; // once asked, as ovractl's Ctrl-C
+        f.ui.stopRequested = [&] {
+            int opened = 0;
+            for (const auto& e : f.ui.events) opened += e.kind == RecordingUi::Event::WindowOpen;
+            stopped = stopped || (c.stopInWindow && f.ui.openWindows > 0 && opened == c.stopInWindow);
+            return stopped;
+        };
+        f.line.Device([&](const std::string& l) -> std::string {
+            if (l == "format") return c.answersFormat ? "format OK\r\n" : "";
+            dev.received.push_back(l);
+            return l.find("S9") != std::string::npos ? "Complete\r\nreset\r\n" + J("RING 待機中・・・\r\n") : "";
+        });
+        f.ui.files.push_back(Mot(MotLines(10)));
+        const auto outcome = RunFirmwareUpdate(
+            f.com, f.ui,
+            [&](const std::string& p) {
+                f.com.m_firmupDlg = &view;
+                return f.com.UpdateFirmware(p);
+            },
+            [] {});
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(f.ui.Boxes(), c.boxes);
+        EXPECT_EQ(f.ui.openWindows, 0);
+    }
+}
+
+// Lines after the S9 record (an end-of-file mark, a trailer of an older
+// tool) can never reach the device: the file is taken, they are counted,
+// and neither checked nor sent.
+TEST_F(FirmwareTest, LinesAfterTheS9RecordAreLeftOutAndCounted) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> sent;
+        int leftOut;
+    } cases[] = {
+        {"empty lines only", {kS0, kS1, kS9, "", ""}, {kS0, kS1, kS9}, 0},
+        {"a trailer and an end mark", {kS0, kS1, kS9, "", "\x1b]0;x\x07", "; trailer", std::string(500, 'S'), "\x1a"},
+         {kS0, kS1, kS9}, 4},
+        {"S9 in the middle", {kS0, kS9, kS1, kS9}, {kS0, kS9}, 2},
+        {"a count record that agrees", {kS0, kS1, kS5Of1, kS9, "S5030009F3"}, {kS0, kS1, kS5Of1, kS9}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshDevice f(clock);
+        f.line.Reply("ZEL Ovra Version 1.20\r\n");
+        FirmwareDevice dev;
+        dev.Install(f.line);
+        f.ui.files.push_back(Mot(c.lines));
+        const auto outcome = RunFirmwareUpdate(
+            f.com, f.ui,
+            [&](const std::string& p) {
+                f.com.m_firmupDlg = &view;
+                return f.com.UpdateFirmware(p);
+            },
+            [] {});
+        EXPECT_EQ(outcome, FirmwareUpdateOutcome::Updated);
+        EXPECT_EQ(dev.received, c.sent);
+        std::vector<std::string> boxes;
+        if (c.leftOut) boxes.push_back(LinesLeftOutText(c.leftOut));
+        boxes.push_back(J("更新が完了しました。"));
+        EXPECT_EQ(f.ui.Boxes(), boxes);
+    }
+    EXPECT_EQ(LinesLeftOutText(4), J("更新ファイルの S9 レコードの後の4行は送信しません。"));
 }
 
 // After a failed, stopped or unplugged transfer the device may sit in its

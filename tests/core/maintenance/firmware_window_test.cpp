@@ -172,3 +172,44 @@ TEST_F(FirmwareWindowTest, StopAndCancelInEachPhase) {
 }
 
 } // namespace
+
+namespace {
+
+// ovractl's Ctrl-C where the window has no stop button to press (before the
+// lines go out, or while the device writes its flash): the missing answers
+// it causes are not told as the device's fault; the stop is told once.
+TEST_F(FirmwareWindowTest, AStopWithoutTheButtonIsToldOnceAsAStop) {
+    struct Case {
+        const char* name;
+        bool fromTheStart; // else from the first status of the flash write
+        std::string message;
+    } cases[] = {
+        {"in the handshake", true, FirmwareTransferWindow::StoppedMessage()},
+        {"while the device writes its flash", false, FirmwareTransferWindow::StoppedWhileWritingMessage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshDevice f(clock);
+        ASSERT_TRUE(f.com.Open("COM1"));
+        f.line.Reply("update program\r\ntime: 3s\r\ndownload mode\r\n");
+        f.line.Reply("Please send S-Recode.\r\n");
+        int sent = 0;
+        f.line.Device([&](const std::string& l) -> std::string {
+            ++sent;
+            if (l.find("S9") != std::string::npos) return "Writing flash\r\n"; // "Complete" only later
+            return sent % 100 == 0 ? "." : "";
+        });
+        bool stopped = c.fromTheStart;
+        f.ui.stopRequested = [&] { return stopped; };
+        DrawnWindow view;
+        view.onStatus = [&](const std::string& text) {
+            if (text.rfind(J("Ovraファームを書き込み中"), 0) == 0) stopped = true;
+        };
+        FirmwareTransferWindow window(f.com, f.ui, view);
+        EXPECT_FALSE(window.Run(Mot()));
+        EXPECT_EQ(f.ui.Boxes(), std::vector<std::string>{c.message});
+        EXPECT_EQ(view.statuses.back(), FirmwareTransferWindow::StoppedStatus());
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,20 @@ struct Pty {
     std::string slave;
 };
 
-// A child opens the line as the tool does (exclusive, raw), then gets the
+// A child opens the lines as the tool does (exclusive, raw), then gets the
 // signals; its wait status.
-int EndChild(const std::string& slave, const std::string& lockFolder, bool catchInterrupt,
+int EndChild(const std::vector<std::string>& slaves, const std::string& lockFolder, bool catchInterrupt,
              const std::vector<int>& signals) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (catchInterrupt) platform::CatchInterrupt();
         {
-            auto result = platform::PortsWithLockFolder(lockFolder)->Open(slave);
-            if (!result.line || !result.line->Configure()) _exit(2);
+            std::vector<std::unique_ptr<platform::SerialLine>> lines;
+            for (const std::string& slave : slaves) {
+                auto result = platform::PortsWithLockFolder(lockFolder)->Open(slave);
+                if (!result.line || !result.line->Configure()) _exit(2);
+                lines.push_back(std::move(result.line));
+            }
             for (int signal : signals) raise(signal);
         } // still here: the line is closed the ordinary way
         // Only the first interrupt came, and it only asked to stop.
@@ -85,6 +90,7 @@ TEST(SignalCleanup, ASignalThatEndsTheProgramLeavesThePortToOthersAsItWas) {
         {"SIGHUP, the terminal closed", false, {SIGHUP}, SIGHUP},
         {"SIGINT", false, {SIGINT}, SIGINT},
         {"SIGPIPE, output into a closed pipe", false, {SIGPIPE}, SIGPIPE},
+        {"SIGABRT, an abort (memory gone)", false, {SIGABRT}, SIGABRT},
         {"ovractl: a second SIGTERM before it got back", true, {SIGTERM, SIGTERM}, SIGTERM},
         {"ovractl: Ctrl-C, then SIGHUP", true, {SIGINT, SIGHUP}, SIGHUP},
         {"ovractl: the first SIGTERM only asks to stop", true, {SIGTERM}, 0},
@@ -95,7 +101,7 @@ TEST(SignalCleanup, ASignalThatEndsTheProgramLeavesThePortToOthersAsItWas) {
         Pty pty;
         ASSERT_FALSE(pty.slave.empty());
         ASSERT_TRUE(pty.Canonical());
-        const int status = EndChild(pty.slave, locks.Path(), c.catchInterrupt, c.signals);
+        const int status = EndChild({pty.slave}, locks.Path(), c.catchInterrupt, c.signals);
         if (c.endedBy) {
             ASSERT_TRUE(WIFSIGNALED(status)) << status;
             EXPECT_EQ(WTERMSIG(status), c.endedBy);
@@ -108,6 +114,25 @@ TEST(SignalCleanup, ASignalThatEndsTheProgramLeavesThePortToOthersAsItWas) {
         if (opened < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
         EXPECT_EQ(opened, 1) << "the port is still in exclusive mode";
     }
+}
+
+// Discovery asks every port at once: with more open than a fixed table
+// held, the ones beyond it stayed in exclusive mode after a second SIGTERM.
+TEST(SignalCleanup, EveryOneOfManyOpenPortsIsLeftToOthers) {
+    TempDir locks;
+    std::vector<std::unique_ptr<Pty>> ptys(40);
+    std::vector<std::string> slaves;
+    for (auto& pty : ptys) {
+        pty = std::make_unique<Pty>();
+        ASSERT_FALSE(pty->slave.empty());
+        slaves.push_back(pty->slave);
+    }
+    const int status = EndChild(slaves, locks.Path(), true, {SIGTERM, SIGTERM});
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    for (const auto& pty : ptys) EXPECT_TRUE(pty->Canonical()) << pty->slave << ": settings not restored";
+    const int opened = OtherUserOpens(slaves.back());
+    if (opened < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+    EXPECT_EQ(opened, 1) << "the last port is still in exclusive mode";
 }
 
 } // namespace

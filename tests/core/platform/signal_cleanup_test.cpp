@@ -1,6 +1,6 @@
 // The table of what a signal that ends the process must undo: each
-// registered cleanup runs once, a removed one never, and a full table says
-// so instead of losing a registration silently.
+// registered cleanup runs once, a removed one never, and no registration is
+// refused for want of room.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,19 +27,23 @@ TEST(SignalCleanupTable, EachCleanupRunsOnceAndRemovedOnesNever) {
     platform::RemoveSignalCleanup(-1); // a registration that had failed
 }
 
-TEST(SignalCleanupTable, AFullTableRefusesAndFreedSlotsAreUsedAgain) {
+// Discovery on a busy machine holds a port open per COM number at once:
+// however many there are, each one's cleanup runs on the way out.
+TEST(SignalCleanupTable, HasNoLimitAndUsesFreedSlotsAgain) {
     int runs = 0;
     std::vector<int> slots;
-    for (int slot; (slot = platform::AddSignalCleanup(Count, &runs)) >= 0;) slots.push_back(slot);
-    EXPECT_GE(slots.size(), 16u);
-    EXPECT_LT(slots.size(), 1000u);
+    for (int i = 0; i < 300; ++i) {
+        slots.push_back(platform::AddSignalCleanup(Count, &runs));
+        ASSERT_GE(slots.back(), 0) << "registration " << i;
+    }
     platform::RemoveSignalCleanup(slots.back());
     const int again = platform::AddSignalCleanup(Count, &runs);
     EXPECT_EQ(again, slots.back());
-    slots.back() = again;
+    platform::RunSignalCleanups();
+    EXPECT_EQ(runs, 300);
     for (int slot : slots) platform::RemoveSignalCleanup(slot);
     platform::RunSignalCleanups();
-    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(runs, 300);
 }
 
 } // namespace
