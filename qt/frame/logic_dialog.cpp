@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QValidator>
 
+#include "desktop/control_names.h"
+
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -61,7 +63,17 @@ bool QtWindowView::IsChecked(int id) const {
 }
 
 void QtWindowView::SetChecked(int id, bool checked) {
-    if (auto* button = qobject_cast<QAbstractButton*>(m_window.GetDlgItem(id))) button->setChecked(checked);
+    auto* button = qobject_cast<QAbstractButton*>(m_window.GetDlgItem(id));
+    if (!button) return;
+    // Qt keeps one button of a radio group checked; the logic may clear them
+    // all (a value matching none), as it may on Windows.
+    if (!checked && button->autoExclusive() && button->isChecked()) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+        return;
+    }
+    button->setChecked(checked);
 }
 
 void QtWindowView::Enable(int id, bool enabled) {
@@ -139,6 +151,20 @@ void CLogicDialog::ConnectControls() {
             edit->setValidator(new LogicValidator(edit, m_logic, id));
             connect(edit, &QLineEdit::textEdited, this, [this, id] { m_logic.OnEdited(m_view, id); });
         }
+    }
+}
+
+void CLogicDialog::showEvent(QShowEvent* event) {
+    // Before a screen reader first sees the window, however it is opened.
+    if (!m_named) NameControls();
+    m_named = true;
+    CDialog::showEvent(event);
+}
+
+void CLogicDialog::NameControls() {
+    for (const ControlName& row : ControlNames()) {
+        if (row.dialog != m_logic.DialogId()) continue;
+        if (QWidget* control = GetDlgItem(row.control)) control->setAccessibleName(QString::fromUtf8(row.name));
     }
 }
 

@@ -67,13 +67,17 @@ protected:
     void OnOK() override { m_logic.OnOK(m_view); }
     void OnCancel() override { m_logic.OnCancel(m_view); }
     void OnClose() override { m_logic.OnClose(m_view); }
+    void showEvent(QShowEvent* event) override;
     // After the logic's opening: what the drawing does with what it shows.
     virtual void AfterInit() {}
 
 private:
     void ConnectControls();
+    // What a screen reader calls each input control (desktop/control_names.h).
+    void NameControls();
 
     IWindowLogic& m_logic;
     std::unique_ptr<IWindowLogic> m_ownedLogic;
     QtWindowView m_view;
+    bool m_named = false;
 };

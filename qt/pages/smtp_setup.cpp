@@ -19,9 +19,6 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner, SmtpSetupLogic& logic)
     m_radio25 = new QRadioButton(QStringLiteral(TXT_SMTP_PORT_25), this);
     SetControlId(m_radio587, IDC_PORT_587);
     SetControlId(m_radio25, IDC_PORT_25);
-    // Each button is a group of its own: the page clears the other one.
-    m_radio587->setAutoExclusive(false);
-    m_radio25->setAutoExclusive(false);
 
     QVBoxLayout* body = Body();
     body->addSpacing(6);
