@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QValidator>
@@ -63,17 +65,7 @@ bool QtWindowView::IsChecked(int id) const {
 }
 
 void QtWindowView::SetChecked(int id, bool checked) {
-    auto* button = qobject_cast<QAbstractButton*>(m_window.GetDlgItem(id));
-    if (!button) return;
-    // Qt keeps one button of a radio group checked; the logic may clear them
-    // all (a value matching none), as it may on Windows.
-    if (!checked && button->autoExclusive() && button->isChecked()) {
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(true);
-        return;
-    }
-    button->setChecked(checked);
+    if (auto* button = qobject_cast<QAbstractButton*>(m_window.GetDlgItem(id))) button->setChecked(checked);
 }
 
 void QtWindowView::Enable(int id, bool enabled) {
@@ -127,7 +119,12 @@ void QtWindowView::EndDialog(int result) { m_window.EndDialog(result); }
 
 // ---------------------------------------------------------------------------
 
-CLogicDialog::CLogicDialog(QWidget* owner, IWindowLogic& logic) : CDialog(owner), m_logic(logic), m_view(*this) {}
+CLogicDialog::CLogicDialog(QWidget* owner, IWindowLogic& logic) : CDialog(owner), m_logic(logic), m_view(*this) {
+    // The control that last held the keyboard, other than the menu bar.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && !qobject_cast<QMenuBar*>(now)) m_lastFocus = now;
+    });
+}
 
 CLogicDialog::~CLogicDialog() = default;
 
@@ -170,7 +167,18 @@ void CLogicDialog::NameControls() {
 
 void CLogicDialog::ConnectCommand(QAction* action, int id) {
     SetCommandId(action, id);
-    connect(action, &QAction::triggered, this, [this, id] { m_logic.OnCommand(m_view, id); });
+    connect(action, &QAction::triggered, this, [this, id] {
+        m_logic.OnCommand(m_view, id);
+        GiveKeyboardBack();
+    });
+}
+
+void CLogicDialog::GiveKeyboardBack() {
+    // A command chosen from the menu bar by keyboard leaves the bar with the
+    // keyboard once a dialog it opened has closed (the bar lost the keyboard
+    // to the dialog while it held it): typing and Escape went nowhere.
+    if (qobject_cast<QMenuBar*>(focusWidget()) && m_lastFocus && m_lastFocus->isVisible() && m_lastFocus->isEnabled())
+        m_lastFocus->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<int> CLogicDialog::MissingControls() const {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "desktop/view.h"
 #include "desktop/window_logic.h"
 #include "qt/frame/dialog.h"
@@ -75,9 +77,12 @@ private:
     void ConnectControls();
     // What a screen reader calls each input control (desktop/control_names.h).
     void NameControls();
+    // After a menu command: the keyboard back to the control that had it.
+    void GiveKeyboardBack();
 
     IWindowLogic& m_logic;
     std::unique_ptr<IWindowLogic> m_ownedLogic;
     QtWindowView m_view;
     bool m_named = false;
+    QPointer<QWidget> m_lastFocus;
 };

@@ -3,7 +3,7 @@
 # accessibility bus (AT-SPI) as a screen reader reads it: every input
 # control has a name, every radio button is announced as one, and the mail
 # account page names its fields after their labels. Runs ovra-screens
-# --live on a display with a session bus (see run-names).
+# --live on a display with a session bus (see run).
 #   names.py OVRA_SCREENS
 import subprocess
 import sys

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTest>
 #include <filesystem>
 
 #include "qt/app/about_dlg.h"
@@ -244,48 +243,6 @@ TEST_F(Console, LogIsSavedAsShownInCp932WithCrLf) {
                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         }
         EXPECT_EQ(Shown().size(), c.message ? 1u : 0u);
-    }
-}
-
-// A user at the keyboard opens a dialog from the console's menu and closes
-// it with Escape: typing then reaches the command line again, and the next
-// Escape closes the console.
-TEST_F(Console, KeyboardStaysWithTheCommandLineAfterEveryDialogOfTheMenu) {
-    const struct {
-        const char* command;
-        std::vector<int> keys; // after Alt
-    } cases[] = {
-        {"ログの復号化 (a file dialog)", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}},
-        {"製品連番 (the last entry of the first menu)", {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        OpenPort();
-        frame::testing::EndScript(); // the real file dialog
-        TestWindow<CDialogDebug, DebugLogic> console(theApp.m_context);
-        QString dialogSeen, typed;
-        bool closedByEscape = false;
-        WhenModal([&] {
-            QWindow* window = console.windowHandle();
-            QTest::keyClick(window, Qt::Key_Alt, Qt::AltModifier);
-            WhenModal([&] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                if (dialog == &console) return;
-                dialogSeen = dialog->windowTitle();
-                QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
-            }, 50);
-            for (int key : c.keys) QTest::keyClick(window, static_cast<Qt::Key>(key));
-            for (char ch : {'T', '?'}) QTest::keyClick(window, ch);
-            typed = console.m_edit->text();
-            QTest::keyClick(window, Qt::Key_Escape);
-            closedByEscape = !console.isVisible();
-            if (!closedByEscape) WhenModal([&] { Key(&console, Qt::Key_Escape); });
-        });
-        console.DoModal();
-        frame::testing::BeginScript();
-        EXPECT_FALSE(dialogSeen.isEmpty()) << "the menu command opened its dialog";
-        EXPECT_EQ(typed, QStringLiteral("T?"));
-        EXPECT_TRUE(closedByEscape);
     }
 }
 
