@@ -213,3 +213,18 @@
 // Product serial number (dialog 149).
 #define TXT_SERIAL_TITLE "製品連番編集"
 #define TXT_SERIAL_WRITE "書き込み"
+
+// What a screen reader calls the input controls that have no label of their
+// own on screen (desktop/control_names.h).
+#define TXT_NAME_FAX_NUMBER "ＦＡＸ番号で入力"
+#define TXT_NAME_FAX_PART1 "ＦＡＸ番号（市外局番）"
+#define TXT_NAME_FAX_PART2 "ＦＡＸ番号（市内局番）"
+#define TXT_NAME_FAX_PART3 "ＦＡＸ番号（加入者番号）"
+#define TXT_NAME_FAX_FREE_KIND "自由入力"
+#define TXT_NAME_FAX_FREE "ＦＡＸ－ＩＤ（自由入力）"
+#define TXT_NAME_DATE_TIME "設定する日時"
+#define TXT_NAME_REPORT_MINUTE "送信時刻（分）"
+#define TXT_NAME_MAIL_TEST_OUTPUT "送信確認の経過"
+#define TXT_NAME_CONSOLE_OUTPUT "Ovraとのやりとり"
+#define TXT_NAME_CONSOLE_COMMAND "送信するコマンド"
+#define TXT_NAME_SERIAL_NO "製品連番"

@@ -4,12 +4,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QValidator>
+
+#include "desktop/control_names.h"
 
 namespace {
 
@@ -115,7 +119,12 @@ void QtWindowView::EndDialog(int result) { m_window.EndDialog(result); }
 
 // ---------------------------------------------------------------------------
 
-CLogicDialog::CLogicDialog(QWidget* owner, IWindowLogic& logic) : CDialog(owner), m_logic(logic), m_view(*this) {}
+CLogicDialog::CLogicDialog(QWidget* owner, IWindowLogic& logic) : CDialog(owner), m_logic(logic), m_view(*this) {
+    // The control that last held the keyboard, other than the menu bar.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && !qobject_cast<QMenuBar*>(now)) m_lastFocus = now;
+    });
+}
 
 CLogicDialog::~CLogicDialog() = default;
 
@@ -142,9 +151,34 @@ void CLogicDialog::ConnectControls() {
     }
 }
 
+void CLogicDialog::showEvent(QShowEvent* event) {
+    // Before a screen reader first sees the window, however it is opened.
+    if (!m_named) NameControls();
+    m_named = true;
+    CDialog::showEvent(event);
+}
+
+void CLogicDialog::NameControls() {
+    for (const ControlName& row : ControlNames()) {
+        if (row.dialog != m_logic.DialogId()) continue;
+        if (QWidget* control = GetDlgItem(row.control)) control->setAccessibleName(QString::fromUtf8(row.name));
+    }
+}
+
 void CLogicDialog::ConnectCommand(QAction* action, int id) {
     SetCommandId(action, id);
-    connect(action, &QAction::triggered, this, [this, id] { m_logic.OnCommand(m_view, id); });
+    connect(action, &QAction::triggered, this, [this, id] {
+        m_logic.OnCommand(m_view, id);
+        GiveKeyboardBack();
+    });
+}
+
+void CLogicDialog::GiveKeyboardBack() {
+    // A command chosen from the menu bar by keyboard leaves the bar with the
+    // keyboard once a dialog it opened has closed (the bar lost the keyboard
+    // to the dialog while it held it): typing and Escape went nowhere.
+    if (qobject_cast<QMenuBar*>(focusWidget()) && m_lastFocus && m_lastFocus->isVisible() && m_lastFocus->isEnabled())
+        m_lastFocus->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<int> CLogicDialog::MissingControls() const {

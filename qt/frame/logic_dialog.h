@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "desktop/view.h"
 #include "desktop/window_logic.h"
 #include "qt/frame/dialog.h"
@@ -67,13 +69,20 @@ protected:
     void OnOK() override { m_logic.OnOK(m_view); }
     void OnCancel() override { m_logic.OnCancel(m_view); }
     void OnClose() override { m_logic.OnClose(m_view); }
+    void showEvent(QShowEvent* event) override;
     // After the logic's opening: what the drawing does with what it shows.
     virtual void AfterInit() {}
 
 private:
     void ConnectControls();
+    // What a screen reader calls each input control (desktop/control_names.h).
+    void NameControls();
+    // After a menu command: the keyboard back to the control that had it.
+    void GiveKeyboardBack();
 
     IWindowLogic& m_logic;
     std::unique_ptr<IWindowLogic> m_ownedLogic;
     QtWindowView m_view;
+    bool m_named = false;
+    QPointer<QWidget> m_lastFocus;
 };

@@ -1,5 +1,6 @@
 #include "qt/pages/smtp_setup.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,9 +20,14 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner, SmtpSetupLogic& logic)
     m_radio25 = new QRadioButton(QStringLiteral(TXT_SMTP_PORT_25), this);
     SetControlId(m_radio587, IDC_PORT_587);
     SetControlId(m_radio25, IDC_PORT_25);
-    // Each button is a group of its own: the page clears the other one.
-    m_radio587->setAutoExclusive(false);
-    m_radio25->setAutoExclusive(false);
+    // Each button is a group of its own, as on Windows (Tab stops at both;
+    // the page clears the other one). A group that is not exclusive keeps
+    // them radio buttons to a screen reader: a lone button that is not
+    // auto-exclusive is announced as a check box.
+    auto* portGroup = new QButtonGroup(this);
+    portGroup->setExclusive(false);
+    portGroup->addButton(m_radio587);
+    portGroup->addButton(m_radio25);
 
     QVBoxLayout* body = Body();
     body->addSpacing(6);

@@ -401,7 +401,8 @@ TEST_F(FrameTest, TextsFitTheirControlsAsShown) {
             const bool isStatic = lstrcmpiW(className, L"Static") == 0 && (style & SS_TYPEMASK) <= SS_RIGHT;
             const bool isButton = lstrcmpiW(className, L"Button") == 0 && (style & BS_TYPEMASK) != BS_GROUPBOX;
             const std::wstring text = win32::WindowText(child);
-            if (!(isStatic || isButton) || text.empty()) continue;
+            // (A label only a screen reader reads is never drawn.)
+            if (!(isStatic || isButton) || text.empty() || !(style & WS_VISIBLE)) continue;
             HDC dc = GetDC(child);
             HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
             SIZE size{};

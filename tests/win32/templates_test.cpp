@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/control_names.h"
 #include "desktop/resource.h"
 #include "desktop/window_texts.h"
 #include "tests/support/window_texts_table.h"
@@ -46,6 +47,17 @@ ButtonKind KindOfButton(const TemplateControl& c) {
     }
 }
 
+// A label only a screen reader reads (the window never shows it).
+bool IsShown(const TemplateControl& c) { return (c.style & WS_VISIBLE) != 0; }
+
+// A control the user types into, chooses in, reads a list in or reaches with
+// Tab, which has no caption of its own: Windows names it after the static text before it.
+bool IsInput(const TemplateControl& c) {
+    if (IsClass(c, L"Edit")) return !(c.style & ES_READONLY) || (c.style & WS_TABSTOP); // a shown line Tab reaches too
+    if (IsClass(c, L"ListBox") || IsClass(c, WC_LISTVIEWW) || IsClass(c, L"ComboBox")) return true;
+    return KindOfButton(c) == ButtonKind::Check && c.text.empty();
+}
+
 DialogTemplate Load(int id) {
     auto t = LoadDialogTemplate(id);
     EXPECT_TRUE(t.has_value()) << "dialog " << id << " is not among the program's resources";
@@ -70,7 +82,9 @@ TEST(DialogTemplates, TextsStandInTheSharedTablesReadingOrder) {
         std::vector<PlacedText> placed;
         for (const auto& c : t.controls) {
             const ButtonKind kind = KindOfButton(c);
-            if (c.text.empty() || !(IsTextStatic(c) || kind == ButtonKind::Push || kind == ButtonKind::Check)) continue;
+            if (c.text.empty() || !IsShown(c) ||
+                !(IsTextStatic(c) || kind == ButtonKind::Push || kind == ButtonKind::Check))
+                continue;
             placed.push_back({c.x, c.y, c.cx, c.cy, Narrow(c.text)});
         }
         const std::vector<std::string> expected(window.texts.begin(), window.texts.end());
@@ -167,7 +181,7 @@ TEST(DialogTemplates, ControlsStandApartAndClearOfTheLineAboveTheButtons) {
         std::vector<const TemplateControl*> drawn;
         const TemplateControl* line = nullptr;
         for (const auto& c : t.controls) {
-            if (KindOfButton(c) == ButtonKind::Group) continue; // a frame around others
+            if (KindOfButton(c) == ButtonKind::Group || !IsShown(c)) continue; // a frame around others; a hidden label
             if (IsClass(c, L"Static") && (c.style & SS_TYPEMASK) == SS_ETCHEDHORZ) {
                 line = &c;
                 continue;
@@ -190,6 +204,39 @@ TEST(DialogTemplates, ControlsStandApartAndClearOfTheLineAboveTheButtons) {
                 << "\"" << Narrow(c->text) << "\" (" << c->id << ") ends " << line->y - (c->y + c->cy)
                 << " units above the line";
         }
+    }
+}
+
+// Every input control has its name in the shared table of names, and that
+// name stands right before it as a static text: shown on screen, or
+// invisible where the window shows no label for it.
+TEST(DialogTemplates, EveryInputControlHasItsLabelRightBeforeIt) {
+    for (const auto& window : WindowTextsTable()) {
+        SCOPED_TRACE(window.dialog);
+        const DialogTemplate t = Load(window.dialog);
+        int named = 0;
+        for (std::size_t i = 0; i < t.controls.size(); ++i) {
+            const TemplateControl& c = t.controls[i];
+            if (!IsInput(c)) continue;
+            const ControlName* row = nullptr;
+            for (const ControlName& n : ControlNames())
+                if (n.dialog == window.dialog && n.control == c.id) row = &n;
+            if (!row) {
+                ADD_FAILURE() << "control " << c.id << " has no name in the table of names";
+                continue;
+            }
+            ++named;
+            const TemplateControl* label = i > 0 ? &t.controls[i - 1] : nullptr;
+            if (!label || !IsTextStatic(*label)) {
+                ADD_FAILURE() << "control " << c.id << " (" << row->name << ") has no static text right before it";
+                continue;
+            }
+            EXPECT_EQ(Narrow(label->text), row->name) << "control " << c.id;
+            EXPECT_EQ(IsShown(*label), row->shown) << "control " << c.id << " (" << row->name << ")";
+        }
+        int rows = 0;
+        for (const ControlName& n : ControlNames()) rows += n.dialog == window.dialog;
+        EXPECT_EQ(named, rows) << "a name in the table for a control that is not an input control of the window";
     }
 }
 
@@ -404,6 +451,7 @@ TEST(DialogTemplates, EveryTextFitsItsControlAt96And144Dpi) {
             const DialogTemplate t = Load(window.dialog);
             const DialogFont font(t, dpi);
             for (const auto& c : t.controls) {
+                if (!IsShown(c)) continue;
                 std::vector<std::wstring> texts{c.text};
                 for (const auto& r : kRunningTexts)
                     if (r.dialog == window.dialog && r.control == c.id) texts.push_back(Widen(r.text));

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -179,6 +181,48 @@ TEST_F(WindowsTest, MainWindowLoadsAtStartThenTheNavigatorGoesForwardAndBackToTh
     EXPECT_EQ(device.table[kItemSerialNumber], "SN-0042"); // an unnamed slot goes back as read
     EXPECT_EQ(Item(kItemFaxId), "03-1234-5678");
     EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// At any scale of the screen (scripts/test-windows runs this at 96 and at
+// 144 DPI) the main window stands in the middle of the work area, and its
+// picture grows with the screen's scale as the window's texts do.
+TEST_F(WindowsTest, MainWindowStandsInTheMiddleWithItsPictureAtTheScreensScale) {
+    auto* drawn = static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_MAIN_PICTURE), IMAGE_BITMAP, 0, 0, 0));
+    ASSERT_NE(drawn, nullptr);
+    BITMAP original{};
+    GetObjectW(drawn, sizeof original, &original);
+    DeleteObject(drawn);
+    OvraWinLogic main(ctx);
+    UserScript user;
+    user.ThenWhen(
+        IDD_OVRAWIN_DIALOG, [this] { return store.m_bSettingsLoaded; },
+        [&](Window& w) {
+            HDC dc = GetDC(w.Handle());
+            const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+            ReleaseDC(w.Handle(), dc);
+            std::printf("at %d DPI\n", dpi);
+            HWND picture = GetDlgItem(w.Handle(), IDB_MAIN_PICTURE);
+            BITMAP info{};
+            GetObjectW(reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0)), sizeof info,
+                       &info);
+            EXPECT_EQ(info.bmWidth, MulDiv(original.bmWidth, dpi, 96));
+            EXPECT_EQ(info.bmHeight, MulDiv(original.bmHeight, dpi, 96));
+            ExpectPictureFillsTheWindow(w);
+            RECT window{};
+            GetWindowRect(w.Handle(), &window);
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoW(MonitorFromWindow(w.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+            const RECT& work = monitor.rcWork;
+            EXPECT_LE(std::abs((window.left - work.left) - (work.right - window.right)), 1)
+                << "left " << window.left << ", right " << window.right;
+            EXPECT_LE(std::abs((window.top - work.top) - (work.bottom - window.bottom)), 1)
+                << "top " << window.top << ", bottom " << window.bottom;
+            w.Close();
+        });
+    EXPECT_EQ(windows.RunModal(main), 0);
+    EXPECT_EQ(user.seen, std::vector<int>{IDD_OVRAWIN_DIALOG});
 }
 
 TEST_F(WindowsTest, SinglePageChecksItsFieldsThenBackFromTheListAndCancelRevertEverything) {

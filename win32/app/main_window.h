@@ -4,8 +4,9 @@
 namespace win32 {
 
 // The main window: its template holds the menu and the picture; here it gets
-// the program icon, the about entry of the system menu, and a client area
-// the size of its picture.
+// the program icon, the about entry of the system menu, its picture at the
+// screen's scale with a client area of that size, and its place in the
+// middle of the screen.
 class MainWindow : public DialogWindow {
 public:
     using DialogWindow::DialogWindow;
