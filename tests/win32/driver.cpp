@@ -66,6 +66,11 @@ void Window::Escape() const {
     PostMessageW(focus && IsChild(m_hwnd, focus) ? focus : m_hwnd, WM_KEYDOWN, VK_ESCAPE, 1);
 }
 
+void Window::Key(int virtualKey) const {
+    HWND focus = GetFocus();
+    PostMessageW(focus && IsChild(m_hwnd, focus) ? focus : m_hwnd, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+}
+
 void Window::Close() const { PostMessageW(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void Window::Menu(int id) const { PostMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
