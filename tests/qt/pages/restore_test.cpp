@@ -94,7 +94,7 @@ TEST_F(SimRestore, AnApplyIsUndoneFromTheMenuByKeyboard) {
     EXPECT_EQ(settings::ListBackups("OV-2026-0815").size(), 2u);
 }
 
-TEST_F(SimRestore, TheWindowShowsItsColumnsWholeAndEscapeLeavesIt) {
+TEST_F(SimRestore, TheWindowShowsItsColumnsWholeAndLeavesTheDeviceAloneWithoutAYes) {
     Work(kItemFaxId) = "03-5555-0000";
     {
         UserScript apply;
@@ -114,10 +114,14 @@ TEST_F(SimRestore, TheWindowShowsItsColumnsWholeAndEscapeLeavesIt) {
         bool named = false;
         for (QLabel* label : d.findChildren<QLabel*>()) named = named || label->buddy() == list;
         EXPECT_TRUE(named);
+        // A double click on a row asks as Enter does; no keeps the window.
+        emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+        EXPECT_TRUE(d.isVisible());
         SendKey(list, Qt::Key_Escape);
     });
     pages::RunRestore(theApp.m_context);
-    EXPECT_TRUE(Shown().empty());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].endsWith(U("よろしいですか？"))) << Shown()[0].toStdString();
     EXPECT_EQ(m_sim->Device().Table()[kItemFaxId], "03-5555-0000");
 }
 
