@@ -35,6 +35,8 @@ public:
     void Escape() const;
     // Any other key (VK_DOWN, ...) to the focused control.
     void Key(int virtualKey) const;
+    // A double click on row `row` of a report list.
+    void DoubleClickRow(int id, int row) const;
     // The caption's close box.
     void Close() const;
     // A menu command of the window's menu.

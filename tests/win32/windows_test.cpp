@@ -319,14 +319,19 @@ TEST_F(WindowsTest, RestoreWindowListsTheBackupsAndRestoresTheOneChosenByKeyboar
                                                          {"2026/12/10 09:00:05", "なし"},
                                                          {"2026/12/01 10:00:05", "1 項目"}}));
                   EXPECT_EQ(w.FocusId(), IDC_BACKUP_LIST);
+                  w.DoubleClickRow(IDC_BACKUP_LIST, 0); // the newest: nothing to change, said so
+              })
+        .Then(IDD_RESTORE,
+              [](Window& w) {
                   w.Key(VK_DOWN); // the older one
                   w.Enter();
               })
         .Passing(IDD_SETUP_WAIT)
         .Then(IDD_SETUP_POST, [](Window& w) { w.Click(IDOK); });
     pages::RunRestore(ctx);
-    EXPECT_EQ(user.seen, (std::vector<int>{IDD_RESTORE, IDD_SETUP_WAIT, IDD_SETUP_POST}));
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"Ovraの設定を 2026/12/01 10:00:05 に保存したバックアップの内容に戻します。\r\n"
+    EXPECT_EQ(user.seen, (std::vector<int>{IDD_RESTORE, IDD_RESTORE, IDD_SETUP_WAIT, IDD_SETUP_POST}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"2026/12/10 09:00:05 のバックアップの内容は、Ovraの今の設定と同じです。",
+                                                 "Ovraの設定を 2026/12/01 10:00:05 に保存したバックアップの内容に戻します。\r\n"
                                                  "次の項目が変わります（パスワードは * で示します）。\r\n\r\n"
                                                  "[15] その他の設定/着信ベル回数: 2 → 5\r\n\r\n"
                                                  "よろしいですか？"}));
