@@ -57,7 +57,7 @@ bool WriteRestoredTable(DesktopContext& ctx, const settings::RestorePlan& plan) 
     switch (sent.result) {
     case settings::SendResult::Sent: return true;
     case settings::SendResult::WriteFailed:
-        ctx.ui.Message(J("Ovraへの設定の書き込みに失敗しました。\r\nOvraとの接続を確認して、もう一度やり直してください。"));
+        ctx.ui.Message(J("Ovraへの設定の書き込みに失敗しました。\r\nOvraとの接続を確認して、\r\nもう一度やり直してください。"));
         return false;
     case settings::SendResult::Inconsistent:
     case settings::SendResult::Unverified: ctx.ui.Message(sent.message); return false;
@@ -104,15 +104,16 @@ void RestoreLogic::OnOK(IWindowView& view) {
     const RestoreChoice& choice = m_choices[static_cast<std::size_t>(row)];
     const std::string when = J(TimeText(choice.file.time).c_str());
     if (!choice.readable) {
-        m_ctx.ui.Message(when + J(" のバックアップを読み込めません。\r\n") + choice.reason);
+        m_ctx.ui.Message(when + J(" の\r\nバックアップを読み込めません。\r\n") + choice.reason);
         return view.FocusAndSelect(IDC_BACKUP_LIST);
     }
     if (choice.plan.changes.empty()) {
-        m_ctx.ui.Message(when + J(" のバックアップの内容は、Ovraの今の設定と同じです。"));
+        m_ctx.ui.Message(when + J(" のバックアップは\r\nOvraの今の設定と同じです。"));
         return view.FocusAndSelect(IDC_BACKUP_LIST);
     }
-    std::string question = J("Ovraの設定を ") + when + J(" に保存したバックアップの内容に戻します。\r\n") +
-                           J("次の項目が変わります（パスワードは * で示します）。\r\n");
+    // Short lines: a box breaks long ones where it likes.
+    std::string question = when + J(" のバックアップに\r\nOvraの設定を戻します。\r\n") +
+                           J("変わる項目（パスワードは *）：\r\n");
     for (const settings::ItemChange& change : choice.plan.changes) question += "\r\n" + settings::ChangeLine(change);
     if (HasUnappliedEdits(m_ctx.store)) question += J("\r\n\r\nまだ適用していない設定の変更は取り消されます。");
     question += J("\r\n\r\nよろしいですか？");

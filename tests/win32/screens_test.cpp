@@ -188,20 +188,20 @@ TEST_F(Screens, EveryWindow) {
     windows.RunModal(about);
 }
 
-// The restore window with two backups of the device.
+// The restore window with more backups of the device than it shows at once.
 TEST_F(Screens, RestoreWindow) {
     TempDir state;
     ScopedStateHome home(state.Path());
     Loaded();
-    std::string older[kItemCount], newer[kItemCount];
-    for (int k = 0; k < kItemCount; ++k) older[k] = newer[k] = device.table[k];
-    older[kItemRingCount] = "5";
-    older[kItemSmtpServer] = "smtp.old.example.jp";
-    VirtualClock when;
-    when.SetLocalTime(2026, 12, 1, 10, 0, 5);
-    ASSERT_TRUE(settings::WriteBackup(older, when.LocalTime(), ui));
-    when.SetLocalTime(2026, 12, 10, 9, 0, 5);
-    ASSERT_TRUE(settings::WriteBackup(newer, when.LocalTime(), ui));
+    for (int day = 1; day <= 12; ++day) {
+        std::string table[kItemCount];
+        for (int k = 0; k < kItemCount; ++k) table[k] = device.table[k];
+        if (day % 3 != 0) table[kItemRingCount] = "5";
+        if (day % 2 != 0) table[kItemSmtpServer] = "smtp.old.example.jp";
+        VirtualClock when;
+        when.SetLocalTime(2026, 12, day, 9 + day, 0, 5);
+        ASSERT_TRUE(settings::WriteBackup(table, when.LocalTime(), ui));
+    }
     UserScript user;
     user.Then(IDD_RESTORE, Shot("19_restore", [](Window& w) { w.Escape(); }));
     pages::RunRestore(ctx);

@@ -330,9 +330,9 @@ TEST_F(WindowsTest, RestoreWindowListsTheBackupsAndRestoresTheOneChosenByKeyboar
         .Then(IDD_SETUP_POST, [](Window& w) { w.Click(IDOK); });
     pages::RunRestore(ctx);
     EXPECT_EQ(user.seen, (std::vector<int>{IDD_RESTORE, IDD_RESTORE, IDD_SETUP_WAIT, IDD_SETUP_POST}));
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"2026/12/10 09:00:05 のバックアップの内容は、Ovraの今の設定と同じです。",
-                                                 "Ovraの設定を 2026/12/01 10:00:05 に保存したバックアップの内容に戻します。\r\n"
-                                                 "次の項目が変わります（パスワードは * で示します）。\r\n\r\n"
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"2026/12/10 09:00:05 のバックアップは\r\nOvraの今の設定と同じです。",
+                                                 "2026/12/01 10:00:05 のバックアップに\r\nOvraの設定を戻します。\r\n"
+                                                 "変わる項目（パスワードは *）：\r\n\r\n"
                                                  "[15] その他の設定/着信ベル回数: 2 → 5\r\n\r\n"
                                                  "よろしいですか？"}));
     EXPECT_EQ(device.table[kItemRingCount], "5");

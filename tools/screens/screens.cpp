@@ -210,8 +210,8 @@ const std::vector<Screen>& All() {
          [] { return Opened(WithLogic<CDialogRestore, pages::RestoreLogic>(Ctx(), SampleBackups())); }},
         {"box_restore_question",
          [] {
-             return Box("Ovraの設定を 2026/12/01 09:45:02 に保存したバックアップの内容に戻します。\r\n"
-                        "次の項目が変わります（パスワードは * で示します）。\r\n\r\n"
+             return Box("2026/12/01 09:45:02 のバックアップに\r\nOvraの設定を戻します。\r\n"
+                        "変わる項目（パスワードは *）：\r\n\r\n"
                         "[15] その他の設定/着信ベル回数: 2 → 5\r\n"
                         "[20] 接続設定/SMTP: smtp.example.com → smtp.old.example.jp\r\n"
                         "[23] 接続設定/SMTP認証Pass: * → *\r\n\r\n"

@@ -16,31 +16,32 @@ void RestoreWindow::OnCreated() {
     if (!list) return;
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
     // Each column as wide as its heading needs, at least its design width
-    // (pixels at 96 dots per inch, scaled with the screen); the second takes
-    // the rest of the list.
+    // (pixels at 96 dots per inch, scaled with the screen).
     HDC dc = GetDC(list);
     const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
     ReleaseDC(list, dc);
     const int margin = ListView_GetStringWidth(list, L"MM");
-    RECT client{};
-    GetClientRect(list, &client);
     const struct {
         const char* heading;
         int width;
     } columns[] = {{TXT_RESTORE_COLUMN_TIME, 190}, {TXT_RESTORE_COLUMN_CHANGES, 0}};
-    int used = 0;
     for (int index = 0; index < 2; ++index) {
         std::wstring heading = Widen(columns[index].heading);
         int width = std::max(MulDiv(columns[index].width, dpi, 96), ListView_GetStringWidth(list, heading.c_str()) + margin);
-        if (index == 1) width = std::max(width, static_cast<int>(client.right) - used - GetSystemMetrics(SM_CXVSCROLL));
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = heading.data();
         column.cx = width;
         column.iSubItem = index;
         SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-        used += width;
     }
+}
+
+void RestoreWindow::SetRows(int id, const std::vector<Row>& rows) {
+    DialogWindow::SetRows(id, rows);
+    // The last column fills what the first leaves, beside a scroll bar when
+    // the rows need one.
+    if (HWND list = Control(id); list && id == IDC_BACKUP_LIST) ListView_SetColumnWidth(list, 1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 bool RestoreWindow::OnFrontMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {

@@ -63,15 +63,15 @@ TEST_F(Restore, ListsTheBackupsNewestFirstAndLeavesTheDeviceAloneUntilAYes) {
             EXPECT_EQ(d.view.focused, IDC_BACKUP_LIST);
             Click(d, IDOK); // the newest changes nothing: said so, the window stays
             EXPECT_TRUE(d.IsOpen());
-            EXPECT_EQ(Shown().back(), "2026/12/10 09:00:05 のバックアップの内容は、Ovraの今の設定と同じです。");
+            EXPECT_EQ(Shown().back(), "2026/12/10 09:00:05 のバックアップは\r\nOvraの今の設定と同じです。");
         })
         .Then([&](Win& d) {
             d.view.SelectRow(IDC_BACKUP_LIST, 1);
             ui.answers = {false};
             Click(d, IDOK); // no: back in the list
             EXPECT_TRUE(d.IsOpen());
-            EXPECT_EQ(Shown().back(), "Ovraの設定を 2026/12/01 10:00:05 に保存したバックアップの内容に戻します。\r\n"
-                                      "次の項目が変わります（パスワードは * で示します）。\r\n\r\n"
+            EXPECT_EQ(Shown().back(), "2026/12/01 10:00:05 のバックアップに\r\nOvraの設定を戻します。\r\n"
+                                      "変わる項目（パスワードは *）：\r\n\r\n"
                                       "[15] その他の設定/着信ベル回数: v15 → 5\r\n"
                                       "[23] 接続設定/SMTP認証Pass: * → *\r\n\r\n"
                                       "よろしいですか？");
