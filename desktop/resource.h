@@ -35,6 +35,7 @@
 #define IDD_SERIAL_NO_EDIT 149
 #define IDD_MESSAGE2 150 // two-line message window
 #define IDD_SETUP_WAIT 152
+#define IDD_RESTORE 161 // the backups of the settings and their restore
 
 // Other resources.
 #define IDS_ABOUTBOX 101      // the system menu's about entry
@@ -125,6 +126,9 @@
 #define IDC_SERIAL_NO 1070
 #define IDC_SERIAL_WRITE 1071
 
+// Restore of a backup (IDD_RESTORE).
+#define IDC_BACKUP_LIST 1091
+
 // Main window menu (IDR_MAIN_MENU).
 #define ID_SETUP_NAVI 32804
 #define ID_LINE_SETUP1 32807
@@ -140,6 +144,7 @@
 #define ID_LINE_SETUP2 32845
 #define ID_SYSTEM_LOG 32848
 #define ID_FAX_RESCUE 32849
+#define ID_SETTINGS_RESTORE 32861
 
 // Console menu (IDR_DEBUG_MENU).
 #define ID_CONSOLE_FORMAT 32824

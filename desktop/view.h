@@ -36,6 +36,11 @@ public:
     // is a heading.
     using Row = std::vector<std::string>;
     virtual void SetRows(int id, const std::vector<Row>& rows) = 0;
+    // The report list's selected row (0 is the first), -1 when none is.
+    virtual int SelectedRow(int id) const = 0;
+    // Selects row `row` of a report list (the current row for the keyboard
+    // too) and scrolls it into view.
+    virtual void SelectRow(int id, int row) = 0;
 
     // A list box: `text` as the new last entry, scrolled to be the topmost
     // visible one.

@@ -27,6 +27,7 @@
 #define TXT_MENU_TRANS_MAIL_SETUP "転送先と通知先の設定"
 #define TXT_MENU_REPORT_SETUP "通信レポートの送信設定"
 #define TXT_MENU_SETUP_LIST "設定内容の一覧表示と適用"
+#define TXT_MENU_RESTORE "以前の設定に戻す..."
 #define TXT_MENU_CHECK "動作確認(&C)"
 #define TXT_MENU_MAIL_TEST "メール送信の動作確認"
 #define TXT_MENU_HELP "ヘルプ (&H)"
@@ -186,6 +187,15 @@
 #define TXT_POST_TEXT11 "変更すると「設定内容の一覧表示と適用」において、変更した項目に（更新）の文字が付加されます。"
 #define TXT_POST_TEXT12 "設定ナビを利用しても、もちろんＯＫです。"
 #define TXT_POST_OK "ＯＫ"
+
+// Restore of a backup (dialog 161).
+#define TXT_RESTORE_TITLE "以前の設定に戻す"
+#define TXT_RESTORE_TEXT1 "設定を書き込むたびに、それまでのOvraの設定をバックアップとして保存しています。"
+#define TXT_RESTORE_LIST "戻すバックアップ(&B):"
+#define TXT_RESTORE_COLUMN_TIME "保存した日時"
+#define TXT_RESTORE_COLUMN_CHANGES "今の設定と異なる項目"
+#define TXT_RESTORE_TEXT2 "バックアップを選んで「戻す」を押すと、変わる項目を確かめてから戻します。"
+#define TXT_RESTORE_OK "戻す"
 
 // Mail sending test (dialog 144).
 #define TXT_MAIL_TEST_TITLE "メール送信確認"

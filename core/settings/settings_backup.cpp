@@ -310,16 +310,31 @@ void RestoredTable(const BackupTable& backup, const std::string (&device)[64], s
     }
 }
 
-bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
+RestorePlan PlanRestore(const BackupTable& backup, const std::string (&device)[64]) {
+    RestorePlan plan;
+    RestoredTable(backup, device, plan.table, plan.wholeTable);
+    plan.changes = ChangedItems(device, plan.table);
+    return plan;
+}
+
+bool ReadTableForRestore(CZelCom& com, IUserInterface& ui) {
     // The device's own slots may go back from this read: checking, it is
     // taken only when two reads agree.
     const AgreedRead read = com.m_bVerifyWrites ? ReadAgreedTable(com)
                             : com.ReadAllSettings() ? AgreedRead::Agreed
                                                     : AgreedRead::Failed;
-    if (read != AgreedRead::Agreed) {
-        ui.Message(read == AgreedRead::Inconsistent ? InconsistentReadText() : J("Ovraから設定を読み出せませんでした。"));
-        return false;
-    }
+    if (read == AgreedRead::Agreed) return true;
+    ui.Message(read == AgreedRead::Inconsistent ? InconsistentReadText() : J("Ovraから設定を読み出せませんでした。"));
+    return false;
+}
+
+std::string NoBackupText(const std::string& serial) {
+    return J("このOvra（製品連番 ") + ShownSerial(serial) + J("）のバックアップがありません。\r\n") +
+           platform::Utf8ToCp932(BackupFolder());
+}
+
+bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
+    if (!ReadTableForRestore(com, ui)) return false;
     const std::string& serial = com.m_values[kItemSerialNumber];
     const platform::FolderCheck folder = platform::CheckPrivateFolder(BackupFolder(), kOwnFolders);
     std::string chosen = path;
@@ -335,8 +350,7 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
     if (chosen.empty()) {
         const std::vector<BackupFile> backups = ListBackups(serial);
         if (backups.empty()) {
-            ui.Message(J("このOvra（製品連番 ") + ShownSerial(serial) + J("）のバックアップがありません。\r\n") +
-                       platform::Utf8ToCp932(BackupFolder()));
+            ui.Message(NoBackupText(serial));
             return false;
         }
         chosen = backups.front().path;
@@ -344,10 +358,8 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
     BackupTable backup;
     if (!ReadBackup(chosen, backup, ui)) return false;
 
-    std::string table[kItemCount];
-    bool wholeTable = false;
-    RestoredTable(backup, com.m_values, table, wholeTable);
-    if (!wholeTable)
+    const RestorePlan plan = PlanRestore(backup, com.m_values);
+    if (!plan.wholeTable)
         ui.Message((backup.HasSerial() ? J("このバックアップは別のOvra（製品連番 ") + ShownSerial(backup.Serial()) +
                                              J("）のものです。")
                                        : J("このファイルには製品連番がありません。")) +
@@ -355,7 +367,7 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
     const std::string name = platform::Utf8ToCp932(fs::u8path(chosen).filename().u8string());
     if (!ui.AskOkCancel(J("Ovraの設定を ") + name + J(" の内容に戻します。\r\nよろしいですか？"))) return false;
 
-    const SendOutcome result = WriteWholeTable(com, ui, table);
+    const SendOutcome result = WriteWholeTable(com, ui, plan.table);
     if (result == SendResult::WriteFailed) ui.Message(J("Ovraへの設定の書き込みに失敗しました。"));
     if (!result.message.empty()) ui.Message(result.message);
     if (result != SendResult::Sent) return false;

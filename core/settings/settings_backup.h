@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/table_diff.h"
+
 class CZelCom;
 class IUserInterface;
 
@@ -75,6 +77,23 @@ bool ReadBackup(const std::string& path, BackupTable& backup, IUserInterface& ui
 // the file does not hold keeps the device's value.
 void RestoredTable(const BackupTable& backup, const std::string (&device)[64], std::string (&table)[64],
                    bool& wholeTable);
+
+// A restore of one backup worked out before anything is sent: the table it
+// sends (RestoredTable) and the named items that would change on the device.
+struct RestorePlan {
+    std::string table[64];
+    bool wholeTable = false;
+    std::vector<ItemChange> changes;
+};
+RestorePlan PlanRestore(const BackupTable& backup, const std::string (&device)[64]);
+
+// The device's table as a restore needs it, into the device copy: when
+// checking, read until two reads agree, since the device's own slots may go
+// back from it. False after telling the user.
+bool ReadTableForRestore(CZelCom& com, IUserInterface& ui);
+
+// "This device has no backup" for the serial number `serial` (CP932).
+std::string NoBackupText(const std::string& serial);
 
 // "ovractl settings restore": over the port already open and identified,
 // reads the device's table, takes the backup at `path` (empty: this device's

@@ -7,6 +7,7 @@
 #include "desktop/app/about.h"
 #include "desktop/app/startup.h"
 #include "desktop/maintenance/firmup.h"
+#include "desktop/pages/restore.h"
 #include "desktop/pages/setup_flows.h"
 #include "desktop/window_texts.h"
 
@@ -29,6 +30,7 @@ const std::vector<OvraWinLogic::Menu>& OvraWinLogic::MenuTable() {
              {ID_REPORT_SETUP, TXT_MENU_REPORT_SETUP, &OvraWinLogic::OnSinglePage<IDD_REPORT_SETUP>},
              {0, nullptr, nullptr},
              {ID_SETUP_LIST, TXT_MENU_SETUP_LIST, &OvraWinLogic::OnSetupList},
+             {ID_SETTINGS_RESTORE, TXT_MENU_RESTORE, &OvraWinLogic::OnRestore},
          }},
         {TXT_MENU_CHECK,
          {
@@ -85,6 +87,8 @@ void OvraWinLogic::OnSinglePage(IWindowView&) {
 }
 
 void OvraWinLogic::OnSetupList(IWindowView&) { pages::RunSetupList(m_ctx); }
+
+void OvraWinLogic::OnRestore(IWindowView&) { pages::RunRestore(m_ctx); }
 
 void OvraWinLogic::OnMailTest(IWindowView&) { pages::RunMailTest(m_ctx); }
 

@@ -41,6 +41,7 @@ public:
     template <int DialogId>
     void OnSinglePage(IWindowView& view);  // 32807, 32845, 32810, 32811, 32812
     void OnSetupList(IWindowView& view);   // 32817
+    void OnRestore(IWindowView& view);     // 32861: a backup of the settings back onto the device
     void OnMailTest(IWindowView& view);    // 32818
     void OnUserSupport(IWindowView& view); // 32843
     void OnAbout(IWindowView& view);       // 32841, IDM_ABOUTBOX

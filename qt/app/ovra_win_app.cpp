@@ -9,6 +9,7 @@
 #include "desktop/pages/line_setup1.h"
 #include "desktop/pages/line_setup2.h"
 #include "desktop/pages/report_setup.h"
+#include "desktop/pages/restore.h"
 #include "desktop/pages/setup_list.h"
 #include "desktop/pages/smtp_setup.h"
 #include "desktop/pages/trans_mail_setup.h"
@@ -22,6 +23,7 @@
 #include "qt/pages/line_setup1.h"
 #include "qt/pages/line_setup2.h"
 #include "qt/pages/report_setup.h"
+#include "qt/pages/restore_dlg.h"
 #include "qt/pages/setup_list.h"
 #include "qt/pages/smtp_setup.h"
 #include "qt/pages/trans_mail_setup.h"
@@ -53,6 +55,7 @@ std::unique_ptr<CLogicDialog> BuildQtWindow(QWidget* owner, IWindowLogic& logic)
     case IDD_FIRMUP: return Build<CDialogFirmup, FirmupLogic>(owner, logic);
     case IDD_DEBUG: return Build<CDialogDebug, DebugLogic>(owner, logic);
     case IDD_SERIAL_NO_EDIT: return Build<CDialogSerialNoEdit, SerialNoEditLogic>(owner, logic);
+    case IDD_RESTORE: return Build<CDialogRestore, pages::RestoreLogic>(owner, logic);
     default: return nullptr;
     }
 }

@@ -98,6 +98,21 @@ void QtWindowView::SetRows(int id, const std::vector<Row>& rows) {
     }
 }
 
+int QtWindowView::SelectedRow(int id) const {
+    auto* list = qobject_cast<QTreeWidget*>(m_window.GetDlgItem(id));
+    if (!list) return -1;
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front());
+}
+
+void QtWindowView::SelectRow(int id, int row) {
+    auto* list = qobject_cast<QTreeWidget*>(m_window.GetDlgItem(id));
+    QTreeWidgetItem* item = list ? list->topLevelItem(row) : nullptr;
+    if (!item) return;
+    list->setCurrentItem(item);
+    list->scrollToItem(item);
+}
+
 void QtWindowView::AppendLine(int id, const std::string& text) {
     auto* list = qobject_cast<QListWidget*>(m_window.GetDlgItem(id));
     if (!list) return;

@@ -27,6 +27,8 @@ public:
     void Enable(int id, bool enabled) override;
     void FocusAndSelect(int id) override;
     void SetRows(int id, const std::vector<Row>& rows) override;
+    int SelectedRow(int id) const override;
+    void SelectRow(int id, int row) override;
     void AppendLine(int id, const std::string& text) override;
     void SetProgress(int id, int percent) override;
     void SetTimer(int timer, int periodMs) override;

@@ -43,6 +43,7 @@ inline std::string ResourceTitle(int dialogId) {
     case IDD_FIRMUP: return TXT_FIRMUP_TITLE;
     case IDD_DEBUG: return TXT_CONSOLE_TITLE;
     case IDD_SERIAL_NO_EDIT: return TXT_SERIAL_TITLE;
+    case IDD_RESTORE: return TXT_RESTORE_TITLE;
     default: return {};
     }
 }
@@ -55,6 +56,7 @@ public:
     std::map<int, bool> checked;
     std::map<int, bool> disabled;
     std::map<int, std::vector<Row>> rows;
+    std::map<int, int> selectedRow;
     std::map<int, std::vector<std::string>> lines;
     std::map<int, int> progress;
     std::map<int, int> timers; // running timer -> period
@@ -79,7 +81,17 @@ public:
         focused = id;
         selected = true;
     }
-    void SetRows(int id, const std::vector<Row>& r) override { rows[id] = r; }
+    void SetRows(int id, const std::vector<Row>& r) override {
+        rows[id] = r;
+        selectedRow.erase(id);
+    }
+    int SelectedRow(int id) const override {
+        auto it = selectedRow.find(id);
+        return it == selectedRow.end() ? -1 : it->second;
+    }
+    void SelectRow(int id, int row) override {
+        if (row >= 0 && row < static_cast<int>(rows[id].size())) selectedRow[id] = row;
+    }
     void AppendLine(int id, const std::string& text) override { lines[id].push_back(text); }
     void SetProgress(int id, int percent) override { progress[id] = percent; }
     void SetTimer(int timer, int periodMs) override { timers[timer] = periodMs; }

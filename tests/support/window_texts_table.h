@@ -66,6 +66,9 @@ inline const std::vector<ExpectedWindowTexts>& WindowTextsTable() {
          {TXT_POST_TEXT1, TXT_POST_TEXT2, TXT_POST_TEXT3, TXT_POST_TEXT4, TXT_POST_TEXT5, TXT_POST_TEXT6,
           TXT_POST_TEXT7, TXT_POST_TEXT8, TXT_POST_TEXT9, TXT_POST_TEXT10, TXT_POST_TEXT11, TXT_POST_TEXT12,
           TXT_POST_OK}},
+        {IDD_RESTORE,
+         TXT_RESTORE_TITLE,
+         {TXT_RESTORE_TEXT1, TXT_RESTORE_LIST, TXT_RESTORE_TEXT2, TXT_RESTORE_OK, TXT_BUTTON_CANCEL}},
         {IDD_TRANS_MAIL_TEST, TXT_MAIL_TEST_TITLE, {}},
         {IDD_FIRMUP, TXT_FIRMUP_TITLE, {TXT_FIRMUP_STOP}},
         {IDD_DEBUG, TXT_CONSOLE_TITLE, {TXT_CONSOLE_SEND, TXT_CONSOLE_SAVE}},
@@ -78,6 +81,9 @@ inline const std::vector<ExpectedWindowTexts>& WindowTextsTable() {
 inline std::vector<const char*> SettingsListColumns() {
     return {TXT_LIST_COLUMN_STEP, TXT_LIST_COLUMN_ITEM, TXT_LIST_COLUMN_CONTENT};
 }
+
+// The restore window's column headings, in order.
+inline std::vector<const char*> RestoreListColumns() { return {TXT_RESTORE_COLUMN_TIME, TXT_RESTORE_COLUMN_CHANGES}; }
 
 // Reading order of a window's texts: lines from top to bottom, each line
 // from left to right; a control joins a line when its vertical middle lies

@@ -66,6 +66,20 @@ void Window::Escape() const {
     PostMessageW(focus && IsChild(m_hwnd, focus) ? focus : m_hwnd, WM_KEYDOWN, VK_ESCAPE, 1);
 }
 
+void Window::Key(int virtualKey) const {
+    HWND focus = GetFocus();
+    PostMessageW(focus && IsChild(m_hwnd, focus) ? focus : m_hwnd, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+}
+
+void Window::DoubleClickRow(int id, int row) const {
+    HWND list = Control(id);
+    RECT r{};
+    if (!list || !ListView_GetItemRect(list, row, &r, LVIR_LABEL)) return;
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        PostMessageW(list, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+}
+
 void Window::Close() const { PostMessageW(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void Window::Menu(int id) const { PostMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }

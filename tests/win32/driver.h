@@ -33,6 +33,10 @@ public:
     // Enter and Escape as the keyboard gives them to the focused control.
     void Enter() const;
     void Escape() const;
+    // Any other key (VK_DOWN, ...) to the focused control.
+    void Key(int virtualKey) const;
+    // A double click on row `row` of a report list.
+    void DoubleClickRow(int id, int row) const;
     // The caption's close box.
     void Close() const;
     // A menu command of the window's menu.

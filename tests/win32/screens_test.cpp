@@ -14,8 +14,11 @@
 #include "desktop/maintenance/debug.h"
 #include "desktop/maintenance/firmup.h"
 #include "desktop/pages/setup_flows.h"
+#include "desktop/pages/restore.h"
 #include "desktop/pages/setup_list.h"
 #include "desktop/pages/trans_mail_test.h"
+#include "core/settings/settings_backup.h"
+#include "tests/state_home.h"
 #include "tests/support/files.h"
 #include "tests/win32/driver.h"
 #include "tests/support/firmware_file.h"
@@ -183,6 +186,25 @@ TEST_F(Screens, EveryWindow) {
         .Then(IDD_SERIAL_NO_EDIT, Shot("18_serial_no_edit", [](Window& w) { w.Escape(); }))
         .Then(IDD_DEBUG, [](Window& w) { w.Escape(); });
     windows.RunModal(about);
+}
+
+// The restore window with more backups of the device than it shows at once.
+TEST_F(Screens, RestoreWindow) {
+    TempDir state;
+    ScopedStateHome home(state.Path());
+    Loaded();
+    for (int day = 1; day <= 12; ++day) {
+        std::string table[kItemCount];
+        for (int k = 0; k < kItemCount; ++k) table[k] = device.table[k];
+        if (day % 3 != 0) table[kItemRingCount] = "5";
+        if (day % 2 != 0) table[kItemSmtpServer] = "smtp.old.example.jp";
+        VirtualClock when;
+        when.SetLocalTime(2026, 12, day, 9 + day, 0, 5);
+        ASSERT_TRUE(settings::WriteBackup(table, when.LocalTime(), ui));
+    }
+    UserScript user;
+    user.Then(IDD_RESTORE, Shot("19_restore", [](Window& w) { w.Escape(); }));
+    pages::RunRestore(ctx);
 }
 
 } // namespace

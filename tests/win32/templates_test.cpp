@@ -124,6 +124,7 @@ const struct {
     {IDD_FIRMUP, {IDC_FIRMUP_STATUS, IDC_FIRMUP_PROGRESS, IDC_FIRMUP_STOP}},
     {IDD_DEBUG, {IDC_CONSOLE_OUTPUT, IDC_CONSOLE_COMMAND, IDC_CONSOLE_SEND, IDC_CONSOLE_SAVE}},
     {IDD_SERIAL_NO_EDIT, {IDC_SERIAL_NO, IDC_SERIAL_WRITE}},
+    {IDD_RESTORE, {IDC_BACKUP_LIST, IDOK, IDCANCEL}},
 };
 
 TEST(DialogTemplates, HoldEveryControlTheirWindowUsesOnce) {
@@ -168,6 +169,24 @@ TEST(DialogTemplates, PagesTabThroughTheirFieldsInReadingOrderThenTheButtons) {
                 << "control " << c.id << " comes after " << before.id << " in the tab order";
         }
     }
+}
+
+// The restore window by keyboard: its label stands right before the list
+// (Windows names the list after it, and its mnemonic leads there), Tab goes
+// from the list to the restore button, the default one, then to cancel.
+TEST(DialogTemplates, RestoreWindowNamesItsListAndTabsFromItToItsButtons) {
+    const DialogTemplate t = Load(IDD_RESTORE);
+    std::vector<int> stops;
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        const TemplateControl& c = t.controls[i];
+        if (c.style & WS_TABSTOP) stops.push_back(c.id);
+        if (c.id != IDC_BACKUP_LIST) continue;
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(Narrow(t.controls[i - 1].text), TXT_RESTORE_LIST);
+        EXPECT_TRUE(IsClass(t.controls[i - 1], L"Static"));
+    }
+    EXPECT_EQ(stops, (std::vector<int>{IDC_BACKUP_LIST, IDOK, IDCANCEL}));
+    EXPECT_EQ(t.Find(IDOK)->style & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
 }
 
 // Nothing is drawn over anything else, and the line above a window's
@@ -247,6 +266,7 @@ TEST(DialogTemplates, ControlsHaveTheKindsTheirUseNeeds) {
         DWORD style; // bits that must be set
     } kinds[] = {
         {IDD_SETUP_LIST, IDC_SETTINGS_LIST, WC_LISTVIEWW, LVS_REPORT},
+        {IDD_RESTORE, IDC_BACKUP_LIST, WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP},
         {IDD_FIRMUP, IDC_FIRMUP_PROGRESS, PROGRESS_CLASSW, 0},
         {IDD_FIRMUP, IDC_FIRMUP_STATUS, L"Edit", ES_READONLY},
         {IDD_TRANS_MAIL_TEST, IDC_MAIL_TEST_OUTPUT, L"ListBox", LBS_NOSEL | WS_VSCROLL},
@@ -339,6 +359,7 @@ TEST(Menus, MainMenuHasEveryCommandUnderItsPopupInOrder) {
                                   {ID_REPORT_SETUP, TXT_MENU_REPORT_SETUP, 1},
                                   {0, "", 1},
                                   {ID_SETUP_LIST, TXT_MENU_SETUP_LIST, 1},
+                                  {ID_SETTINGS_RESTORE, TXT_MENU_RESTORE, 1},
                                   {0, TXT_MENU_CHECK, 0},
                                   {ID_MAIL_TEST, TXT_MENU_MAIL_TEST, 1},
                                   {0, TXT_MENU_HELP, 0},

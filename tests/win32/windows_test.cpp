@@ -23,12 +23,15 @@
 #include "desktop/pages/line_setup1.h"
 #include "desktop/pages/line_setup2.h"
 #include "desktop/pages/report_setup.h"
+#include "desktop/pages/restore.h"
 #include "desktop/pages/setup_flows.h"
 #include "desktop/pages/setup_list.h"
 #include "desktop/pages/smtp_setup.h"
 #include "desktop/pages/trans_mail_setup.h"
 #include "desktop/pages/trans_mail_test.h"
 #include "desktop/window_texts.h"
+#include "core/settings/settings_backup.h"
+#include "tests/state_home.h"
 #include "tests/support/files.h"
 #include "tests/support/firmware_file.h"
 #include "tests/support/item_tag.h"
@@ -83,8 +86,9 @@ TEST_F(WindowsTest, EveryLogicFindsItsControlsOnItsTemplate) {
     DebugLogic console(ctx);
     SerialNoEditLogic serial(ctx);
     OvraWinLogic main(ctx);
-    const IWindowLogic* logics[] = {&about, &guide, &post,     &line1,  &line2,   &smtp,   &trans, &report,
-                                    &list,  &wait,  &mailTest, &firmup, &console, &serial, &main};
+    pages::RestoreLogic restore(ctx, {});
+    const IWindowLogic* logics[] = {&about, &guide,    &post,   &line1,   &line2,  &smtp, &trans,   &report,
+                                    &list,  &mailTest, &wait,   &firmup,  &console, &serial, &main, &restore};
     for (const IWindowLogic* logic : logics) {
         const auto t = LoadDialogTemplate(logic->DialogId());
         ASSERT_TRUE(t.has_value()) << "no template " << logic->DialogId();
@@ -333,6 +337,50 @@ TEST_F(WindowsTest, ListRefusesAWrongValueThenAppliesFromTheMenuEntry) {
     EXPECT_EQ(apply.seen, (std::vector<int>{IDD_SETUP_LIST, IDD_SETUP_WAIT, IDD_SETUP_POST}));
     EXPECT_EQ(device.table[kItemReportHour], "23");
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(WindowsTest, RestoreWindowListsTheBackupsAndRestoresTheOneChosenByKeyboard) {
+    TempDir state;
+    ScopedStateHome home(state.Path());
+    Loaded();
+    std::string older[kItemCount], newer[kItemCount];
+    for (int k = 0; k < kItemCount; ++k) older[k] = newer[k] = device.table[k];
+    older[kItemRingCount] = "5";
+    VirtualClock when;
+    when.SetLocalTime(2026, 12, 1, 10, 0, 5);
+    ASSERT_TRUE(settings::WriteBackup(older, when.LocalTime(), ui));
+    when.SetLocalTime(2026, 12, 10, 9, 0, 5);
+    ASSERT_TRUE(settings::WriteBackup(newer, when.LocalTime(), ui));
+
+    boxes.answers.push_back(true); // yes to what would change
+    UserScript user;
+    user.Then(IDD_RESTORE,
+              [](Window& w) {
+                  EXPECT_EQ(w.Title(), TXT_RESTORE_TITLE);
+                  EXPECT_EQ(w.Columns(IDC_BACKUP_LIST),
+                            (std::vector<std::string>{TXT_RESTORE_COLUMN_TIME, TXT_RESTORE_COLUMN_CHANGES}));
+                  EXPECT_EQ(w.Rows(IDC_BACKUP_LIST), (std::vector<std::vector<std::string>>{
+                                                         {"2026/12/10 09:00:05", "なし"},
+                                                         {"2026/12/01 10:00:05", "1 項目"}}));
+                  EXPECT_EQ(w.FocusId(), IDC_BACKUP_LIST);
+                  w.DoubleClickRow(IDC_BACKUP_LIST, 0); // the newest: nothing to change, said so
+              })
+        .Then(IDD_RESTORE,
+              [](Window& w) {
+                  w.Key(VK_DOWN); // the older one
+                  w.Enter();
+              })
+        .Passing(IDD_SETUP_WAIT)
+        .Then(IDD_SETUP_POST, [](Window& w) { w.Click(IDOK); });
+    pages::RunRestore(ctx);
+    EXPECT_EQ(user.seen, (std::vector<int>{IDD_RESTORE, IDD_RESTORE, IDD_SETUP_WAIT, IDD_SETUP_POST}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"2026/12/10 09:00:05 のバックアップは\r\nOvraの今の設定と同じです。",
+                                                 "2026/12/01 10:00:05 のバックアップに\r\nOvraの設定を戻します。\r\n"
+                                                 "変わる項目（パスワードは *）：\r\n\r\n"
+                                                 "[15] その他の設定/着信ベル回数: 2 → 5\r\n\r\n"
+                                                 "よろしいですか？"}));
+    EXPECT_EQ(device.table[kItemRingCount], "5");
+    EXPECT_EQ(Work(kItemRingCount), "5");
 }
 
 TEST_F(WindowsTest, MailTestSendsTheCommandAndTellsTheResultAtTheIdleLine) {

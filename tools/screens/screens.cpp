@@ -23,6 +23,7 @@
 #include "qt/pages/line_setup1.h"
 #include "qt/pages/line_setup2.h"
 #include "qt/pages/report_setup.h"
+#include "qt/pages/restore_dlg.h"
 #include "qt/pages/setup_list.h"
 #include "qt/pages/smtp_setup.h"
 #include "qt/pages/trans_mail_setup.h"
@@ -120,6 +121,23 @@ QWidget* SettingsPage(bool navi) {
     return Opened(page);
 }
 
+// Two backups as a device that was written to twice would have them.
+std::vector<pages::RestoreChoice> SampleBackups() {
+    std::vector<pages::RestoreChoice> choices(2);
+    choices[0].file.time.tm_year = 126;
+    choices[0].file.time.tm_mon = 11;
+    choices[0].file.time.tm_mday = 12;
+    choices[0].file.time.tm_hour = 21;
+    choices[0].file.time.tm_min = 45;
+    choices[0].file.time.tm_sec = 2;
+    choices[0].readable = true;
+    choices[1] = choices[0];
+    choices[1].file.time.tm_mday = 1;
+    choices[1].file.time.tm_hour = 9;
+    choices[1].plan.changes = {{15, "2", "5"}, {23, "new", "old"}, {20, J("smtp.example.com"), J("smtp.old.example.jp")}};
+    return choices;
+}
+
 } // namespace
 
 // Add a window with one line: {"name", [] { return Opened(new CDialogX); }}.
@@ -188,6 +206,18 @@ const std::vector<Screen>& All() {
         // Shown without its opening step, which would start the apply.
         {"setup_wait", [] { return Shown(WithLogic<CDialogSetupWait, SetupWaitLogic>()); }},
         {"setup_post", [] { return Opened(WithLogic<CDialogSetupPost, SetupPostLogic>()); }},
+        {"restore",
+         [] { return Opened(WithLogic<CDialogRestore, pages::RestoreLogic>(Ctx(), SampleBackups())); }},
+        {"box_restore_question",
+         [] {
+             return Box("2026/12/01 09:45:02 のバックアップに\r\nOvraの設定を戻します。\r\n"
+                        "変わる項目（パスワードは *）：\r\n\r\n"
+                        "[15] その他の設定/着信ベル回数: 2 → 5\r\n"
+                        "[20] 接続設定/SMTP: smtp.example.com → smtp.old.example.jp\r\n"
+                        "[23] 接続設定/SMTP認証Pass: * → *\r\n\r\n"
+                        "よろしいですか？",
+                        frame::BoxKind::YesNo);
+         }},
         {"console",
          [] {
              auto* w = WithLogic<CDialogDebug, DebugLogic>(Ctx());

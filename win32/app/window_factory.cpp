@@ -11,6 +11,7 @@
 #include "win32/frame/wide_text.h"
 #include "win32/maintenance/console_window.h"
 #include "win32/pages/page_window.h"
+#include "win32/pages/restore_window.h"
 #include "win32/pages/setup_list_window.h"
 
 namespace win32 {
@@ -22,6 +23,7 @@ int Win32WindowFactory::RunModal(IWindowLogic& logic) {
     case IDD_OVRAWIN_DIALOG: window = std::make_unique<MainWindow>(logic, owner); break;
     case IDD_SETUP_LIST: window = std::make_unique<SetupListWindow>(logic, owner); break;
     case IDD_DEBUG: window = std::make_unique<ConsoleWindow>(logic, owner); break;
+    case IDD_RESTORE: window = std::make_unique<RestoreWindow>(logic, owner); break;
     default:
         if (const int offset = PageWindow::OffsetOf(logic.DialogId()))
             window = std::make_unique<PageWindow>(logic, owner, offset);

@@ -210,6 +210,19 @@ void DialogWindow::SetRows(int id, const std::vector<Row>& rows) {
     InvalidateRect(list, nullptr, TRUE);
 }
 
+int DialogWindow::SelectedRow(int id) const {
+    HWND list = Control(id);
+    return list ? ListView_GetNextItem(list, -1, LVNI_SELECTED) : -1;
+}
+
+void DialogWindow::SelectRow(int id, int row) {
+    HWND list = Control(id);
+    if (!list || row < 0 || row >= ListView_GetItemCount(list)) return;
+    const UINT state = LVIS_SELECTED | LVIS_FOCUSED;
+    ListView_SetItemState(list, row, state, state);
+    ListView_EnsureVisible(list, row, FALSE);
+}
+
 void DialogWindow::AppendLine(int id, const std::string& text) {
     HWND list = Control(id);
     if (!list) return;

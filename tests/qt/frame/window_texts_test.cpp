@@ -15,6 +15,7 @@
 #include "desktop/pages/line_setup1.h"
 #include "desktop/pages/line_setup2.h"
 #include "desktop/pages/report_setup.h"
+#include "desktop/pages/restore.h"
 #include "desktop/pages/setup_list.h"
 #include "desktop/pages/smtp_setup.h"
 #include "desktop/pages/trans_mail_setup.h"
@@ -43,6 +44,7 @@ std::unique_ptr<IWindowLogic> LogicOf(int dialog, DesktopContext& ctx) {
     case IDD_FIRMUP: return std::make_unique<FirmupLogic>(ctx, std::string());
     case IDD_DEBUG: return std::make_unique<DebugLogic>(ctx);
     case IDD_SERIAL_NO_EDIT: return std::make_unique<SerialNoEditLogic>(ctx);
+    case IDD_RESTORE: return std::make_unique<pages::RestoreLogic>(ctx, std::vector<pages::RestoreChoice>{});
     default: return nullptr;
     }
 }
