@@ -313,7 +313,7 @@ std::optional<std::string> CZelCom::ReadClockText() {
     if (!CheckConnected()) return std::nullopt;
     const std::string reply = Transact("T?", kClockUnits);
     if (reply.empty()) {
-        Ui().Message(J("Ovra RTC要求の応答がありません。"));
+        Ui().Message(J("Ovraから時計の応答がありません。"));
         Close();
         return std::nullopt;
     }
@@ -321,5 +321,5 @@ std::optional<std::string> CZelCom::ReadClockText() {
 }
 
 void CZelCom::ReadClock() {
-    if (const auto reply = ReadClockText()) Ui().Message(J("RTCの内容は ") + *reply + J(" です。"));
+    if (const auto reply = ReadClockText()) Ui().Message(J("時計の内容は ") + *reply + J(" です。"));
 }

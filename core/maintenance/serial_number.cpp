@@ -23,7 +23,7 @@ bool CheckSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text
     std::string message = J("製品連番[") + text + J("]を書き込みましたが、");
     if (read == AgreedRead::Agreed)
         message += J("Ovraから読み返した値が違います。\r\n") +
-                   settings::MismatchLine({kItemSerialNumber, text, held});
+                   settings::MismatchLineJapanese({kItemSerialNumber, text, held});
     else
         message += J("Ovraから読み返せなかったため、書き込めたか確かめられませんでした。");
     ui.Message(message);

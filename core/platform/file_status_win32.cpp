@@ -16,7 +16,7 @@ FileStatus LookAtFile(const std::string& path) {
     const std::wstring wide = win32::WidePath(path);
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
-        status.error = win32::ErrorText(wide.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
+        status.reason = win32::ReasonOfError(wide.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
         return status;
     }
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -30,12 +30,23 @@ FileStatus LookAtFile(const std::string& path) {
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        status.error = win32::ErrorText(GetLastError());
+        status.reason = win32::ReasonOfError(GetLastError());
         return status;
     }
     CloseHandle(handle);
     status.readable = true;
     return status;
+}
+
+bool CanMakeFilesIn(const std::string& folder) {
+    std::string probe = folder;
+    if (!probe.empty() && probe.back() != '\\' && probe.back() != '/') probe += '\\';
+    probe += "~ovra-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    HANDLE handle = CreateFileW(win32::WidePath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(handle); // removes it
+    return true;
 }
 
 } // namespace platform

@@ -26,9 +26,9 @@ TEST_F(FirmwareFileTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemor
         std::string path;
         std::string message;
     } cases[] = {
-        {"/dev/zero", open + "not a regular file" + kTail},
-        {Path("fifo.mot"), open + "not a regular file" + kTail},
-        {Path("huge.mot"), open + "larger than 67108864 bytes" + kTail},
+        {"/dev/zero", open + J("通常のファイルではありません。") + kTail},
+        {Path("fifo.mot"), open + J("通常のファイルではありません。") + kTail},
+        {Path("huge.mot"), open + J("ファイルが大きすぎます（67108864バイトまで）。") + kTail},
         {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kTail},
     };
     for (const auto& c : cases) {

@@ -266,7 +266,7 @@ TEST_F(FirmwareTest, HugeFilesAndHugeLinesAreRefusedWithTheirReason) {
         std::string path;
         std::string message;
     } cases[] = {
-        {Path("huge.mot"), open + "larger than 67108864 bytes" + kTail},
+        {Path("huge.mot"), open + J("ファイルが大きすぎます（67108864バイトまで）。") + kTail},
         {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kTail},
     };
     for (const auto& c : cases) {

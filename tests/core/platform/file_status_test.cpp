@@ -37,8 +37,8 @@ TEST(FileStatus, TellsWhatAPathNamesAndARegularFilesSize) {
         EXPECT_EQ(status.readable, c.readable) << c.path;
         EXPECT_EQ(status.Exists(), c.kind != FileStatus::Kind::Missing) << c.path;
         EXPECT_EQ(status.IsRegular(), c.kind == FileStatus::Kind::Regular) << c.path;
-        // What names nothing says why, in the system's words.
-        EXPECT_EQ(status.error.empty(), c.readable) << c.path;
+        // What names nothing says why.
+        EXPECT_EQ(status.reason.Empty(), c.readable) << c.path;
     }
 }
 
