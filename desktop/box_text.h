@@ -10,4 +10,4 @@ std::string BreakBoxText(const std::string& utf8);
 
 // The most a line of a box holds, in half-width columns (a Japanese
 // character takes two): what both fronts' boxes show unwrapped.
-constexpr int kBoxLineColumns = 60;
+constexpr int kBoxLineColumns = 46;

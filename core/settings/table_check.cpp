@@ -58,8 +58,16 @@ std::string MismatchLineJapanese(const SlotMismatch& mismatch) {
     return SlotLine(mismatch, J("送った値 "), J("／Ovraの値 "));
 }
 
+namespace {
+
 // Only ovractl shows these words.
-const CheckWords kTerminalCheckWords = {MismatchLine, "（ovractl settings restore で戻せます）"};
+std::string TerminalBackupNote(const std::string& backupPath) {
+    return J("書き込む前の設定はバックアップ ") + backupPath + J(" に保存されています（ovractl settings restore で戻せます）。");
+}
+
+} // namespace
+
+const CheckWords kTerminalCheckWords = {MismatchLine, TerminalBackupNote};
 
 TableCheck CheckWrittenTable(CZelCom& com, const std::string (&sent)[kItemCount]) {
     Table expected;
@@ -93,9 +101,7 @@ std::string FailedCheckText(const TableCheck& check, const std::string& backupPa
                  "正しく書き込まれたか確かめられませんでした。");
         break;
     }
-    if (!backupPath.empty())
-        text += J("\r\n書き込む前の設定はバックアップ ") + platform::Utf8ToCp932(backupPath) +
-                J(" に保存されています") + J(words.restoreHint) + J("。");
+    if (!backupPath.empty()) text += "\r\n" + words.backupNote(platform::Utf8ToCp932(backupPath));
     return text;
 }
 

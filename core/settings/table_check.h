@@ -34,11 +34,11 @@ std::string MismatchLine(const SlotMismatch& mismatch);
 std::string MismatchLineJapanese(const SlotMismatch& mismatch);
 
 // How a front words the report of a failed check: each slot that differs,
-// and how its user puts the backup of the replaced table back (UTF-8, after
-// the backup's path).
+// and where the table the write replaced was saved (`backupPath` CP932)
+// and how its user puts it back.
 struct CheckWords {
     std::string (*slotLine)(const SlotMismatch&);
-    const char* restoreHint;
+    std::string (*backupNote)(const std::string& backupPath);
 };
 // ovractl's: MismatchLine, and its own restore command.
 extern const CheckWords kTerminalCheckWords;

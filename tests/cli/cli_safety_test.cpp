@@ -246,8 +246,8 @@ TEST_F(CliTest, OddInputFilesAreRefusedQuickly) {
         {{"--yes", "firmware", "/dev/zero"}, "\n通常のファイルではありません。"},
         {{"--yes", "firmware", fifo}, "\n通常のファイルではありません。"},
         {{"--yes", "firmware", huge}, "\nファイルが大きすぎます（67108864バイトまで）。"},
-        {{"decode", fifo}, "\n通常のファイルではありません。"},
-        {{"decode", "/dev/zero"}, "\n通常のファイルではありません。"},
+        {{"decode", fifo}, "ovractl: " + fifo + ": not a regular file\n"},
+        {{"decode", "/dev/zero"}, "ovractl: /dev/zero: not a regular file\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back() + " " + c.args[c.args.size() - 2]);

@@ -167,6 +167,8 @@ inline std::vector<Text> RunTimeTexts() {
 }
 
 // The texts the desktop program never shows: the words only ovractl uses.
-inline bool OnlyOvractlShows(const Text& text) { return text.text == settings::kTerminalCheckWords.restoreHint; }
+inline bool OnlyOvractlShows(const Text& text) {
+    return text.where.rfind("core/settings/table_check.cpp:", 0) == 0 && text.text.find("ovractl") != std::string::npos;
+}
 
 } // namespace shown_texts
