@@ -94,7 +94,7 @@ inline std::vector<Text> SourceTexts(const std::string& root, const std::string&
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     const fs::path base = fs::u8path(root);
-    for (const std::string folder : {std::string("core"), std::string("desktop"), front}) {
+    for (const std::string& folder : {std::string("core"), std::string("desktop"), front}) {
         std::set<fs::path> files; // in a steady order
         for (const auto& entry : fs::recursive_directory_iterator(base / folder))
             if (entry.is_regular_file() && (entry.path().extension() == ".cpp" || entry.path().extension() == ".h" ||
