@@ -29,4 +29,8 @@ FileStatus LookAtFile(const std::string& path);
 // file is made and removed at once to find out.
 bool CanMakeFilesIn(const std::string& folder);
 
+// True when `a` and `b` name the same existing file or folder, however they
+// are spelled (case, separators, "." and "..", links).
+bool SamePlace(const std::string& a, const std::string& b);
+
 } // namespace platform

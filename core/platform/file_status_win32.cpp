@@ -38,7 +38,30 @@ FileStatus LookAtFile(const std::string& path) {
     return status;
 }
 
+namespace {
+
+// The volume and the file's number: what tells one file from another.
+bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    // Backup semantics: folders open too.
+    HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    return ok;
+}
+
+} // namespace
+
+bool SamePlace(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+    return !a.empty() && !b.empty() && Identity(a, ia) && Identity(b, ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+           ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
 bool CanMakeFilesIn(const std::string& folder) {
+    if (folder.empty()) return false;
     std::string probe = folder;
     if (!probe.empty() && probe.back() != '\\' && probe.back() != '/') probe += '\\';
     probe += "~ovra-" + std::to_string(GetCurrentProcessId()) + ".tmp";

@@ -20,11 +20,6 @@ std::string KindOf(const FileDialogSpec& spec) {
 
 bool IsFolder(const std::string& path) { return platform::LookAtFile(path).kind == platform::FileStatus::Kind::Folder; }
 
-bool SameFolder(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return !a.empty() && !b.empty() && std::filesystem::equivalent(std::filesystem::u8path(a), std::filesystem::u8path(b), ec);
-}
-
 std::string ProcessCurrentFolder() {
     std::error_code ec;
     const std::filesystem::path current = std::filesystem::current_path(ec);
@@ -43,7 +38,8 @@ FileDialogFolders::FileDialogFolders(IUserInterface& front, FolderFn documents, 
 std::string FileDialogFolders::StartFolder(const FileDialogSpec& spec) const {
     if (spec.startFolder == FileDialogSpec::StartFolder::Default) {
         const std::string current = m_current();
-        return !SameFolder(current, m_program()) && platform::CanMakeFilesIn(current) ? std::string() : m_documents();
+        return !platform::SamePlace(current, m_program()) && platform::CanMakeFilesIn(current) ? std::string()
+                                                                                                : m_documents();
     }
     const auto last = m_last.find(KindOf(spec));
     if (last != m_last.end() && IsFolder(last->second)) return last->second;
