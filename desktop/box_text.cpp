@@ -17,7 +17,7 @@ int Columns(const std::string& text) {
 }
 
 bool EndsWithBreakMark(const std::string& text, std::size_t end) {
-    for (const char* mark : {"、", "。", "，", "．"}) {
+    for (const char* mark : {"、", "。", "，", "．", "／"}) {
         const std::string m = mark;
         if (end >= m.size() && text.compare(end - m.size(), m.size(), m) == 0) return true;
     }
