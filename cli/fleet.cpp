@@ -239,7 +239,7 @@ bool Fleet::CheckBeforeDevices() {
 bool Fleet::ReadFirmware(std::string& bytes) {
     platform::InputFile file;
     if (file.Open(m_args[0], kMaxFirmwareBytes) && file.ReadAll(bytes)) return true;
-    m_ui.Note("ovractl: " + Shown(m_args[0]) + ": " + file.Error());
+    m_ui.Note("ovractl: " + Shown(m_args[0]) + ": " + platform::EnglishReason(file.Reason()));
     return false;
 }
 
@@ -249,7 +249,7 @@ bool Fleet::ReadValuesFile() {
     platform::InputFile file;
     std::string bytes;
     if (!file.Open(path, kMaxValuesBytes) || !file.ReadAll(bytes)) {
-        m_ui.Note("ovractl: " + Shown(path) + ": " + file.Error());
+        m_ui.Note("ovractl: " + Shown(path) + ": " + platform::EnglishReason(file.Reason()));
         return false;
     }
     m_values = settings::ReadDeviceValues(bytes);

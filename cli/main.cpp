@@ -288,7 +288,7 @@ bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp93
 bool RequireReadableFile(CliContext& ctx, const std::string& path) {
     const platform::FileStatus file = platform::LookAtFile(path);
     if (!file.Exists() || !file.readable) {
-        ctx.ui.Note("ovractl: " + Shown(path) + ": " + file.error);
+        ctx.ui.Note("ovractl: " + Shown(path) + ": " + platform::EnglishReason(file.reason));
         return false;
     }
     if (file.kind == platform::FileStatus::Kind::Folder) {

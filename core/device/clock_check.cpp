@@ -111,9 +111,9 @@ std::string ClockCheckText(const ClockCheck& check) {
     case ClockCheck::Agrees: return {};
     case ClockCheck::Differs:
         return J("時刻を設定しましたが、Ovraの時刻がPCの時刻と") + std::to_string(std::labs(check.difference)) +
-               J("秒ずれています。\r\nRTCの内容は ") + check.text + J(" です。");
+               J("秒ずれています。\r\n時計の内容は ") + check.text + J(" です。");
     case ClockCheck::Unreadable:
-        return J("時刻を設定しましたが、Ovraから読み返した時刻が読み取れませんでした。\r\nRTCの内容は ") + check.text +
+        return J("時刻を設定しましたが、Ovraから読み返した時刻が読み取れませんでした。\r\n時計の内容は ") + check.text +
                J(" です。");
     case ClockCheck::NoReply: break;
     }

@@ -317,7 +317,7 @@ std::optional<std::string> CZelCom::ReadClockText() {
     const std::string reply = Transact("T?", kClockUnits);
     if (reply.empty() && StopRequested()) return std::nullopt; // the caller says it was stopped
     if (reply.empty()) {
-        Ui().Message(J("Ovra RTC要求の応答がありません。"));
+        Ui().Message(J("Ovraから時計の応答がありません。"));
         Close();
         return std::nullopt;
     }
@@ -325,5 +325,5 @@ std::optional<std::string> CZelCom::ReadClockText() {
 }
 
 void CZelCom::ReadClock() {
-    if (const auto reply = ReadClockText()) Ui().Message(J("RTCの内容は ") + *reply + J(" です。"));
+    if (const auto reply = ReadClockText()) Ui().Message(J("時計の内容は ") + *reply + J(" です。"));
 }

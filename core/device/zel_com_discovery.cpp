@@ -53,6 +53,7 @@ std::string CZelCom::RefusedPortsText() const {
          " を開く権限がありません。デバイスを所有するグループ（例: dialout）にユーザーを追加してください。"},
         {OpenError::Busy, " は他のプログラムが使用中です。"},
         {OpenError::NotTerminal, " はシリアルポート（端末）ではないため、開きませんでした。"},
+        {OpenError::Missing, " が見つかりません。"},
     };
     std::string text;
     for (const auto& [reason, words] : reasons) {
@@ -102,8 +103,12 @@ bool CZelCom::ProbeName(const std::string& name) {
 
 void CZelCom::NoteRefusal(const CCom& port, const std::string& name) {
     const platform::OpenError error = port.LastOpenError();
+    // A missing port is worth telling only when someone named it (the
+    // user, or the system's or the ports folder's list of COM names): the
+    // search over every COM name meets dozens that were never there.
+    const bool named = !m_onlyPort.empty() || !port.LastOpenPath().empty();
     if (error != platform::OpenError::PermissionDenied && error != platform::OpenError::Busy &&
-        error != platform::OpenError::NotTerminal)
+        error != platform::OpenError::NotTerminal && !(error == platform::OpenError::Missing && named))
         return;
     std::string refused = name;
     if (!port.LastOpenPath().empty() && port.LastOpenPath() != name) refused += " (" + port.LastOpenPath() + ")";

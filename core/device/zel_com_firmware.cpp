@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/device/file_reason_text.h"
 #include "core/device/firmware_file.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
@@ -35,7 +36,7 @@ std::string CannotOpen(const FirmwareFileReader& reader, const char* what) {
     std::string text = J(what);
     const auto refusal = reader.File().GetRefusal();
     if (refusal == platform::InputFile::Refusal::NotRegular || refusal == platform::InputFile::Refusal::TooLarge)
-        text += "\r\n" + platform::Utf8ToCp932(reader.File().Error());
+        text += "\r\n" + FileReasonText(reader.File().Reason());
     return text + J(kCancelTail);
 }
 

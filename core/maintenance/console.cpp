@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/device/file_reason_text.h"
 #include "core/maintenance/line_text.h"
 #include "core/platform/codepage.h"
 #include "core/platform/safe_file.h"
@@ -36,12 +37,11 @@ FileDialogSpec ConsoleLogSaveDialog() {
 bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vector<std::string>& entries) {
     std::string text;
     for (const std::string& entry : entries) text += entry + "\r\n";
-    std::string error;
+    platform::FileReason reason;
     // The file chosen is replaced; one that appears under a new name meanwhile is not.
     const auto existing = platform::PathExists(path) ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
-    if (platform::WriteFileSafely(path, text, &error, nullptr, existing)) return true;
-    ui.Message(J("ログファイルが保存できません。\r\n") + platform::Utf8ToCp932(path) + "\r\n" +
-               platform::Utf8ToCp932(error));
+    if (platform::WriteFileSafely(path, text, &reason, nullptr, existing)) return true;
+    ui.Message(J("ログファイルが保存できません。\r\n") + platform::Utf8ToCp932(path) + "\r\n" + FileReasonText(reason));
     return false;
 }
 

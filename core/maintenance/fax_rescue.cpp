@@ -174,7 +174,7 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
     // place at the end (a cut image too, as it is told below); a failed save
     // leaves an older file as it was.
     if (!out.Begin(path, existing))
-        return fail(FaxRescueResult::Outcome::FileError, WithReason("受信データが保存できません", out.Error()));
+        return fail(FaxRescueResult::Outcome::FileError, WithReason("受信データが保存できません", out.Reason()));
     // Blocks go to the file as they come, until the device falls silent. Once
     // the announced length is there, the next block must find silence: bytes
     // beyond the length mean a byte doubled (or a stray one) somewhere in the
@@ -201,7 +201,7 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
         return stopped();
     }
     if (!out.Commit())
-        return finish(FaxRescueResult::Outcome::FileError, WithReason("受信データが保存できません", out.Error()));
+        return finish(FaxRescueResult::Outcome::FileError, WithReason("受信データが保存できません", out.Reason()));
 
     result.complete = !timedOut && result.bytesWritten == result.expected;
     if (result.complete)

@@ -25,7 +25,7 @@ bool CheckSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text
         message += J("中止したため読み返して確かめていません。");
     else if (read == AgreedRead::Agreed)
         message += J("Ovraから読み返した値が違います。\r\n") +
-                   settings::MismatchLine({kItemSerialNumber, text, held});
+                   settings::MismatchLineJapanese({kItemSerialNumber, text, held});
     else
         message += J("Ovraから読み返せなかったため、書き込めたか確かめられませんでした。");
     ui.Message(message);

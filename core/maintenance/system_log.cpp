@@ -95,7 +95,7 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     const auto existing = platform::PathExists(path) ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
     platform::SafeFileWriter out;
     if (!out.Begin(path, existing)) {
-        window.FailWhileOpen(WithReason("システムログ出力が保存できません", out.Error()));
+        window.FailWhileOpen(WithReason("システムログ出力が保存できません", out.Reason()));
         result.outcome = SystemLogResult::Outcome::FileError;
         return result;
     }
@@ -146,7 +146,7 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
     if (length > 0) writeLine(std::min(sizeof line - 1, static_cast<std::size_t>(length)));
 
     if (!out.Commit()) {
-        window.CloseAndTell(WithReason("システムログ出力が保存できません", out.Error()));
+        window.CloseAndTell(WithReason("システムログ出力が保存できません", out.Reason()));
         result.outcome = SystemLogResult::Outcome::FileError;
     } else if (gone || timedOut) {
         window.CloseAndTell(J(gone ? "Ovraとの通信が途中で切れたため、システムログが不完全な可能性があります。\r\n"
@@ -218,7 +218,7 @@ LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPa
     platform::InputFile in;
     if (!in.Open(logPath, UINT64_MAX)) {
         const bool missing = in.GetRefusal() == platform::InputFile::Refusal::Missing;
-        return fail(WithReason("システムログ読み出しができません", missing ? std::string() : in.Error()));
+        return fail(WithReason("システムログ読み出しができません", missing ? platform::FileReason() : in.Reason()));
     }
     char block[kDecodeBlock];
     if (ReadFull(in, block, kHeaderSize) < static_cast<long>(kHeaderSize))
@@ -227,15 +227,15 @@ LogDecodeResult DecodeSystemLogFile(IUserInterface& ui, const std::string& logPa
     if (std::memcmp(block, kSystemLogHeader, kHeaderSize) != 0) return fail(J("Ovraのシステムログではありません。"));
 
     platform::SafeFileWriter out;
-    if (!out.Begin(textPath, existing)) return fail(WithReason("システムログ出力が保存できません", out.Error()));
+    if (!out.Begin(textPath, existing)) return fail(WithReason("システムログ出力が保存できません", out.Reason()));
     long n;
     do {
         n = ReadFull(in, block, kDecodeBlock);
-        if (n < 0) return fail(WithReason("システムログ読み出しができません", in.Error()));
+        if (n < 0) return fail(WithReason("システムログ読み出しができません", in.Reason()));
         Scramble(block, static_cast<std::size_t>(n));
         out.Write(block, static_cast<std::size_t>(n));
     } while (n == static_cast<long>(kDecodeBlock));
-    if (!out.Commit()) return fail(WithReason("システムログ出力が保存できません", out.Error()));
+    if (!out.Commit()) return fail(WithReason("システムログ出力が保存できません", out.Reason()));
 
     result.outcome = LogDecodeResult::Outcome::Decoded;
     result.textPath = textPath;

@@ -2,8 +2,10 @@
 
 #include <glob.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -150,6 +152,18 @@ std::string ResolveComName(int number) {
     // answers without a look at /dev.
     const std::string folder = PortFolder();
     FolderEntry entry = LookUp(folder, number);
+    // An entry whose device is not there (a link to a USB adapter that is
+    // unplugged) resolves to where it leads, so that the open can say the
+    // named port is missing rather than that no such name exists.
+    const std::string link = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "COM" + std::to_string(number);
+    struct stat st {};
+    if (entry.exists && entry.device.empty() && stat(link.c_str(), &st) != 0 && errno == ENOENT) {
+        char target[512];
+        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0) return {};
+        const std::string to(target, static_cast<std::size_t>(n));
+        return to[0] == '/' ? to : link.substr(0, link.rfind('/') + 1) + to;
+    }
     if (entry.exists) return entry.device;
     return ResolveComName(number, folder, UsbSerialDevices());
 }

@@ -10,9 +10,9 @@ constexpr std::size_t kChunk = 8192;
 
 } // namespace
 
-bool InputFile::Fail(Refusal refusal, std::string why) {
+bool InputFile::Fail(Refusal refusal, FileReason why) {
     m_refusal = refusal;
-    m_error = std::move(why);
+    m_reason = std::move(why);
     return false;
 }
 
@@ -40,7 +40,7 @@ long InputFile::ReadWithinLimit(void* buffer, std::size_t max) {
 }
 
 bool InputFile::FailTooLarge(std::uint64_t limit) {
-    return Fail(Refusal::TooLarge, "larger than " + std::to_string(limit) + " bytes");
+    return Fail(Refusal::TooLarge, {FileReason::Kind::TooLarge, limit});
 }
 
 bool InputFile::ReadAll(std::string& bytes) {
@@ -74,7 +74,7 @@ InputFile::LineResult InputFile::ReadLine(std::string& line, std::size_t maxLeng
     // The line's own CR may stand right before the LF beyond the limit.
     while ((lf = m_buffer.find('\n', m_pos)) == std::string::npos) {
         if (m_buffer.size() - m_pos > maxLength + 1) {
-            Fail(Refusal::LineTooLong, "a line longer than " + std::to_string(maxLength) + " bytes");
+            Fail(Refusal::LineTooLong, {FileReason::Kind::LineTooLong, maxLength});
             return LineResult::TooLong;
         }
         if (m_end) break;
@@ -90,7 +90,7 @@ InputFile::LineResult InputFile::ReadLine(std::string& line, std::size_t maxLeng
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > maxLength) {
-        Fail(Refusal::LineTooLong, "a line longer than " + std::to_string(maxLength) + " bytes");
+        Fail(Refusal::LineTooLong, {FileReason::Kind::LineTooLong, maxLength});
         return LineResult::TooLong;
     }
     return LineResult::Line;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/platform/file_reason.h"
+
 namespace platform {
 
 // A file the user named, opened for reading only when it is a regular file
@@ -20,7 +22,7 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // False, with Refusal() and Error() set, when the file is missing,
+    // False, with GetRefusal() and Reason() set, when the file is missing,
     // unreadable, not a regular file or larger than `maxBytes`.
     bool Open(const std::string& path, std::uint64_t maxBytes);
     // Up to `max` bytes; 0 at the end, -1 on a read error or when the file
@@ -34,12 +36,11 @@ public:
     LineResult ReadLine(std::string& line, std::size_t maxLength);
 
     Refusal GetRefusal() const { return m_refusal; }
-    // Why the file was refused or a read failed (UTF-8, as the system words
-    // its errors).
-    const std::string& Error() const { return m_error; }
+    // Why the file was refused or a read failed.
+    const FileReason& Reason() const { return m_reason; }
 
 private:
-    bool Fail(Refusal refusal, std::string why);
+    bool Fail(Refusal refusal, FileReason why);
     bool FailTooLarge(std::uint64_t limit);
     bool Fill();
     // ReadSome, counted against the limit.
@@ -56,7 +57,7 @@ private:
     std::size_t m_pos = 0;
     bool m_end = false;
     Refusal m_refusal = Refusal::None;
-    std::string m_error;
+    FileReason m_reason;
 };
 
 } // namespace platform

@@ -19,13 +19,13 @@ bool InputFile::Open(const std::string& path, std::uint64_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return Fail(err == ENOENT ? Refusal::Missing : Refusal::Unreadable, std::strerror(err));
+        return Fail(err == ENOENT ? Refusal::Missing : Refusal::Unreadable, ReasonOfErrno(err));
     }
     m_fd = fd;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return Fail(Refusal::Unreadable, std::strerror(errno));
+    if (::fstat(fd, &st) != 0) return Fail(Refusal::Unreadable, ReasonOfErrno(errno));
     if (!S_ISREG(st.st_mode))
-        return Fail(Refusal::NotRegular, S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+        return Fail(Refusal::NotRegular, {S_ISDIR(st.st_mode) ? FileReason::Kind::Folder : FileReason::Kind::NotFile});
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return FailTooLarge(maxBytes);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_limit = maxBytes;
@@ -38,7 +38,7 @@ long InputFile::ReadSome(void* buffer, std::size_t max) {
         n = ::read(m_fd, buffer, max);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
-        Fail(Refusal::Unreadable, std::strerror(errno));
+        Fail(Refusal::Unreadable, ReasonOfErrno(errno));
         return -1;
     }
     return static_cast<long>(n);

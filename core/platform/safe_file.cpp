@@ -3,11 +3,11 @@
 
 namespace platform {
 
-bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error, bool* readableByOthers,
+bool WriteFileSafely(const std::string& target, const std::string& bytes, FileReason* reason, bool* readableByOthers,
                      ExistingFile existing) {
     SafeFileWriter writer;
     const bool ok = writer.Begin(target, existing) && writer.Write(bytes) && writer.Commit();
-    if (!ok && error) *error = writer.Error();
+    if (!ok && reason) *reason = writer.Reason();
     if (readableByOthers) *readableByOthers = writer.TargetReadableByOthers();
     return ok;
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "core/platform/file_reason.h"
+
 namespace platform {
 
 // Every file the programs write goes through this writer. It never touches
@@ -43,7 +45,7 @@ public:
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
     // Starts the new contents of `target` (a native path). False, with
-    // Error() saying why, when the target is refused (with Keep: when it
+    // Reason() saying why, when the target is refused (with Keep: when it
     // exists) or its folder takes no new file.
     bool Begin(const std::string& target, ExistingFile existing = ExistingFile::Replace);
     // Appends bytes. After a failure every later call fails too and Commit
@@ -56,8 +58,8 @@ public:
     // Drops the new contents; the target stays as it was.
     void Abandon();
 
-    // Why the last step failed (UTF-8, as the system words its errors).
-    const std::string& Error() const;
+    // Why the last step failed.
+    const FileReason& Reason() const;
     // The target existed before Begin and other users may read it: it
     // belongs to another user, or its group or everyone may read it.
     bool TargetReadableByOthers() const;
@@ -69,10 +71,10 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// The whole of `bytes` into `target` with SafeFileWriter. False with `error`
+// The whole of `bytes` into `target` with SafeFileWriter. False with `reason`
 // set on failure; `readableByOthers` (when given) tells what
 // TargetReadableByOthers() would.
-bool WriteFileSafely(const std::string& target, const std::string& bytes, std::string* error = nullptr,
+bool WriteFileSafely(const std::string& target, const std::string& bytes, FileReason* reason = nullptr,
                      bool* readableByOthers = nullptr, ExistingFile existing = ExistingFile::Replace);
 
 // True when something (a file, a folder, a link, even a dangling one) is at
@@ -90,7 +92,7 @@ struct FolderCheck {
     enum class Refusal { None, Link, NotFolder, OtherOwner, Failed };
     Refusal refusal = Refusal::None;
     std::string folder; // the folder refused (native path)
-    std::string error;  // Failed: why, as the system words it (UTF-8)
+    FileReason reason;  // Failed: why
     bool Ok() const { return refusal == Refusal::None; }
 };
 // Makes `folder` (a path ending with the separator) with every missing

@@ -25,7 +25,7 @@ struct SafeFileWriter::State {
     bool failed = false;
     bool readableByOthers = false;
     bool targetExists = false;
-    std::string error;
+    FileReason reason;
 };
 
 namespace {
@@ -72,13 +72,13 @@ std::string ParentOf(const std::string& folder) {
 // this user's or root's (the system's own, such as /var/run). A link of our
 // own to a file of our own is the user's choice. `viaLink` tells whether the
 // file's own name led through a link.
-bool FollowTrustedLinks(const std::string& path, std::string& resolved, bool& viaLink, std::string& why) {
+bool FollowTrustedLinks(const std::string& path, std::string& resolved, bool& viaLink, FileReason& why) {
     const uid_t me = ::geteuid();
     std::string current;
     if (path.empty() || path[0] != '/') {
         char* cwd = ::getcwd(nullptr, 0);
         if (!cwd) {
-            why = std::strerror(errno);
+            why = ReasonOfErrno(errno);
             return false;
         }
         current = cwd;
@@ -117,7 +117,7 @@ bool FollowTrustedLinks(const std::string& path, std::string& resolved, bool& vi
                 resolved = next;
                 return true;
             }
-            why = viaLink && errno == ENOENT ? "a symbolic link that leads to no file" : std::strerror(errno);
+            why = viaLink && errno == ENOENT ? FileReason(FileReason::Kind::DanglingLink) : ReasonOfErrno(errno);
             return false;
         }
         if (!S_ISLNK(st.st_mode)) {
@@ -125,23 +125,23 @@ bool FollowTrustedLinks(const std::string& path, std::string& resolved, bool& vi
             continue;
         }
         if (++links > 40) {
-            why = std::strerror(ELOOP);
+            why = {FileReason::Kind::TooManyLinks};
             return false;
         }
         if (last) {
             viaLink = true;
             if (st.st_uid != me) {
-                why = "a symbolic link that belongs to another user";
+                why = {FileReason::Kind::OthersLink};
                 return false;
             }
         } else if (st.st_uid != me && st.st_uid != 0) {
-            why = "a folder reached through a symbolic link of another user";
+            why = {FileReason::Kind::OthersLink};
             return false;
         }
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
         if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
-            why = n < 0 ? std::strerror(errno) : "a symbolic link that changed while it was read";
+            why = n < 0 ? ReasonOfErrno(errno) : FileReason(FileReason::Kind::ChangedLink);
             return false;
         }
         target.resize(static_cast<std::size_t>(n));
@@ -160,7 +160,7 @@ SafeFileWriter::SafeFileWriter() : m_state(std::make_unique<State>()) {}
 
 SafeFileWriter::~SafeFileWriter() { Abandon(); }
 
-const std::string& SafeFileWriter::Error() const { return m_state->error; }
+const FileReason& SafeFileWriter::Reason() const { return m_state->reason; }
 
 bool SafeFileWriter::TargetReadableByOthers() const { return m_state->readableByOthers; }
 
@@ -171,25 +171,25 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
     State& s = *m_state;
     s = State{};
     s.existing = existing;
-    auto refuse = [&s](std::string why) {
-        s.error = std::move(why);
+    auto refuse = [&s](FileReason why) {
+        s.reason = std::move(why);
         s.failed = true;
         return false;
     };
     const uid_t me = ::geteuid();
 
     bool viaLink = false;
-    std::string why;
+    FileReason why;
     if (!FollowTrustedLinks(target, s.target, viaLink, why)) return refuse(why);
     struct stat st {};
     const bool exists = ::lstat(s.target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return refuse(std::strerror(errno));
+    if (!exists && errno != ENOENT) return refuse(ReasonOfErrno(errno));
     if (exists && existing == ExistingFile::Keep) {
         s.targetExists = true;
-        return refuse(std::strerror(EEXIST));
+        return refuse({FileReason::Kind::Exists});
     }
-    if (exists && !S_ISREG(st.st_mode)) return refuse("not a regular file");
-    if (exists && viaLink && st.st_uid != me) return refuse("a symbolic link to a file that belongs to another user");
+    if (exists && !S_ISREG(st.st_mode)) return refuse({S_ISDIR(st.st_mode) ? FileReason::Kind::Folder : FileReason::Kind::NotFile});
+    if (exists && viaLink && st.st_uid != me) return refuse({FileReason::Kind::OthersFile});
 
     const std::size_t nameStart = FileNameStart(s.target);
     std::string temp = s.target.substr(0, nameStart) + "." + s.target.substr(nameStart) + ".XXXXXX";
@@ -207,7 +207,7 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
         s.cleanup = AddSignalCleanup(RemoveTemporary, s.tempPath.data());
     }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (fd < 0) return refuse(std::strerror(err));
+    if (fd < 0) return refuse(ReasonOfErrno(err));
     s.fd = fd;
     if (exists) {
         // Ours or not, the file keeps who owns it where we may say so
@@ -223,7 +223,7 @@ bool SafeFileWriter::Write(const void* data, std::size_t size) {
     State& s = *m_state;
     if (s.failed || s.fd < 0) return false;
     if (WriteAll(s.fd, static_cast<const char*>(data), size)) return true;
-    s.error = std::strerror(errno);
+    s.reason = ReasonOfErrno(errno);
     s.failed = true;
     return false;
 }
@@ -252,10 +252,10 @@ bool SafeFileWriter::Commit() {
         return false;
     }
     bool ok = ::fsync(s.fd) == 0;
-    if (!ok) s.error = std::strerror(errno);
+    if (!ok) s.reason = ReasonOfErrno(errno);
     if (::close(s.fd) != 0 && ok) {
         ok = false;
-        s.error = std::strerror(errno);
+        s.reason = ReasonOfErrno(errno);
     }
     s.fd = -1;
     if (ok) {
@@ -264,7 +264,7 @@ bool SafeFileWriter::Commit() {
         if (r != 0) {
             ok = false;
             s.targetExists = errno == EEXIST;
-            s.error = std::strerror(errno);
+            s.reason = ReasonOfErrno(errno);
         }
     }
     if (!ok) {
@@ -317,11 +317,11 @@ std::vector<std::string> FolderNames(const std::string& folder) {
     return names;
 }
 
-FolderCheck Refused(FolderCheck::Refusal refusal, const std::string& folder, const std::string& error = {}) {
+FolderCheck Refused(FolderCheck::Refusal refusal, const std::string& folder, const FileReason& reason = {}) {
     FolderCheck check;
     check.refusal = refusal;
     check.folder = folder;
-    check.error = error;
+    check.reason = reason;
     return check;
 }
 
@@ -346,11 +346,11 @@ FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make)
                 ::close(fd);
             }
         } else if (make && errno != EEXIST) {
-            return Refused(Refusal::Failed, current, std::strerror(errno));
+            return Refused(Refusal::Failed, current, ReasonOfErrno(errno));
         }
     }
     int dir = ::open(current.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return Refused(Refusal::Failed, current, std::strerror(errno));
+    if (dir < 0) return Refused(Refusal::Failed, current, ReasonOfErrno(errno));
     const uid_t me = ::geteuid();
     for (std::size_t i = ownFrom; i < names.size(); ++i) {
         current = join(current, names[i]);
@@ -360,7 +360,7 @@ FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make)
         if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             const int err = errno;
             ::close(dir);
-            return Refused(Refusal::Failed, current, std::strerror(err));
+            return Refused(Refusal::Failed, current, ReasonOfErrno(err));
         }
         Refusal refusal = Refusal::None;
         if (S_ISLNK(st.st_mode))
@@ -374,7 +374,7 @@ FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make)
         const int err = errno;
         ::close(dir);
         if (refusal != Refusal::None) return Refused(refusal, current);
-        if (next < 0) return Refused(err == ELOOP ? Refusal::Link : Refusal::Failed, current, std::strerror(err));
+        if (next < 0) return Refused(err == ELOOP ? Refusal::Link : Refusal::Failed, current, ReasonOfErrno(err));
         dir = next;
         // The folder opened is the one looked at, not one put in its place.
         struct stat opened {};

@@ -19,7 +19,7 @@ struct SafeFileWriter::State {
     ExistingFile existing = ExistingFile::Replace;
     bool failed = false;
     bool targetExists = false;
-    std::string error;
+    FileReason reason;
 };
 
 namespace {
@@ -35,7 +35,7 @@ SafeFileWriter::SafeFileWriter() : m_state(std::make_unique<State>()) {}
 
 SafeFileWriter::~SafeFileWriter() { Abandon(); }
 
-const std::string& SafeFileWriter::Error() const { return m_state->error; }
+const FileReason& SafeFileWriter::Reason() const { return m_state->reason; }
 
 // Windows keeps who may read a file in its access list, which a new file in
 // the folder inherits; there is no mode to look at and warn about.
@@ -52,23 +52,23 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
     State& s = *m_state;
     s = State{};
     s.existing = existing;
-    auto refuse = [&s](std::string why) {
-        s.error = std::move(why);
+    auto refuse = [&s](FileReason why) {
+        s.reason = std::move(why);
         s.failed = true;
         return false;
     };
     s.target = target;
-    if (win32::IsReservedDeviceName(target)) return refuse("not a regular file");
+    if (win32::IsReservedDeviceName(target)) return refuse({FileReason::Kind::NotFile});
     const DWORD attributes = GetFileAttributesW(win32::WidePath(target).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && existing == ExistingFile::Keep) {
         s.targetExists = true;
-        return refuse(win32::ErrorText(ERROR_FILE_EXISTS));
+        return refuse({FileReason::Kind::Exists});
     }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return refuse("not a regular file");
+        return refuse({FileReason::Kind::Folder});
     }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        return refuse(win32::ErrorText(ERROR_ACCESS_DENIED));
+        return refuse({FileReason::Kind::ReadOnly});
     }
 
     // A name of our own next to the target: "~name.<number>.tmp", made anew
@@ -88,9 +88,9 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
             return true;
         }
         const DWORD err = GetLastError();
-        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return refuse(win32::ErrorText(err));
+        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return refuse(win32::ReasonOfError(err));
     }
-    return refuse(win32::ErrorText(ERROR_FILE_EXISTS));
+    return refuse({FileReason::Kind::Exists});
 }
 
 bool SafeFileWriter::Write(const void* data, std::size_t size) {
@@ -101,7 +101,7 @@ bool SafeFileWriter::Write(const void* data, std::size_t size) {
         const DWORD chunk = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
         DWORD written = 0;
         if (!WriteFile(s.handle, p, chunk, &written, nullptr) || written == 0) {
-            s.error = win32::ErrorText(GetLastError());
+            s.reason = win32::ReasonOfError(GetLastError());
             s.failed = true;
             return false;
         }
@@ -118,7 +118,7 @@ bool SafeFileWriter::Commit() {
         return false;
     }
     bool ok = FlushFileBuffers(s.handle) != 0;
-    if (!ok) s.error = win32::ErrorText(GetLastError());
+    if (!ok) s.reason = win32::ReasonOfError(GetLastError());
     CloseHandle(s.handle);
     s.handle = INVALID_HANDLE_VALUE;
     // Replaces the target in one step (or, keeping an existing one, takes
@@ -130,7 +130,7 @@ bool SafeFileWriter::Commit() {
         const DWORD err = GetLastError();
         ok = false;
         s.targetExists = err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS;
-        s.error = win32::ErrorText(err);
+        s.reason = win32::ReasonOfError(err);
     }
     if (!ok) {
         s.failed = true;
@@ -184,7 +184,7 @@ FolderCheck WalkPrivateFolder(const std::string& folder, int ownLevels, bool mak
         if (make && attributes == INVALID_FILE_ATTRIBUTES) {
             if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
                 check.refusal = Refusal::Failed;
-                check.error = win32::ErrorText(GetLastError());
+                check.reason = win32::ReasonOfError(GetLastError());
                 return check;
             }
             attributes = GetFileAttributesW(wide.c_str());
@@ -192,7 +192,7 @@ FolderCheck WalkPrivateFolder(const std::string& folder, int ownLevels, bool mak
         if (i < ownFrom) continue;
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             check.refusal = Refusal::Failed;
-            check.error = win32::ErrorText(GetLastError());
+            check.reason = win32::ReasonOfError(GetLastError());
         } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             check.refusal = Refusal::Link;
         } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {

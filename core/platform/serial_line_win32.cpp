@@ -215,7 +215,10 @@ public:
             const std::string name =
                 portName.compare(0, prefix.size(), prefix) == 0 ? portName.substr(prefix.size()) : portName;
             if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
-                result.error = name.empty() ? OpenError::Missing : OpenError::NotTerminal;
+                // A path is never opened; one that leads nowhere is missing.
+                const bool there = !name.empty() &&
+                                   GetFileAttributesW(win32::Utf8ToWide(portName).c_str()) != INVALID_FILE_ATTRIBUTES;
+                result.error = there ? OpenError::NotTerminal : OpenError::Missing;
                 return result;
             }
             if (!win32::DosDeviceTarget(name).empty()) result.path = prefix + name;

@@ -35,6 +35,35 @@ std::string ErrorText(DWORD code) {
     return out.empty() ? "error " + std::to_string(code) : out;
 }
 
+FileReason ReasonOfError(DWORD code) {
+    using Kind = FileReason::Kind;
+    switch (code) {
+    case ERROR_SUCCESS: return {};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: return {Kind::Missing};
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return {Kind::Exists};
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW: return {Kind::NameTooLong};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD: return {Kind::Denied};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return {Kind::DiskFull};
+    case ERROR_WRITE_PROTECT: return {Kind::ReadOnly};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return {Kind::InUse};
+    case ERROR_DIRECTORY: return {Kind::Folder};
+    case ERROR_CANT_RESOLVE_FILENAME: return {Kind::TooManyLinks};
+    default: break;
+    }
+    FileReason reason(Kind::Other);
+    reason.code = static_cast<long>(code);
+    reason.system = ErrorText(code);
+    return reason;
+}
+
 bool IsReservedDeviceName(const std::string& path) {
     const std::size_t separator = path.find_last_of("\\/:");
     std::string name = separator == std::string::npos ? path : path.substr(separator + 1);

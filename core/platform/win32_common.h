@@ -5,11 +5,15 @@
 
 #include <string>
 
+#include "core/platform/file_reason.h"
+
 namespace platform::win32 {
 
 // The system's text for an error code (GetLastError()), in UTF-8 without the
 // final period and line end, as strerror gives it on Linux.
 std::string ErrorText(DWORD code);
+// The reason of a file call's error code (GetLastError()).
+FileReason ReasonOfError(DWORD code);
 
 // UTF-16 text of the system's wide calls in UTF-8, and back. The program's
 // paths, names and arguments are UTF-8 on Windows as on Linux; the wide calls

@@ -182,18 +182,18 @@ std::string PrivateProfileFile::Bytes() const {
     return out;
 }
 
-bool PrivateProfileFile::Load(const std::string& path, std::string* error) {
+bool PrivateProfileFile::Load(const std::string& path, platform::FileReason* reason) {
     m_exists = false;
     Parse({});
     platform::InputFile file;
     std::string bytes;
     if (!file.Open(path, kMaxFileBytes) || !file.ReadAll(bytes)) {
         if (file.GetRefusal() == platform::InputFile::Refusal::Missing) return true;
-        if (error) *error = file.Error();
+        if (reason) *reason = file.Reason();
         return false;
     }
     if (LongestLine(bytes) > kMaxLineBytes) {
-        if (error) *error = "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+        if (reason) *reason = {platform::FileReason::Kind::LineTooLong, kMaxLineBytes};
         return false;
     }
     m_exists = true;
@@ -201,9 +201,9 @@ bool PrivateProfileFile::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-bool PrivateProfileFile::Save(const std::string& path, std::string* error, bool* readableByOthers,
+bool PrivateProfileFile::Save(const std::string& path, platform::FileReason* reason, bool* readableByOthers,
                               platform::ExistingFile existing) const {
-    return platform::WriteFileSafely(path, Bytes(), error, readableByOthers, existing);
+    return platform::WriteFileSafely(path, Bytes(), reason, readableByOthers, existing);
 }
 
 int PrivateProfileFile::FindSection(const std::string& section) const {

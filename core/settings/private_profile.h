@@ -37,14 +37,14 @@ public:
 
     // Reads `path`. A missing file is an empty document (Exists() false).
     // False when the file exists but cannot be read, is not a regular file,
-    // or is over the size or line-length limit; `error` says why, and the
+    // or is over the size or line-length limit; `reason` says why, and the
     // document is empty.
-    bool Load(const std::string& path, std::string* error = nullptr);
+    bool Load(const std::string& path, platform::FileReason* reason = nullptr);
     // Writes the whole document to `path` with the safe writer (a new file
     // is private to the user; an existing one keeps its permissions, and
     // `readableByOthers` tells whether other users can read it; with Keep a
     // file that is at `path` is not replaced).
-    bool Save(const std::string& path, std::string* error = nullptr, bool* readableByOthers = nullptr,
+    bool Save(const std::string& path, platform::FileReason* reason = nullptr, bool* readableByOthers = nullptr,
               platform::ExistingFile existing = platform::ExistingFile::Replace) const;
 
     // The document from / as file bytes.

@@ -23,7 +23,7 @@ private:
 } // namespace
 
 IniFileProfile::IniFileProfile(std::string path) : m_path(std::move(path)) {
-    m_readable = m_file.Load(m_path, &m_error);
+    m_readable = m_file.Load(m_path, &m_reason);
 }
 
 std::string IniFileProfile::GetString(const std::string& section, const std::string& key,

@@ -30,17 +30,17 @@ public:
                           const std::string& defaultValue) const override;
 
     const std::string& Path() const { return m_path; }
-    // False when the file exists but could not be read (Error() says why);
+    // False when the file exists but could not be read (Reason() says why);
     // every read then gives the default.
     bool Readable() const { return m_readable; }
     bool Exists() const { return m_file.Exists(); }
-    const std::string& Error() const { return m_error; }
+    const platform::FileReason& Reason() const { return m_reason; }
 
 private:
     std::string m_path;
     settings::PrivateProfileFile m_file;
     bool m_readable = true;
-    std::string m_error;
+    platform::FileReason m_reason;
 };
 
 namespace settings {

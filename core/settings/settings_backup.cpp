@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/device/file_reason_text.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 #include "core/platform/safe_file.h"
@@ -165,7 +166,7 @@ std::string FolderRefusal(const platform::FolderCheck& check) {
     case Refusal::Link: return folder + J(" はシンボリックリンクです。フォルダーを自分で作り直してください。");
     case Refusal::NotFolder: return folder + J(" はフォルダーではありません。");
     case Refusal::OtherOwner: return folder + J(" は他のユーザーのフォルダーです。");
-    case Refusal::Failed: return platform::Utf8ToCp932(check.error);
+    case Refusal::Failed: return FileReasonText(check.reason);
     }
     return {};
 }
@@ -276,9 +277,9 @@ bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterf
             RemoveOldBackups(table[kItemSerialNumber]);
             return true;
         }
-        if (!writer.TargetExists()) return fail(platform::Utf8ToCp932(writer.Error()));
+        if (!writer.TargetExists()) return fail(FileReasonText(writer.Reason()));
     }
-    return fail(platform::Utf8ToCp932(std::strerror(EEXIST)));
+    return fail(FileReasonText({platform::FileReason::Kind::Exists}));
 }
 
 bool BackupTable::HasSerial() const { return present[kItemSerialNumber]; }

@@ -1,5 +1,6 @@
 #include "core/settings/settings_file_ops.h"
 
+#include "core/device/file_reason_text.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
@@ -15,15 +16,15 @@ bool IsEdgeBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f
 
 std::string ShownPath(const std::string& path) { return platform::Utf8ToCp932(path); }
 
-std::string CannotReadText(const std::string& path, const std::string& error) {
-    return J("設定ファイルを読み込めません。\r\n") + ShownPath(path) + "\r\n" + platform::Utf8ToCp932(error);
+std::string CannotReadText(const std::string& path, const platform::FileReason& reason) {
+    return J("設定ファイルを読み込めません。\r\n") + ShownPath(path) + "\r\n" + FileReasonText(reason);
 }
 
 // A file the user named must be there and readable; its absence must not
 // turn into a table of defaults.
 bool CheckReadable(const IniFileProfile& profile, IUserInterface& ui) {
     if (!profile.Readable()) {
-        ui.Message(CannotReadText(profile.Path(), profile.Error()));
+        ui.Message(CannotReadText(profile.Path(), profile.Reason()));
         return false;
     }
     if (!profile.Exists()) {
@@ -80,9 +81,9 @@ std::string QuoteForProfile(const std::string& value) {
 
 bool SaveNamedValues(const std::string (&values)[kItemCount], const std::string& path, IUserInterface& ui) {
     PrivateProfileFile file;
-    std::string error;
-    if (!file.Load(path, &error)) {
-        ui.Message(CannotReadText(path, error));
+    platform::FileReason reason;
+    if (!file.Load(path, &reason)) {
+        ui.Message(CannotReadText(path, reason));
         return false;
     }
     for (int k = 0; k < kItemCount; ++k) {
@@ -98,8 +99,8 @@ bool SaveNamedValues(const std::string (&values)[kItemCount], const std::string&
     // The settings merge into the file that was read; one that appears
     // under the name only after that is not replaced.
     const auto existing = file.Exists() ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
-    if (!file.Save(path, &error, &readableByOthers, existing)) {
-        ui.Message(J("設定ファイルに保存できません。\r\n") + ShownPath(path) + "\r\n" + platform::Utf8ToCp932(error));
+    if (!file.Save(path, &reason, &readableByOthers, existing)) {
+        ui.Message(J("設定ファイルに保存できません。\r\n") + ShownPath(path) + "\r\n" + FileReasonText(reason));
         return false;
     }
     // The file holds the device's passwords. Its owner and permissions are
@@ -141,13 +142,16 @@ bool LoadSettingsFromFile(SettingsStore& store, IUserInterface& ui) {
     return true;
 }
 
-bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui) {
+bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui, const CheckWords& words) {
     if (!ChooseAndLoadStore(store, ui)) return false;
 
     std::string values[kItemCount];
     CopyItemValues(store, values);
     const SendOutcome sent = SendTableToDevice(com, ui, values);
-    if (!sent.message.empty()) ui.Message(sent.message);
+    if (sent == SendResult::Unverified)
+        ui.Message(FailedCheckText(sent.check, sent.backupPath, words));
+    else if (!sent.message.empty())
+        ui.Message(sent.message);
     if (sent != SendResult::Sent) return false;
 
     // The unnamed slots now hold what the device has (they were sent back

@@ -3,6 +3,7 @@
 
 #include "core/device/item_index.h"
 #include "core/device/user_interface.h"
+#include "core/settings/table_check.h"
 
 class CZelCom;
 struct SettingsStore;
@@ -29,8 +30,9 @@ bool LoadSettingsFromFile(SettingsStore& store, IUserInterface& ui);
 // Asks for a file, loads it as above and bulk-writes it to the device
 // (SendTableToDevice: unnamed slots go back as the device has them). The
 // store holds the file's values even when the write fails; the flag is set
-// only on success.
-bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui);
+// only on success. A failed check is reported in `words`.
+bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui,
+                          const CheckWords& words = kTerminalCheckWords);
 
 // --- Path-based forms for ovractl (port open and device identified by the
 // --- caller). Failures are told through `ui`.

@@ -35,7 +35,10 @@ AgreedRead ReadAgreedTable(CZelCom& com) {
     return ReadTableUntilAgreed(com, table, nullptr);
 }
 
-std::string MismatchLine(const SlotMismatch& mismatch) {
+namespace {
+
+// "[15] その他の設定/着信ベル回数: " with the two values, passwords as "*".
+std::string SlotLine(const SlotMismatch& mismatch, const std::string& before, const std::string& between) {
     char tag[8];
     std::snprintf(tag, sizeof tag, "[%02d]", mismatch.index);
     std::string line = tag;
@@ -44,8 +47,27 @@ std::string MismatchLine(const SlotMismatch& mismatch) {
         line += " " + n.section + "/" + n.key;
     }
     const bool hide = IsPasswordItem(mismatch.index);
-    return line + ": sent " + (hide ? "*" : mismatch.sent) + ", device holds " + (hide ? "*" : mismatch.held);
+    return line + ": " + before + (hide ? "*" : mismatch.sent) + between + (hide ? "*" : mismatch.held);
 }
+
+} // namespace
+
+std::string MismatchLine(const SlotMismatch& mismatch) { return SlotLine(mismatch, "sent ", ", device holds "); }
+
+std::string MismatchLineJapanese(const SlotMismatch& mismatch) {
+    return SlotLine(mismatch, J("送った値 "), J("／Ovraの値 "));
+}
+
+namespace {
+
+// Only ovractl shows these words.
+std::string TerminalBackupNote(const std::string& backupPath) {
+    return J("書き込む前の設定はバックアップ ") + backupPath + J(" に保存されています（ovractl settings restore で戻せます）。");
+}
+
+} // namespace
+
+const CheckWords kTerminalCheckWords = {MismatchLine, TerminalBackupNote};
 
 TableCheck CheckWrittenTable(CZelCom& com, const std::string (&sent)[kItemCount]) {
     Table expected;
@@ -64,12 +86,12 @@ std::string InconsistentReadText() {
              "Ovraとの接続を確認して、もう一度やり直してください。");
 }
 
-std::string FailedCheckText(const TableCheck& check, const std::string& backupPath) {
+std::string FailedCheckText(const TableCheck& check, const std::string& backupPath, const CheckWords& words) {
     std::string text;
     switch (check.read) {
     case AgreedRead::Agreed:
         text = J("Ovraに書き込んだ設定を読み返したところ、次の項目が送った値と異なっています。");
-        for (const SlotMismatch& m : check.mismatches) text += "\r\n" + MismatchLine(m);
+        for (const SlotMismatch& m : check.mismatches) text += "\r\n" + words.slotLine(m);
         break;
     case AgreedRead::Failed:
         text = J("Ovraに書き込んだ設定を読み返せなかったため、正しく書き込まれたか確かめられませんでした。");
@@ -79,9 +101,7 @@ std::string FailedCheckText(const TableCheck& check, const std::string& backupPa
                  "正しく書き込まれたか確かめられませんでした。");
         break;
     }
-    if (!backupPath.empty())
-        text += J("\r\n書き込む前の設定はバックアップ ") + platform::Utf8ToCp932(backupPath) +
-                J(" に保存されています（ovractl settings restore で戻せます）。");
+    if (!backupPath.empty()) text += "\r\n" + words.backupNote(platform::Utf8ToCp932(backupPath));
     return text;
 }
 

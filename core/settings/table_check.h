@@ -28,8 +28,20 @@ struct SlotMismatch {
 };
 
 // "[15] その他の設定/着信ベル回数: sent 5, device holds 2" (CP932); "[38]" alone
-// for a slot the PC does not name; passwords as "*".
+// for a slot the PC does not name; passwords as "*". ovractl's wording.
 std::string MismatchLine(const SlotMismatch& mismatch);
+// The same in Japanese: "[15] その他の設定/着信ベル回数: 送った値 5／Ovraの値 2".
+std::string MismatchLineJapanese(const SlotMismatch& mismatch);
+
+// How a front words the report of a failed check: each slot that differs,
+// and where the table the write replaced was saved (`backupPath` CP932)
+// and how its user puts it back.
+struct CheckWords {
+    std::string (*slotLine)(const SlotMismatch&);
+    std::string (*backupNote)(const std::string& backupPath);
+};
+// ovractl's: MismatchLine, and its own restore command.
+extern const CheckWords kTerminalCheckWords;
 
 // What reading the table back after a write found.
 struct TableCheck {
@@ -49,6 +61,7 @@ TableCheck CheckWrittenTable(CZelCom& com, const std::string (&sent)[kItemCount]
 std::string InconsistentReadText();
 // After a write: what the check found, then where the table it replaced was
 // saved (`backupPath`, UTF-8, may be empty).
-std::string FailedCheckText(const TableCheck& check, const std::string& backupPath);
+std::string FailedCheckText(const TableCheck& check, const std::string& backupPath,
+                            const CheckWords& words = kTerminalCheckWords);
 
 } // namespace settings

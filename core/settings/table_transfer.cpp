@@ -37,10 +37,10 @@ SendResult ReportReadFailure(IUserInterface& ui) {
 
 } // namespace
 
-std::string StoppedAfterWriteText(const std::string& backupPath) {
+std::string StoppedAfterWriteText(const std::string& backupPath, const CheckWords& words) {
     return J("設定はすべてOvraへ送り、Ovraが受け取りましたが、中止したため、"
-             "Ovraの再起動と書き込んだ設定は確かめていません。\r\n書き込む前の設定はバックアップ ") +
-           platform::Utf8ToCp932(backupPath) + J(" に保存されています（ovractl settings restore で戻せます）。");
+             "Ovraの再起動と書き込んだ設定は確かめていません。\r\n") +
+           words.backupNote(platform::Utf8ToCp932(backupPath));
 }
 
 std::string UnsendableReason(const std::string& value) {

@@ -40,7 +40,7 @@ struct SendOutcome {
 
 // A write the device took whole, then stopped by the user before the
 // device's restart and the read back: says so and names the backup (CP932).
-std::string StoppedAfterWriteText(const std::string& backupPath);
+std::string StoppedAfterWriteText(const std::string& backupPath, const CheckWords& words = kTerminalCheckWords);
 
 // The one bulk write of the whole table (apply, console file transfer,
 // ovractl settings write), over the port already open and identified.

@@ -1,5 +1,8 @@
 #include "desktop/app/file_folders.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/platform/file_status.h"
 #include "core/platform/user_paths.h"
 
@@ -17,13 +20,27 @@ std::string KindOf(const FileDialogSpec& spec) {
 
 bool IsFolder(const std::string& path) { return platform::LookAtFile(path).kind == platform::FileStatus::Kind::Folder; }
 
+std::string ProcessCurrentFolder() {
+    std::error_code ec;
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    return ec ? std::string() : current.u8string();
+}
+
+
 } // namespace
 
-FileDialogFolders::FileDialogFolders(IUserInterface& front, FolderFn documents)
-    : m_front(front), m_documents(documents ? std::move(documents) : FolderFn(platform::DocumentsFolder)) {}
+FileDialogFolders::FileDialogFolders(IUserInterface& front, FolderFn documents, FolderFn current, FolderFn program)
+    : m_front(front),
+      m_documents(documents ? std::move(documents) : FolderFn(platform::DocumentsFolder)),
+      m_current(current ? std::move(current) : FolderFn(ProcessCurrentFolder)),
+      m_program(program ? std::move(program) : FolderFn(platform::ProgramFolder)) {}
 
 std::string FileDialogFolders::StartFolder(const FileDialogSpec& spec) const {
-    if (spec.startFolder == FileDialogSpec::StartFolder::Default) return {};
+    if (spec.startFolder == FileDialogSpec::StartFolder::Default) {
+        const std::string current = m_current();
+        return !platform::SamePlace(current, m_program()) && platform::CanMakeFilesIn(current) ? std::string()
+                                                                                                : m_documents();
+    }
     const auto last = m_last.find(KindOf(spec));
     if (last != m_last.end() && IsFolder(last->second)) return last->second;
     return m_documents();

@@ -9,8 +9,12 @@
 // folder, then the folder where a file of the same kind (the filter's first
 // pattern: "*.mot", "*.bin", ...) was last chosen while the program runs, as
 // long as that folder is still there. The console's log save
-// (StartFolder::Default) starts in the current folder, where a program
-// started from its own folder finds its own folder.
+// (StartFolder::Default) starts in the current folder, where an engineer who
+// started the program from a folder of their own finds it; but not in the
+// program's own folder (where a shortcut of the Start menu starts it: no
+// standard user may write there, and an uninstall would leave the file
+// behind) nor in a folder this user cannot write: there it starts as the
+// other dialogs do.
 //
 // Wraps the front's user-interface services: every other service goes
 // through unchanged; a file dialog goes to the front with spec.folder set.
@@ -18,8 +22,10 @@ class FileDialogFolders : public IUserInterface {
 public:
     using FolderFn = std::function<std::string()>;
     // `documents` names the user's documents folder (platform::DocumentsFolder
-    // unless a test gives another).
-    explicit FileDialogFolders(IUserInterface& front, FolderFn documents = {});
+    // unless a test gives another), `current` the current folder and
+    // `program` the program's (the process's and platform::ProgramFolder).
+    explicit FileDialogFolders(IUserInterface& front, FolderFn documents = {}, FolderFn current = {},
+                               FolderFn program = {});
 
     // The folder a dialog of `spec` starts in now ("" : the current folder).
     std::string StartFolder(const FileDialogSpec& spec) const;
@@ -37,5 +43,7 @@ public:
 private:
     IUserInterface& m_front;
     FolderFn m_documents;
+    FolderFn m_current;
+    FolderFn m_program;
     std::map<std::string, std::string> m_last; // kind of file -> folder last chosen
 };

@@ -6,6 +6,7 @@
 #include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
 #include "core/settings/settings_file_ops.h"
+#include "desktop/check_words.h"
 #include "desktop/maintenance/serial_no_edit.h"
 
 std::vector<int> DebugLogic::ControlIds() const {
@@ -55,7 +56,7 @@ void DebugLogic::OnCommand(IWindowView& view, int id) {
         });
     case ID_CONSOLE_READ_CLOCK: return RunDeviceOperation(view, [&] { com.ReadClock(); });
     case ID_CONSOLE_SEND_FILE:
-        return RunFileOperation(view, [&] { settings::TransferFileToDevice(store, com, ui); });
+        return RunFileOperation(view, [&] { settings::TransferFileToDevice(store, com, ui, kDesktopCheckWords); });
     case ID_CONSOLE_SERIAL_NO:
         return RunDeviceOperation(view, [&] {
             SerialNoEditLogic window(m_ctx);

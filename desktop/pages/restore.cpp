@@ -5,6 +5,7 @@
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
 #include "core/settings/table_transfer.h"
+#include "desktop/check_words.h"
 #include "desktop/pages/page_frame.h"
 #include "desktop/pages/setup_list.h"
 
@@ -59,8 +60,10 @@ bool WriteRestoredTable(DesktopContext& ctx, const settings::RestorePlan& plan) 
     case settings::SendResult::WriteFailed:
         ctx.ui.Message(J("Ovraへの設定の書き込みに失敗しました。\r\nOvraとの接続を確認して、\r\nもう一度やり直してください。"));
         return false;
-    case settings::SendResult::Inconsistent:
-    case settings::SendResult::Unverified: ctx.ui.Message(sent.message); return false;
+    case settings::SendResult::Inconsistent: ctx.ui.Message(sent.message); return false;
+    case settings::SendResult::Unverified:
+        ctx.ui.Message(settings::FailedCheckText(sent.check, sent.backupPath, kDesktopCheckWords));
+        return false;
     case settings::SendResult::ReadFailed:
     case settings::SendResult::Unsendable:
     case settings::SendResult::BackupFailed: return false; // already told why nothing was written

@@ -2,6 +2,7 @@
 
 #include "core/platform/codepage.h"
 #include "core/settings/table_transfer.h"
+#include "desktop/check_words.h"
 #include "desktop/pages/line_setup1.h"
 #include "desktop/pages/line_setup2.h"
 #include "desktop/pages/report_setup.h"
@@ -132,8 +133,10 @@ bool ApplySettings(DesktopContext& ctx) {
     const settings::SendOutcome sent = settings::SendTableToDevice(com, ui, ctx.store.m_strWorkValue);
     switch (sent.result) {
     case settings::SendResult::Sent: break;
-    case settings::SendResult::Inconsistent:
-    case settings::SendResult::Unverified: ui.Message(sent.message); return false;
+    case settings::SendResult::Inconsistent: ui.Message(sent.message); return false;
+    case settings::SendResult::Unverified:
+        ui.Message(settings::FailedCheckText(sent.check, sent.backupPath, kDesktopCheckWords));
+        return false;
     case settings::SendResult::WriteFailed: ui.Message(J(kNotApplied)); return false;
     case settings::SendResult::ReadFailed:
     case settings::SendResult::Unsendable:

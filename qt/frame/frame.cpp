@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -22,10 +23,12 @@
 #include <QRegularExpression>
 #include <QSpacerItem>
 #include <QSplitter>
+#include <QTreeView>
 #include <QTranslator>
 #include <QUrl>
 
 #include "core/platform/codepage.h"
+#include "desktop/box_text.h"
 #include "desktop/window_texts.h"
 #include "qt/frame/app_base.h"
 
@@ -140,7 +143,7 @@ QWidget* DefaultOwner() {
 std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& text, BoxKind kind) {
     auto box = std::make_unique<QMessageBox>(owner ? owner : DefaultOwner());
     box->setWindowTitle(AppName());
-    box->setText(FromCp932(text));
+    box->setText(QString::fromStdString(BreakBoxText(platform::Cp932ToUtf8(text))));
     box->setTextFormat(Qt::PlainText);
     box->setIcon(kind == BoxKind::Ok ? QMessageBox::NoIcon : QMessageBox::Question);
     // The default button is the one that goes on (OK or Yes).
@@ -203,6 +206,23 @@ QStringList NameFilters(const std::string& cp932Filter) {
     return filters;
 }
 
+namespace {
+
+// The list of files: size, type and date as wide as what they show (Qt's
+// fixed widths cut "2026/12/13 18:52" and the types' names), the name
+// taking the rest, so that no part of the list stays empty at any size of
+// the dialog. The header sizes them again whenever a folder's files come in.
+void FitFileColumns(QFileDialog& dialog) {
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files) return;
+    QHeaderView* header = files->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+} // namespace
+
 std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpec& spec) {
     auto dialog = std::make_unique<QFileDialog>(owner ? owner : DefaultOwner());
     // Qt's own dialog, the same on every desktop and drivable by the tests.
@@ -240,6 +260,7 @@ std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpe
         const int total = dialog->width();
         if (wanted < total / 2) splitter->setSizes({wanted, total - wanted});
     }
+    FitFileColumns(*dialog);
     return dialog;
 }
 

@@ -222,7 +222,7 @@ TEST_F(CliBackupTest, DiffListsWhatAWriteWouldChange) {
     EXPECT_EQ(missing.exitCode, 2);
     const CliResult noDevice = Run({"--port", "COM9", "settings", "diff", File("case.txt", device)});
     EXPECT_EQ(noDevice.exitCode, 2);
-    EXPECT_EQ(noDevice.err, "Ovraに接続できません。\n");
+    EXPECT_EQ(noDevice.err, "Ovraに接続できません。\nCOM9 が見つかりません。\n");
 }
 
 TEST_F(CliTest, FindAllPrintsEveryDeviceOnTheBenchInPortOrder) {

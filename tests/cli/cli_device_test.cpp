@@ -95,8 +95,6 @@ TEST(CliNoDevice, EveryDeviceCommandSaysItCannotConnect) {
         {"clock", "get"},
         {"--yes", "erase"},
         {"serial", "get"},
-        {"--port", "COM7", "find"},
-        {"--port", "/dev/null/none", "version"},
         {"find", "--all"},
         {"settings", "backups"},
         {"--yes", "settings", "restore"},
@@ -108,6 +106,21 @@ TEST(CliNoDevice, EveryDeviceCommandSaysItCannotConnect) {
         EXPECT_EQ(r.exitCode, 1) << args.back();
         EXPECT_EQ(r.out, "") << args.back();
         EXPECT_EQ(r.err, "Ovraに接続できません。\n") << args.back();
+    }
+}
+
+TEST(CliNoDevice, ANamedPortThatIsNotThereIsSaidToBeMissing) {
+    SimConfigHome home;
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--port", "COM7", "find"}, "COM7 が見つかりません。"},
+        {{"--port", "/dev/null/none", "version"}, "/dev/null/none が見つかりません。"},
+    };
+    for (const auto& [args, line] : cases) {
+        CliRun run;
+        run.args = args;
+        const CliResult r = RunOvractl(run);
+        EXPECT_EQ(r.exitCode, 1) << args[1];
+        EXPECT_EQ(r.err, "Ovraに接続できません。\n" + line + "\n") << args[1];
     }
 }
 

@@ -239,14 +239,15 @@ TEST_F(CliTest, OddInputFilesAreRefusedQuickly) {
         std::vector<std::string> args;
         std::string errPart;
     } cases[] = {
-        {{"settings", "write", "/dev/zero"}, "ovractl: /dev/zero: not a regular file"},
-        {{"settings", "write", fifo}, "not a regular file"},
-        {{"settings", "write", huge}, "larger than 1048576 bytes"},
-        {{"--yes", "firmware", "/dev/zero"}, "not a regular file"},
-        {{"--yes", "firmware", fifo}, "not a regular file"},
-        {{"--yes", "firmware", huge}, "larger than 67108864 bytes"},
-        {{"decode", fifo}, "not a regular file"},
-        {{"decode", "/dev/zero"}, "not a regular file"},
+        // ovractl's own English, or the procedures' Japanese: never both in one message.
+        {{"settings", "write", "/dev/zero"}, "ovractl: /dev/zero: not a regular file\n"},
+        {{"settings", "write", fifo}, "ovractl: " + fifo + ": not a regular file\n"},
+        {{"settings", "write", huge}, "設定ファイルを読み込めません。\n" + huge + "\nファイルが大きすぎます（1048576バイトまで）。\n"},
+        {{"--yes", "firmware", "/dev/zero"}, "\n通常のファイルではありません。"},
+        {{"--yes", "firmware", fifo}, "\n通常のファイルではありません。"},
+        {{"--yes", "firmware", huge}, "\nファイルが大きすぎます（67108864バイトまで）。"},
+        {{"decode", fifo}, "ovractl: " + fifo + ": not a regular file\n"},
+        {{"decode", "/dev/zero"}, "ovractl: /dev/zero: not a regular file\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back() + " " + c.args[c.args.size() - 2]);

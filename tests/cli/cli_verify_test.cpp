@@ -154,11 +154,11 @@ TEST_F(CliVerifyTest, SerialNumberAndClockAreReadBack) {
     const CliResult serial = Run({"serial", "set", "SN-77"});
     EXPECT_EQ(serial.exitCode, 1);
     EXPECT_EQ(serial.err, "製品連番[SN-77]を書き込みましたが、Ovraから読み返した値が違います。\n"
-                          "[38]: sent SN-77, device holds OV2024-001234\n");
+                          "[38]: 送った値 SN-77／Ovraの値 OV2024-001234\n");
 
     const CliResult clock = Run({"clock", "set"});
     EXPECT_EQ(clock.exitCode, 1);
-    EXPECT_EQ(clock.err.rfind("時刻を設定しましたが、Ovraの時刻がPCの時刻と3600秒ずれています。\nRTCの内容は ", 0), 0u)
+    EXPECT_EQ(clock.err.rfind("時刻を設定しましたが、Ovraの時刻がPCの時刻と3600秒ずれています。\n時計の内容は ", 0), 0u)
         << clock.err;
 
     // Unchecked, both count as done.

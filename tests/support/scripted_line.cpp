@@ -189,9 +189,10 @@ void ScriptedPorts::Add(const std::string& name, ScriptedLine& line, const std::
 void ScriptedPorts::Refuse(const std::string& name, platform::OpenError error, const std::string& path) {
     Entry e;
     e.error = error;
-    e.path = path.empty() ? "/dev/scripted/" + name : path;
+    // A missing port without a path is a name nothing leads to.
+    e.path = path.empty() && error != platform::OpenError::Missing ? "/dev/scripted/" + name : path;
     m_entries[name] = e;
-    m_entries[e.path] = e;
+    if (!e.path.empty()) m_entries[e.path] = e;
 }
 
 platform::OpenResult ScriptedPorts::Open(const std::string& portName) {

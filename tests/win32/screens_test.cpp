@@ -9,7 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/device/clock_check.h"
+#include "core/maintenance/file_reason.h"
+#include "core/platform/codepage.h"
+#include "core/settings/table_check.h"
 #include "desktop/app/about.h"
+#include "desktop/check_words.h"
 #include "desktop/app/main_window.h"
 #include "desktop/maintenance/debug.h"
 #include "desktop/maintenance/firmup.h"
@@ -24,6 +29,7 @@
 #include "tests/support/firmware_file.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/frame/dialog_window.h"
+#include "win32/frame/win32_user_interface.h"
 
 namespace {
 
@@ -205,6 +211,49 @@ TEST_F(Screens, RestoreWindow) {
     UserScript user;
     user.Then(IDD_RESTORE, Shot("19_restore", [](Window& w) { w.Escape(); }));
     pages::RunRestore(ctx);
+}
+
+// Takes the picture of the program's message box once it is up, then
+// closes it.
+struct BoxShot {
+    static inline std::string path;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = FindWindowW(L"#32770", L"OvraWin");
+        if (!box) return;
+        KillTimer(nullptr, id);
+        Capture(box, path);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+};
+
+// The boxes whose texts are put together at run time, as the system's
+// message box breaks them.
+TEST_F(Screens, Boxes) {
+    struct Shot {
+        const char* name;
+        std::string text;
+    };
+    ClockCheck differs;
+    differs.result = ClockCheck::Differs;
+    differs.difference = 3600;
+    differs.text = "2031/03/07 08:05:03";
+    settings::TableCheck check;
+    check.read = AgreedRead::Agreed;
+    check.mismatches = {{kItemRingCount, "5", "2"}, {kItemSmtpPassword, "new", "old"}};
+    const Shot shots[] = {
+        {"30_box_clock_differs", ClockCheckText(differs)},
+        {"31_box_check_report",
+         settings::FailedCheckText(check, "C:\\Users\\user\\AppData\\Local\\ZEL\\backups\\OV2024-001234\\20261213-185219.txt",
+                                   kDesktopCheckWords)},
+        {"32_box_file_reason", WithReason("システムログ出力が保存できません", {platform::FileReason::Kind::Denied})},
+        {"33_box_port_missing", J("Ovraに接続できません。\r\nCOM3 (\\\\.\\COM3) が見つかりません。")},
+    };
+    win32::Win32UserInterface shown("OvraWin");
+    for (const Shot& shot : shots) {
+        BoxShot::path = m_dir + shot.name + ".bmp";
+        SetTimer(nullptr, 0, 50, &BoxShot::Tick);
+        shown.Message(shot.text);
+    }
 }
 
 } // namespace

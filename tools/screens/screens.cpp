@@ -1,13 +1,20 @@
 #include "tools/screens/screens.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "core/device/clock_check.h"
+#include "core/maintenance/console.h"
+#include "core/maintenance/file_reason.h"
 #include "core/maintenance/firmware.h"
+#include "core/settings/table_check.h"
+#include "desktop/check_words.h"
 #include "core/platform/codepage.h"
 #include "core/platform/user_paths.h"
 #include "desktop/app/about.h"
@@ -52,6 +59,12 @@ QWidget* MainMenu(int index) {
     menu->setParent(nullptr, Qt::Popup);
     QObject::connect(menu, &QObject::destroyed, window, [window] { window->deleteLater(); });
     return Popped(menu);
+}
+
+QWidget* BoxText(const std::string& cp932) {
+    QMessageBox* box = frame::BuildMessageBox(nullptr, cp932, frame::BoxKind::Ok).release();
+    box->show();
+    return box;
 }
 
 QWidget* Box(const char* utf8, frame::BoxKind kind) {
@@ -166,10 +179,46 @@ const std::vector<Screen>& All() {
         {"box_already_running", [] { return Box("Ovraは既に起動しています。", frame::BoxKind::Ok); }},
         {"box_yes_no", [] { return Box("メール送信の動作確認をします。\r\nよろしいですか？", frame::BoxKind::YesNo); }},
         {"box_update_done", [] { return Box("更新が完了しました。", frame::BoxKind::Ok); }},
+        {"box_clock_differs",
+         [] {
+             ClockCheck check;
+             check.result = ClockCheck::Differs;
+             check.difference = 3600;
+             check.text = "2031/03/07 08:05:03";
+             return BoxText(ClockCheckText(check));
+         }},
+        {"box_check_report",
+         [] {
+             settings::TableCheck check;
+             check.read = AgreedRead::Agreed;
+             check.mismatches = {{kItemRingCount, "5", "2"}, {kItemSmtpPassword, "new", "old"}};
+             return BoxText(settings::FailedCheckText(
+                 check, platform::ZelStateDir() + "backups/OV2024-001234/20261213-185219.txt", kDesktopCheckWords));
+         }},
+        {"box_file_reason",
+         [] {
+             return BoxText(WithReason("システムログ出力が保存できません", {platform::FileReason::Kind::Denied}));
+         }},
+        {"box_port_missing", [] { return Box("Ovraに接続できません。\r\nCOM3 (/dev/ttyUSB7) が見つかりません。", frame::BoxKind::Ok); }},
         {"file_dialog_firmware",
          [] {
              FileDialogSpec spec = FirmwareFileDialog();
              spec.folder = platform::DocumentsFolder();
+             QFileDialog* dialog = frame::BuildFileDialog(nullptr, spec).release();
+             dialog->show();
+             return dialog;
+         }},
+        {"file_dialog_console_log",
+         [] {
+             // A folder with a few files, so that every column shows something.
+             static const std::string folder = (QDir::tempPath() + QStringLiteral("/ovra-screens-files")).toStdString();
+             QDir().mkpath(QString::fromStdString(folder));
+             for (const char* name : {"ログ保存.txt", "ovrafirm.mot", "Ovra_syslog.bin"}) {
+                 QFile file(QDir(QString::fromStdString(folder)).filePath(QString::fromUtf8(name)));
+                 if (file.open(QIODevice::WriteOnly)) file.write("S0\r\n");
+             }
+             FileDialogSpec spec = ConsoleLogSaveDialog();
+             spec.folder = folder;
              QFileDialog* dialog = frame::BuildFileDialog(nullptr, spec).release();
              dialog->show();
              return dialog;

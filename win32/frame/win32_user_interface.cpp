@@ -6,7 +6,9 @@
 
 #include <utility>
 
+#include "core/platform/codepage.h"
 #include "core/platform/native_path.h"
+#include "desktop/box_text.h"
 #include "desktop/resource.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
@@ -105,7 +107,8 @@ HWND Win32UserInterface::MainWindow() {
 HWND Win32UserInterface::Owner() const { return DialogWindow::ActiveHandle(); }
 
 int Win32UserInterface::Box(const std::string& text, UINT type) {
-    return MessageBoxW(Owner(), WidenCp932(text).c_str(), Widen(m_appName).c_str(), type);
+    const std::wstring shown = Widen(BreakBoxText(platform::Cp932ToUtf8(text)));
+    return MessageBoxW(Owner(), shown.c_str(), Widen(m_appName).c_str(), type);
 }
 
 void Win32UserInterface::Message(const std::string& text) {

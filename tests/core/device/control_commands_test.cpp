@@ -282,7 +282,7 @@ TEST_F(ControlCommandsTest, ReadClockTextIsTheReplyUnexamined) {
     EXPECT_EQ(com.ReadClockText(), "31/03/07 09:05:03 NG?");
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_EQ(com.ReadClockText(), std::nullopt); // silence
-    EXPECT_EQ(ui.Boxes(), Texts{J("Ovra RTC要求の応答がありません。")});
+    EXPECT_EQ(ui.Boxes(), Texts{J("Ovraから時計の応答がありません。")});
     EXPECT_FALSE(com.IsOpen());
 }
 
@@ -290,12 +290,12 @@ TEST_F(ControlCommandsTest, ReadClockShowsTheReplyUnexamined) {
     line.Reply("31/03/07 09:05:03 NG?\r\n");
     com.ReadClock();
     EXPECT_EQ(line.Written(), "T?\r");
-    EXPECT_EQ(ui.Boxes(), Texts{J("RTCの内容は 31/03/07 09:05:03 NG? です。")});
+    EXPECT_EQ(ui.Boxes(), Texts{J("時計の内容は 31/03/07 09:05:03 NG? です。")});
     EXPECT_TRUE(com.IsOpen());
 
     ui.events.clear();
     com.ReadClock(); // silence
-    EXPECT_EQ(ui.Boxes(), Texts{J("Ovra RTC要求の応答がありません。")});
+    EXPECT_EQ(ui.Boxes(), Texts{J("Ovraから時計の応答がありません。")});
     EXPECT_FALSE(com.IsOpen());
 }
 
@@ -404,12 +404,12 @@ TEST_F(ControlCommandsTest, ClockIsReadBackAndMustBeWithinTwoSeconds) {
         {"a digit doubled on the line, right when asked again", {"2031/03/07 09:055:03\r\n", "2031/03/07 09:05:03\r\n"},
          ClockCheck::Agrees, 0, 2, ""},
         {"three seconds off, twice", {"2031/03/07 09:05:06\r\n", "2031/03/07 09:05:06\r\n"}, ClockCheck::Differs, 3,
-         2, J("時刻を設定しましたが、Ovraの時刻がPCの時刻と3秒ずれています。\r\nRTCの内容は 2031/03/07 09:05:06 です。")},
+         2, J("時刻を設定しましたが、Ovraの時刻がPCの時刻と3秒ずれています。\r\n時計の内容は 2031/03/07 09:05:06 です。")},
         {"an hour behind", {"2031/03/07 08:05:03\r\n", "2031/03/07 08:05:03\r\n"}, ClockCheck::Differs, -3600, 2,
-         J("時刻を設定しましたが、Ovraの時刻がPCの時刻と3600秒ずれています。\r\nRTCの内容は 2031/03/07 08:05:03 "
+         J("時刻を設定しましたが、Ovraの時刻がPCの時刻と3600秒ずれています。\r\n時計の内容は 2031/03/07 08:05:03 "
            "です。")},
         {"no date", {"NG\r\n", "NG\r\n"}, ClockCheck::Unreadable, 0, 2,
-         J("時刻を設定しましたが、Ovraから読み返した時刻が読み取れませんでした。\r\nRTCの内容は NG です。")},
+         J("時刻を設定しましたが、Ovraから読み返した時刻が読み取れませんでした。\r\n時計の内容は NG です。")},
         {"no answer", {""}, ClockCheck::NoReply, 0, 1, J("時刻を設定しましたが、Ovraから時刻を読み返せませんでした。")},
     };
     for (const Case& c : cases) {

@@ -194,6 +194,20 @@ TEST_F(DiscoveryTest, NamesTheRefusedPortsWithWhy) {
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
+TEST_F(DiscoveryTest, ANamedPortThatIsNotThereIsMissingNotANonTerminal) {
+    // COM3 is named (its path known), COM5 is only one of the 99 names tried.
+    ports.Refuse("COM3", platform::OpenError::Missing, "/dev/ttyUSB7");
+    ports.Refuse("COM5", platform::OpenError::Missing);
+    EXPECT_FALSE(com.Connect());
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraに接続できません。\r\nCOM3 (/dev/ttyUSB7) が見つかりません。")});
+
+    // Named by the user, a port without a path is missing too.
+    ui.events.clear();
+    com.SetOnlyPort("COM5");
+    EXPECT_FALSE(com.Connect());
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraに接続できません。\r\nCOM5 が見つかりません。")});
+}
+
 TEST_F(DiscoveryTest, ASecondOperationClosesThePortAndFindsTheDeviceAgain) {
     ports.Add("COM2", device);
     ASSERT_TRUE(com.Connect());
@@ -212,7 +226,7 @@ TEST_F(DiscoveryTest, OnlyPortProbesThatPortAlone) {
     com.SetOnlyPort("COM8");
     EXPECT_FALSE(com.Connect());
     EXPECT_FALSE(device.IsOpen());
-    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraに接続できません。")});
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("Ovraに接続できません。\r\nCOM8 が見つかりません。")});
 }
 
 TEST_F(DiscoveryTest, TheDeviceCopyStaysReadOnlyWhileTheSameDeviceIsFoundAgain) {

@@ -26,9 +26,9 @@ TEST_F(FirmwareFileTest, DevicesPipesAndHugeFilesAreRefusedQuicklyWithSmallMemor
         std::string path;
         std::string message;
     } cases[] = {
-        {"/dev/zero", open + "not a regular file" + kFileTail},
-        {Path("fifo.mot"), open + "not a regular file" + kFileTail},
-        {Path("huge.mot"), open + "larger than 67108864 bytes" + kFileTail},
+        {"/dev/zero", open + J("通常のファイルではありません。") + kFileTail},
+        {Path("fifo.mot"), open + J("通常のファイルではありません。") + kFileTail},
+        {Path("huge.mot"), open + J("ファイルが大きすぎます（67108864バイトまで）。") + kFileTail},
         {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kFileTail},
     };
     for (const auto& c : cases) {

@@ -273,7 +273,7 @@ TEST_F(FirmwareTest, HugeFilesAndHugeLinesAreRefusedWithTheirReason) {
         std::string path;
         std::string message;
     } cases[] = {
-        {Path("huge.mot"), open + "larger than 67108864 bytes" + kFileTail},
+        {Path("huge.mot"), open + J("ファイルが大きすぎます（67108864バイトまで）。") + kFileTail},
         {Path("oneline.mot"), J("更新ファイルの1行目が長すぎます。(299文字まで)") + kFileTail},
     };
     for (const auto& c : cases) {

@@ -96,8 +96,8 @@ TEST_F(SerialNumberPort, SerialNumberIsReadBackAndADifferenceNamed) {
         {"taken, first answer lost a byte", false, lose(1, 7), SerialWrite::Written, 2, written},
         {"taken, first answer doubled a byte", false, twice(1, 6), SerialWrite::Written, 2, written},
         {"kept the old number", true, nullptr, SerialWrite::Unverified, 2,
-         J("製品連番[SN-42]を書き込みましたが、Ovraから読み返した値が違います。\r\n") +
-             "[38]: sent SN-42, device holds OLD-1"},
+         J("製品連番[SN-42]を書き込みましたが、Ovraから読み返した値が違います。\r\n"
+           "[38]: 送った値 SN-42／Ovraの値 OLD-1")},
         {"answers never agree", false, [](int n, std::string a) { return a.insert(5, std::string(n, 'x')); },
          SerialWrite::Unverified, 3,
          J("製品連番[SN-42]を書き込みましたが、Ovraから読み返せなかったため、書き込めたか確かめられませんでした。")},

@@ -35,7 +35,7 @@ TEST_F(SystemLogTest, OutputToAFileThatCannotBeCreatedTellsTheSystemsReason) {
     OpenPort();
     const auto result = SaveSystemLog(com, ui, Path("no/such/folder/log.bin"));
     EXPECT_EQ(result.outcome, SystemLogResult::Outcome::FileError);
-    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログ出力が保存できません\r\nNo such file or directory")});
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{J("システムログ出力が保存できません\r\nファイルまたはフォルダーが見つかりません。")});
 }
 
 TEST_F(SystemLogTest, DecodingTakesOnlyARegularFile) {
@@ -43,7 +43,7 @@ TEST_F(SystemLogTest, DecodingTakesOnlyARegularFile) {
     for (const std::string& path : {std::string("/dev/zero"), Path("pipe.bin")}) {
         RecordingUi u;
         EXPECT_EQ(DecodeSystemLogFile(u, path).outcome, LogDecodeResult::Outcome::Failed) << path;
-        EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("システムログ読み出しができません\r\nnot a regular file")});
+        EXPECT_EQ(u.Boxes(), std::vector<std::string>{J("システムログ読み出しができません\r\n通常のファイルではありません。")});
     }
 }
 

@@ -1,5 +1,6 @@
 // Looking at a path: what it names, a regular file's size, and why a path
 // that names nothing cannot be looked at.
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -37,9 +38,28 @@ TEST(FileStatus, TellsWhatAPathNamesAndARegularFilesSize) {
         EXPECT_EQ(status.readable, c.readable) << c.path;
         EXPECT_EQ(status.Exists(), c.kind != FileStatus::Kind::Missing) << c.path;
         EXPECT_EQ(status.IsRegular(), c.kind == FileStatus::Kind::Regular) << c.path;
-        // What names nothing says why, in the system's words.
-        EXPECT_EQ(status.error.empty(), c.readable) << c.path;
+        // What names nothing says why.
+        EXPECT_EQ(status.reason.Empty(), c.readable) << c.path;
     }
+}
+
+// Where the console's log may start: a folder named in another spelling is
+// the same place; a folder that is not there takes no file, and the look
+// leaves nothing behind.
+TEST(FileStatus, TellsTheSamePlaceAndAFolderThatTakesNewFiles) {
+    TempDir dir;
+    const std::string folder = dir.MakeSubdir(dir.Path(), "Ovra");
+    const std::string other = dir.MakeSubdir(dir.Path(), "work");
+    EXPECT_TRUE(platform::SamePlace(folder, folder + "/"));
+    EXPECT_TRUE(platform::SamePlace(folder, other + "/../Ovra"));
+    EXPECT_FALSE(platform::SamePlace(folder, other));
+    EXPECT_FALSE(platform::SamePlace(folder, dir.Path() + "/gone"));
+    EXPECT_FALSE(platform::SamePlace("", ""));
+
+    EXPECT_TRUE(platform::CanMakeFilesIn(folder));
+    EXPECT_FALSE(platform::CanMakeFilesIn(dir.Path() + "/gone"));
+    EXPECT_FALSE(platform::CanMakeFilesIn(""));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST(InputFile, OnlyRegularFilesWithinTheLimitOpenAndNothingWaits) {
             InputFile file;
             const bool opened = file.Open(c.path, kLimit);
             return opened == (c.refusal == InputFile::Refusal::None) && file.GetRefusal() == c.refusal &&
-                   (opened || !file.Error().empty());
+                   (opened || !file.Reason().Empty());
         })) << c.path;
     }
 }
@@ -59,7 +59,7 @@ TEST(InputFile, AHugeLineIsNeverReadWhole) {
         InputFile file;
         std::string line;
         return file.Open(dir / "zeros.mot", 64ull * 1024 * 1024 * 1024) &&
-               file.ReadLine(line, 299) == InputFile::LineResult::TooLong && !file.Error().empty();
+               file.ReadLine(line, 299) == InputFile::LineResult::TooLong && !file.Reason().Empty();
     }));
 }
 

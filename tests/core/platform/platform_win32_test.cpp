@@ -67,9 +67,9 @@ TEST(SafeFileWin32, RefusesWhatIsNoFile) {
         {dir.File("missing\\x.txt"), "a folder that is not there"},
     };
     for (const Case& c : cases) {
-        std::string error;
+        platform::FileReason error;
         EXPECT_FALSE(platform::WriteFileSafely(c.target, "x", &error)) << c.why;
-        EXPECT_FALSE(error.empty()) << c.why;
+        EXPECT_FALSE(error.Empty()) << c.why;
     }
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"folder"});
 }
@@ -123,7 +123,7 @@ TEST(PathsWin32, NamesOutsideTheSystemsCodePageArriveWhole) {
     EXPECT_EQ(wide, std::vector<std::wstring>{L"控え_한글_😀.txt"});
 
     platform::InputFile file;
-    ASSERT_TRUE(file.Open(path, 1000)) << file.Error();
+    ASSERT_TRUE(file.Open(path, 1000)) << platform::EnglishReason(file.Reason());
     std::string bytes;
     ASSERT_TRUE(file.ReadAll(bytes));
     EXPECT_EQ(bytes, "[s]\r\nk=1\r\n");
@@ -138,8 +138,9 @@ TEST(SerialLineWin32, OpensOnlyPortsTheSystemNames) {
     const Case cases[] = {
         {"COM99", platform::OpenError::Missing},                // no such port here
         {"", platform::OpenError::Missing},                     //
-        {"C:\\settings.txt", platform::OpenError::NotTerminal}, // a file is never opened
-        {"..\\x", platform::OpenError::NotTerminal},
+        {"C:\\windows\\win.ini", platform::OpenError::NotTerminal}, // a file is never opened
+        {"C:\\no-such-folder\\port", platform::OpenError::Missing},  // a path that leads nowhere
+        {"..\\no-such-port", platform::OpenError::Missing},
         {"NUL", platform::OpenError::NotTerminal}, // a device, but no serial port: closed unwritten
     };
     for (const Case& c : cases) {

@@ -35,7 +35,7 @@ TEST(PrivateFolder, EveryFolderMadeIsClosedToOthersWhateverTheUmask) {
         const std::string folder = dir / ".local/state/ZEL/backups/";
         const platform::FolderCheck check = platform::MakePrivateFolder(folder, 2);
         ::umask(old);
-        ASSERT_TRUE(check.Ok()) << check.error;
+        ASSERT_TRUE(check.Ok()) << platform::EnglishReason(check.reason);
         for (const char* made : {".local", ".local/state", ".local/state/ZEL", ".local/state/ZEL/backups"})
             EXPECT_EQ(ModeOf(dir / made), 0700u) << made;
         EXPECT_TRUE(platform::CheckPrivateFolder(folder, 2).Ok());

@@ -117,10 +117,10 @@ TEST(SafeFile, TargetsTable) {
         const std::string path = c.setUp(dir);
         const std::set<std::string> before = Names(dir.Path());
         const fs::file_type typeBefore = fs::symlink_status(path).type();
-        std::string error;
+        platform::FileReason error;
         bool readableByOthers = false;
         const bool ok = platform::WriteFileSafely(path, "new contents", &error, &readableByOthers);
-        EXPECT_EQ(ok, c.written) << error;
+        EXPECT_EQ(ok, c.written) << platform::EnglishReason(error);
         std::set<std::string> after = before; // nothing left behind, nothing lost
         if (c.written) after.insert(fs::path(path).filename().string());
         EXPECT_EQ(Names(dir.Path()), after);
@@ -129,7 +129,7 @@ TEST(SafeFile, TargetsTable) {
             EXPECT_EQ(ModeOf(path), c.mode);
             EXPECT_EQ(readableByOthers, c.readableByOthers);
         } else {
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(error.Empty());
             EXPECT_EQ(fs::symlink_status(path).type(), typeBefore); // a link stays a link, a device a device
         }
     }
@@ -162,8 +162,8 @@ TEST(SafeFile, AFolderTheUserCannotWriteToIsRefused) {
     ::chmod(folder.c_str(), 0555);
     unprivileged::GiveTo(dir.Path());
     const int held = unprivileged::Run([&] {
-        std::string error;
-        return !platform::WriteFileSafely(folder + "/settings.txt", "new", &error) && !error.empty() &&
+        platform::FileReason error;
+        return !platform::WriteFileSafely(folder + "/settings.txt", "new", &error) && !error.Empty() &&
                Read(folder + "/settings.txt") == "old" && Names(folder) == std::set<std::string>{"settings.txt"};
     });
     ::chmod(folder.c_str(), 0755);
@@ -180,9 +180,9 @@ TEST(SafeFile, SomeoneElsesLinkIsRefused) {
     Put(dir / "precious.txt", "old");
     fs::create_symlink(dir / "precious.txt", dir / "planted.txt");
     ASSERT_EQ(::lchown((dir / "planted.txt").c_str(), other, other), 0);
-    std::string error;
+    platform::FileReason error;
     EXPECT_FALSE(platform::WriteFileSafely(dir / "planted.txt", "new", &error));
-    EXPECT_NE(error.find("another user"), std::string::npos) << error;
+    EXPECT_EQ(error.kind, platform::FileReason::Kind::OthersLink) << platform::EnglishReason(error);
     EXPECT_EQ(Read(dir / "precious.txt"), "old");
 
     // The other way round: root's link, as seen by the user.
@@ -262,12 +262,14 @@ TEST(SafeFile, EveryLinkOnTheWayMustBeTheWritersOwn) {
         const std::string path = c.setUp(dir);
         const std::string precious = fs::exists(dir / "real") ? dir / "real/precious.txt" : dir / "precious.txt";
         const std::set<std::string> before = Names(fs::path(precious).parent_path().string());
-        std::string error;
-        EXPECT_EQ(platform::WriteFileSafely(path, "new", &error), c.written) << error;
+        platform::FileReason error;
+        EXPECT_EQ(platform::WriteFileSafely(path, "new", &error), c.written) << platform::EnglishReason(error);
         EXPECT_EQ(Read(precious), c.written ? "new" : "old");
         EXPECT_EQ(Names(fs::path(precious).parent_path().string()), before); // no temporary file left
         if (!c.written) {
-            EXPECT_NE(error.find("another user"), std::string::npos) << error;
+            EXPECT_TRUE(error.kind == platform::FileReason::Kind::OthersLink ||
+                        error.kind == platform::FileReason::Kind::OthersFile)
+                << platform::EnglishReason(error);
         }
     }
 
@@ -311,9 +313,9 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileIntact) {
     } unmount{dir.Path()};
 
     Put(dir / "settings.txt", "old contents");
-    std::string error;
+    platform::FileReason error;
     EXPECT_FALSE(platform::WriteFileSafely(dir / "settings.txt", std::string(256 * 1024, 'x'), &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.kind, platform::FileReason::Kind::DiskFull);
     EXPECT_EQ(Read(dir / "settings.txt"), "old contents");
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"settings.txt"});
 

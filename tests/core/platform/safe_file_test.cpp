@@ -55,7 +55,7 @@ TEST(SafeFile, KeepNeverReplacesAFileThatAppearedMeanwhile) {
         EXPECT_EQ(ok, c.written);
         EXPECT_EQ(writer.TargetExists(), !c.written);
         if (!c.written) {
-            EXPECT_FALSE(writer.Error().empty());
+            EXPECT_EQ(writer.Reason().kind, platform::FileReason::Kind::Exists);
         }
         EXPECT_EQ(Read(target), c.written ? "ours" : "the other run's");
         EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"Ovra_syslog.bin"}); // no temporary file left

@@ -111,7 +111,8 @@ TEST_F(SerialPortTest, OpensByPathOrComNameAndReportsWhyNot) {
         {"COM7", OpenError::None, pty.Slave()},
         {"com7", OpenError::None, pty.Slave()},
         {pty.Slave(), OpenError::None, pty.Slave()},
-        {"COM8", OpenError::Missing, ""}, // dangling link: its device is unplugged
+        // A dangling link: its device is unplugged, and where it leads is told.
+        {"COM8", OpenError::Missing, config / "unplugged"},
         {"/dev/ovra-no-such-port", OpenError::Missing, "/dev/ovra-no-such-port"},
         {"COM100", OpenError::Missing, "/dev/COM100"},
         // Not a terminal: refused before anything opens it for writing.

@@ -177,9 +177,9 @@ TEST(PrivateProfileFileAccess, CreatesReadsAndMergesFiles) {
 
     // A folder in place of the file cannot be read: an error, not defaults.
     PrivateProfileFile file;
-    std::string error;
+    platform::FileReason error;
     EXPECT_FALSE(file.Load(folder, &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(error.Empty());
     EXPECT_FALSE(settings::WritePrivateProfileString("s", "k", "v", folder));
     EXPECT_EQ(settings::GetPrivateProfileString("s", "k", "d ", folder), "d");
 }

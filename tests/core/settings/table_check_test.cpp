@@ -211,6 +211,20 @@ TEST_F(CheckedWrite, ApplyAndFileTransferTellTheDifferenceAndKeepTheChangeMarks)
     EXPECT_TRUE(store.IsChanged(kItemRingCount));
 }
 
+TEST(CheckWords, AFrontWordsTheSlotsAndTheWayBackItself) {
+    settings::TableCheck check;
+    check.read = AgreedRead::Agreed;
+    check.mismatches = {{kItemRingCount, "5", "2"}, {kItemSmtpPassword, "new", "old"}, {38, "A", "B"}};
+    const settings::CheckWords words = {settings::MismatchLineJapanese,
+                                        [](const std::string& path) { return "[" + path + "]"; }};
+    EXPECT_EQ(settings::FailedCheckText(check, "/home/u/b.txt", words),
+              J("Ovraに書き込んだ設定を読み返したところ、次の項目が送った値と異なっています。\r\n"
+                "[15] その他の設定/着信ベル回数: 送った値 5／Ovraの値 2\r\n"
+                "[23] 接続設定/SMTP認証Pass: 送った値 *／Ovraの値 *\r\n"
+                "[38]: 送った値 A／Ovraの値 B\r\n"
+                "[/home/u/b.txt]"));
+}
+
 TEST_F(CheckedWrite, RestoreWritesNothingWhenTheReadsDisagree) {
     TinyDevice dev;
     ASSERT_TRUE(dev.Connect());

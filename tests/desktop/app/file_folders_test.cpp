@@ -23,8 +23,9 @@ protected:
     const std::string documents = home.MakeSubdir(home.Path(), "Documents");
     const std::string work = home.MakeSubdir(home.Path(), "work");
     const std::string usb = home.MakeSubdir(home.Path(), "usb");
+    const std::string program = home.MakeSubdir(home.Path(), "Ovra");
     RecordingUi front;
-    FileDialogFolders folders{front, [this] { return documents; }};
+    FileDialogFolders folders{front, [this] { return documents; }, [this] { return work; }, [this] { return program; }};
 
     // Runs the dialog of `spec`, the user choosing `chosen` (nullopt:
     // cancel); the folder the dialog started in.
@@ -73,6 +74,37 @@ TEST_F(FileFolders, ConsoleLogStartsInTheCurrentFolderWhateverWasChosenBefore) {
     EXPECT_EQ(Choose(log, std::nullopt), "");
     // Its choice is no settings file's folder either (both are "*.txt").
     EXPECT_EQ(Choose(settings::SettingsFileDialog(FileDialogSpec::Kind::Open), std::nullopt), documents);
+}
+
+// Started from the Start menu, the current folder is the program's own
+// under Program Files: no standard user may write there, and what is saved
+// there stays behind after the uninstall.
+TEST(FileFoldersConsoleLog, StartsInTheDocumentsWhereTheCurrentFolderIsNoPlaceForIt) {
+    TempDir home;
+    const std::string documents = home.MakeSubdir(home.Path(), "Documents");
+    const std::string program = home.MakeSubdir(home.Path(), "Ovra");
+    const std::string work = home.MakeSubdir(home.Path(), "work");
+    struct Case {
+        const char* name;
+        std::string current;
+        std::string startsIn;
+    };
+    const Case cases[] = {
+        {"a folder of the user's", work, ""},
+        {"the program's folder", program, documents},
+        {"the program's folder, named otherwise", program + "/./", documents},
+        {"a folder that is gone", home.Path() + "/gone", documents},
+        {"no current folder at all", "", documents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingUi front;
+        FileDialogFolders folders(
+            front, [&] { return documents; }, [&] { return c.current; }, [&] { return program + "/"; });
+        front.files.push_back(std::nullopt);
+        EXPECT_EQ(folders.ChooseFile(ConsoleLogSaveDialog()), std::nullopt);
+        EXPECT_EQ(front.fileDialogs.back().folder, c.startsIn);
+    }
 }
 
 TEST_F(FileFolders, AFolderThatIsGoneIsNotOffered) {

@@ -313,10 +313,14 @@ TEST_F(Apply, WhatTheDeviceDidNotTakeIsShownInsteadOfTheCompletionPage) {
     RunApply(false);
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 1u);
+    // All in Japanese, and the way back is the program's own menu.
     EXPECT_EQ(0u, shown[0].rfind(U("Ovraに書き込んだ設定を読み返したところ、次の項目が送った値と異なっています。\r\n"
-                                      "[15] その他の設定/着信ベル回数: sent 5, device holds 2\r\n"
-                                      "書き込む前の設定はバックアップ "), 0))
+                                      "[15] その他の設定/着信ベル回数: 送った値 5／Ovraの値 2\r\n"
+                                      "書き込む前の設定は、次のバックアップに保存されています。\r\n"),
+                                   0))
         << shown[0];
+    const std::string hint = U("\r\n設定(O)メニューの「以前の設定に戻す...」で、この設定に戻せます。");
+    EXPECT_EQ(shown[0].size() - hint.size(), shown[0].rfind(hint)) << shown[0];
     EXPECT_TRUE(store.IsChanged(kItemRingCount)); // still to be applied
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -91,6 +93,50 @@ TEST(AppFrame, FileDialogShowsThePlacesWholeAndEveryColumn) {
     dialog->hide();
 }
 
+// Qt's fixed widths cut the type and the date ("平…ト", "2026/1…") and left
+// the right part of the list empty: the columns fit what they show, and the
+// names take the rest, whatever the dialog's size.
+TEST(AppFrame, FileDialogColumnsFitTheirContentsAndFillTheList) {
+    EnsureGuiApp();
+    QTemporaryDir dir;
+    for (const QString& name : {QStringLiteral("ovrafirm.mot"), QStringLiteral("設定の控え（2026年12月）.txt")}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("S0");
+    }
+    FileDialogSpec spec = settings::SettingsFileDialog(FileDialogSpec::Kind::Open);
+    spec.filter = J("全てのファイル(*.*)|*.*||");
+    spec.folder = dir.path().toStdString();
+    auto dialog = frame::BuildFileDialog(nullptr, spec);
+    dialog->show();
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(files);
+    QHeaderView* header = files->header();
+    for (const int width : {dialog->width(), dialog->width() * 3 / 2}) {
+        SCOPED_TRACE(width);
+        dialog->resize(width, dialog->height());
+        // The folder is read in the background: until both files are listed.
+        for (int i = 0; i < 200 && files->model()->rowCount(files->rootIndex()) < 2; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(files->model()->rowCount(files->rootIndex()), 2);
+        // Every size, type and date shown whole, and its heading too.
+        const QFontMetrics metrics(files->font());
+        for (int column = 1; column < header->count(); ++column) {
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+            for (int row = 0; row < 2; ++row) {
+                const QString shown = files->model()->index(row, column, files->rootIndex()).data().toString();
+                EXPECT_GT(header->sectionSize(column), metrics.horizontalAdvance(shown)) << shown.toStdString();
+            }
+        }
+        EXPECT_EQ(header->length(), files->viewport()->width());
+        EXPECT_GT(header->sectionSize(0), header->sectionSize(1));
+    }
+    dialog->hide();
+}
+
 // The dialogs the old program started in its own folder or on the desktop
 // start in the user's documents folder, then where the last file of their
 // kind was chosen; the program's folder (/usr/bin once installed) is never
@@ -104,7 +150,9 @@ TEST(AppFrame, FileDialogsStartInTheDocumentsThenTheLastFolderOfTheirKind) {
     qputenv("HOME", home.path().toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
     theApp.m_strAppDir = "/usr/bin/";
-    FileDialogFolders folders(theApp.m_qtUi);
+    // The test runs in its own program's folder: the program counts as
+    // installed elsewhere.
+    FileDialogFolders folders(theApp.m_qtUi, {}, {}, [] { return std::string("/usr/bin/"); });
     QString shownIn;
     const auto choose = [&](const FileDialogSpec& spec, const QString& chosenIn) {
         WhenModal([&] {

@@ -155,9 +155,9 @@ TEST_F(Console, ClockSetIsReportedOnlyWhenTheDeviceHoldsIt) {
         {"taken", "OK\r\n", "26/12/12 09:05:03\r\n", {U("時刻校正をしました。")}},
         {"taken, a second behind", "OK\r\n", "2026/12/12 09:05:02\r\n", {U("時刻校正をしました。")}},
         {"said OK, kept its own clock", "OK\r\n", "26/12/12 08:00:00\r\n",
-         {U("時刻を設定しましたが、Ovraの時刻がPCの時刻と3903秒ずれています。\r\nRTCの内容は 26/12/12 08:00:00 です。")}},
+         {U("時刻を設定しましたが、Ovraの時刻がPCの時刻と3903秒ずれています。\r\n時計の内容は 26/12/12 08:00:00 です。")}},
         {"said OK, no clock in its answer", "OK\r\n", "ERROR\r\n",
-         {U("時刻を設定しましたが、Ovraから読み返した時刻が読み取れませんでした。\r\nRTCの内容は ERROR です。")}},
+         {U("時刻を設定しましたが、Ovraから読み返した時刻が読み取れませんでした。\r\n時計の内容は ERROR です。")}},
         {"no answer", "", "", {U("Ovra時刻設定要求の応答がありません。")}},
         {"refused", "NG\r\n", "", {U("Ovra時刻設定要求の応答が受け取れませんでした。")}},
     };

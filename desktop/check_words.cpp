@@ -1,0 +1,16 @@
+#include "desktop/check_words.h"
+
+#include "core/platform/codepage.h"
+
+namespace {
+
+// The path on a line of its own: a box breaks it anywhere, and the words
+// around it would end up in pieces.
+std::string DesktopBackupNote(const std::string& backupPath) {
+    return J("書き込む前の設定は、次のバックアップに保存されています。\r\n") + backupPath +
+           J("\r\n設定(O)メニューの「以前の設定に戻す...」で、この設定に戻せます。");
+}
+
+} // namespace
+
+const settings::CheckWords kDesktopCheckWords = {settings::MismatchLineJapanese, DesktopBackupNote};
