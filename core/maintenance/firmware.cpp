@@ -60,7 +60,7 @@ FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
         auto window = ui.ShowMessageWindow(J("Ｏｖｒａの再起動を待っています・・・"));
         com.WaitForLine(J("RING 待機中・・・"), 100, true);
         ui.ShowStatus(std::string(), false);
-        com.Clock().SleepMs(1000);
+        com.Pause(1000);
     }
     {
         auto window = ui.ShowMessageWindow(J("Ovraの受信履歴データを初期化しています・・・"));
