@@ -142,7 +142,6 @@ void SetupWaitLogic::OnTimer(IWindowView& view, int timer) {
     view.PaintNow();
     m_bApplied = m_apply && m_apply([&view](settings::WriteStep step) {
                      view.SetText(IDC_WAIT_STEP, StepText(step));
-                     view.SetText(IDC_WAIT_NOTE, "");
                      view.PaintNow();
                  });
     view.EndDialog(IDOK);

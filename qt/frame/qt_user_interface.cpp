@@ -81,12 +81,15 @@ void QtUserInterface::ShowStatus(const std::string& text, bool showBox) {
         frame::MessageBox(nullptr, text);
 }
 
+namespace {
+int g_pumpDepth = 0;
+} // namespace
+
 void QtUserInterface::PumpMessages() {
     static InputBlocker blocker;
-    static int depth = 0;
-    if (depth++ == 0) qApp->installEventFilter(&blocker);
+    if (g_pumpDepth++ == 0) qApp->installEventFilter(&blocker);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (--depth == 0) qApp->removeEventFilter(&blocker);
+    if (--g_pumpDepth == 0) qApp->removeEventFilter(&blocker);
 }
 
 std::optional<std::string> QtUserInterface::ChooseFile(const FileDialogSpec& spec) {
@@ -110,4 +113,5 @@ std::unique_ptr<MessageWindow> QtUserInterface::ShowMessageWindow(const std::str
 
 namespace frame {
 void MarkWaitWindow(QWidget* window) { window->setProperty(kWaitWindowProperty, true); }
+bool InDeviceWait() { return g_pumpDepth > 0; }
 } // namespace frame

@@ -30,4 +30,6 @@ namespace frame {
 // A window that takes the user's input while a device operation waits: the
 // message windows, the apply's wait window, the firmware progress window.
 void MarkWaitWindow(QWidget* window);
+// Inside the pump of a device wait.
+bool InDeviceWait();
 } // namespace frame

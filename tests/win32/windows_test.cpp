@@ -291,6 +291,48 @@ TEST_F(WindowsTest, ListRefusesAWrongValueThenAppliesFromTheMenuEntry) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// The main window asked to close during the bulk write (by the system, by
+// another program) stays: the apply's wait window answers that it cannot
+// stop, and the write runs to its end.
+TEST_F(WindowsTest, CloseOfTheMainWindowDuringTheBulkWriteLeavesTheWriteWhole) {
+    HWND mainWindow = nullptr;
+    std::wstring note;
+    const auto table = line.CurrentDevice();
+    line.Device([&, table](const std::string& text) {
+        // Half way through the table; it reaches the window at the next pump.
+        if (text.rfind("[32]=", 0) == 0) PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+        // The read back after the restart: what the wait window says by now.
+        if (text == "rdsetup" && device.Got("wrsetup")) {
+            wchar_t buffer[200] = {};
+            GetDlgItemTextW(win32::DialogWindow::ActiveHandle(), IDC_WAIT_NOTE, buffer, 200);
+            note = buffer;
+        }
+        return table(text);
+    });
+    OvraWinLogic main(ctx);
+    UserScript user;
+    user.ThenWhen(
+            IDD_OVRAWIN_DIALOG, [this] { return store.m_bSettingsLoaded; },
+            [&](Window& w) {
+                mainWindow = w.Handle();
+                Work(kItemRingCount) = "5";
+                Work(kItemFaxId) = "03-1234-5678";
+                w.Menu(ID_SETUP_LIST);
+            })
+        .Then(IDD_SETUP_LIST, [](Window& w) { w.Click(IDOK); })
+        .Passing(IDD_SETUP_WAIT)
+        .Then(IDD_SETUP_POST, [](Window& w) { w.Enter(); })
+        .Then(IDD_OVRAWIN_DIALOG, [](Window& w) { w.Close(); });
+    EXPECT_EQ(windows.RunModal(main), 0);
+    EXPECT_EQ(user.seen, (std::vector<int>{IDD_OVRAWIN_DIALOG, IDD_SETUP_LIST, IDD_SETUP_WAIT, IDD_SETUP_POST,
+                                           IDD_OVRAWIN_DIALOG}));
+    EXPECT_EQ(note, win32::Widen(TXT_WAIT_CANNOT_STOP));
+    for (int k = 0; k < kItemCount; ++k) EXPECT_TRUE(device.Got(Tag(k) + "=")) << k;
+    EXPECT_EQ(device.table[kItemRingCount], "5");
+    EXPECT_EQ(device.table[kItemFaxId], "03-1234-5678");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
 TEST_F(WindowsTest, MailTestSendsTheCommandAndTellsTheResultAtTheIdleLine) {
     Loaded();
     boxes.answers.push_back(true); // the question before the test
