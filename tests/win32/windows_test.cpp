@@ -7,8 +7,11 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/platform/codepage.h"
@@ -331,6 +334,83 @@ TEST_F(WindowsTest, CloseOfTheMainWindowDuringTheBulkWriteLeavesTheWriteWhole) {
     EXPECT_EQ(device.table[kItemRingCount], "5");
     EXPECT_EQ(device.table[kItemFaxId], "03-1234-5678");
     EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// The ticks of the test's window timer.
+std::vector<DWORD> g_timerTicks;
+void CALLBACK RecordTick(HWND, UINT, UINT_PTR, DWORD) { g_timerTicks.push_back(GetTickCount()); }
+
+// Against the simulated device of the Windows stage on the real clock and
+// ports: OVRA_SLOW_LOG says that a device on a COM port sends a system log
+// of ten seconds (scripts/test-windows starts one so). A window timer set
+// before the log fires all through it, and the system never finds the main
+// window hung (asked from another thread, as the system does).
+TEST(SlowDevice, MainWindowAnswersThroughATenSecondLog) {
+    if (!std::getenv("OVRA_SLOW_LOG")) GTEST_SKIP() << "no slow simulated device here (scripts/test-windows)";
+    ASSERT_TRUE(win32test::CanCreateWindows());
+    win32::RegisterControlClasses();
+    win32::Win32UserInterface ui{"OvraWin"};
+    win32::Win32UserInterface::Script boxes;
+    ui.SetScript(&boxes);
+    CZelCom com;
+    com.SetUserInterface(ui);
+    SettingsStore store;
+    store.DefineItems(EmptyProfile());
+    win32::Win32WindowFactory windows;
+    DesktopContext ctx{com, store, ui, windows, "OvraWin", "", "1.3.0.0"};
+    TempDir dir;
+    boxes.files.push_back(dir.File("log.bin"));
+
+    HWND mainWindow = nullptr;
+    DWORD start = 0, end = 0;
+    std::atomic<bool> watching{true};
+    std::atomic<int> hungChecks{0}, checks{0};
+    std::thread watcher;
+    g_timerTicks.clear();
+    OvraWinLogic main(ctx);
+    UserScript user;
+    user.idleMs = 30000; // discovery on the real ports, then the log
+    user.ThenWhen(
+            IDD_OVRAWIN_DIALOG, [&] { return store.m_bSettingsLoaded; },
+            [&](Window& w) {
+                mainWindow = w.Handle();
+                SetTimer(mainWindow, 0x7E57, 250, &RecordTick);
+                watcher = std::thread([&] {
+                    while (watching) {
+                        ++checks;
+                        if (IsHungAppWindow(mainWindow)) ++hungChecks;
+                        Sleep(500);
+                    }
+                });
+                start = GetTickCount();
+                w.Menu(ID_SYSTEM_LOG);
+            })
+        .ThenWhen(
+            IDD_OVRAWIN_DIALOG, [&] { return !boxes.shown.empty(); },
+            [&](Window& w) {
+                end = GetTickCount();
+                watching = false;
+                watcher.join();
+                KillTimer(mainWindow, 0x7E57);
+                w.Close();
+            });
+    EXPECT_EQ(windows.RunModal(main), 0);
+    if (watcher.joinable()) {
+        watching = false;
+        watcher.join();
+    }
+    ASSERT_TRUE(store.m_bSettingsLoaded) << "no device found";
+    EXPECT_GE(end - start, 9000u);
+    std::vector<DWORD> during;
+    for (DWORD t : g_timerTicks)
+        if (t > start && t < end) during.push_back(t - start);
+    ASSERT_FALSE(during.empty()) << "the timer fired only after the log";
+    EXPECT_LT(during.front(), 1000u);
+    EXPECT_GE(during.size(), 20u);
+    EXPECT_GE(checks.load(), 15);
+    EXPECT_EQ(hungChecks.load(), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(platform::Cp932ToUtf8(boxes.shown[0]), "システムログ出力が完了し、指定のフォルダに保存しました。");
 }
 
 TEST_F(WindowsTest, MailTestSendsTheCommandAndTellsTheResultAtTheIdleLine) {
