@@ -247,7 +247,9 @@ TEST(SetupWait, ShowsEachStepAndStaysUntilTheApplyEnds) {
             onStep(step);
             steps.push_back(view.texts[IDC_WAIT_STEP]);
             EXPECT_GT(view.paints, paints);
-            if (step == WriteStep::Reading) EXPECT_EQ(view.texts[IDC_WAIT_NOTE], "");
+            if (step == WriteStep::Reading) {
+                EXPECT_EQ(view.texts[IDC_WAIT_NOTE], "");
+            }
             window->OnCancel(view);
             window->OnClose(view);
             EXPECT_FALSE(view.ended);
