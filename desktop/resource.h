@@ -121,6 +121,12 @@
 // Message windows (IDD_MESSAGE, IDD_MESSAGE2).
 #define IDC_MESSAGE_TEXT1 1064
 #define IDC_MESSAGE_TEXT2 1065
+#define IDC_MESSAGE_PROGRESS 1180 // how far the operation has got, or why the window stays
+
+// The apply's wait window (IDD_SETUP_WAIT): the step running, and why the
+// window stays when the user tries to close it.
+#define IDC_WAIT_STEP 1181
+#define IDC_WAIT_NOTE 1182
 
 // Product serial number (IDD_SERIAL_NO_EDIT).
 #define IDC_SERIAL_NO 1070

@@ -46,6 +46,10 @@
 
 // Message windows (dialogs 136 and 150); their lines come from the caller.
 #define TXT_MESSAGE_TITLE "メッセージ"
+// Their last line when the user tries to close one: a transfer that can stop
+// stops; the others stay.
+#define TXT_MESSAGE_STOPPING "中止しています・・・"
+#define TXT_MESSAGE_CANNOT_STOP "Ｏｖｒａと通信中のため閉じられません。"
 
 // Navigator intro page (dialog 134).
 #define TXT_GUIDE_TITLE "Ｏｖｒａ：設定ナビ"
@@ -171,6 +175,12 @@
 #define TXT_WAIT_TEXT1 "設定内容をＯｖｒａに適用しています。"
 #define TXT_WAIT_TEXT2 "ＰＣの機種によって異なりますが、設定完了まで３０秒程度かかります。"
 #define TXT_WAIT_TEXT3 "しばらくお待ちください・・・"
+// The step of the apply running now, and why Escape does not close the window.
+#define TXT_WAIT_STEP_READING "Ｏｖｒａの設定を読み出しています・・・"
+#define TXT_WAIT_STEP_WRITING "設定をＯｖｒａに書き込んでいます・・・"
+#define TXT_WAIT_STEP_RESTARTING "Ｏｖｒａの再起動を待っています・・・"
+#define TXT_WAIT_STEP_CHECKING "書き込んだ設定を確かめています・・・"
+#define TXT_WAIT_CANNOT_STOP "書き込みを途中で止めると設定が壊れるため、中止できません。"
 
 // Completion page (dialog 143).
 #define TXT_POST_TITLE "設定完了"

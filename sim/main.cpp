@@ -180,6 +180,7 @@ const OptionSpec kOptions[] = {
     {nullptr, "--image-short", "N", "fileread: send N bytes fewer than declared", SetNumber<&SimConfig::imageShortBy>},
     {nullptr, "--log-lines", "N", "logread: number of log lines (30)", SetNumber<&SimConfig::logLines>},
     {nullptr, "--log-long-line", "N", "logread: one more line of N bytes", SetNumber<&SimConfig::logLongLine>},
+    {nullptr, "--log-gap", "MS", "logread: pause between log lines (0)", SetNumber<&SimConfig::logGapMs>},
     {nullptr, "--log-open-end", nullptr, "logread: the last line without CR LF, then silence",
      SetSwitch<&SimConfig::logOpenEnd>},
     {nullptr, "--unplug-after", "N", "vanish after N bytes sent", SetNumber<&SimConfig::unplugAfter>},

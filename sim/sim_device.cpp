@@ -373,10 +373,11 @@ void SimDevice::CmdLogRead(std::uint64_t now) {
     std::vector<std::string> lines = LogLines(m_config.logLines, m_config.logLongLine);
     if (m_config.logOpenEnd) lines.push_back(J("ログ出力終了"));
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::uint64_t lineAt = at + i * m_config.logGapMs;
         if (m_config.logOpenEnd && i + 1 == lines.size())
-            Emit(at, lines[i]); // no CR LF: the device simply falls silent
+            Emit(lineAt, lines[i]); // no CR LF: the device simply falls silent
         else
-            Line(at, lines[i]);
+            Line(lineAt, lines[i]);
     }
 }
 

@@ -88,6 +88,7 @@ struct SimConfig {
     // logread
     int logLines = 30;       // ordinary log lines
     int logLongLine = -1;    // one more line of this many bytes (without CR LF) in the middle
+    unsigned logGapMs = 0;   // pause between log lines (a log that takes its time)
     bool logOpenEnd = false; // the last line goes out without CR LF, then silence
 
     long unplugAfter = -1; // the device is gone after this many bytes sent

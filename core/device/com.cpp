@@ -138,8 +138,25 @@ void CCom::TakeAhead(char* out, std::size_t count) {
     }
 }
 
+void CCom::KeepAnswering() {
+    const std::uint64_t now = m_clock->TickMs();
+    if (now - m_lastAnswer < kAnswerEveryMs) return;
+    m_lastAnswer = now;
+    m_ui->PumpMessages();
+}
+
+void CCom::Pause(unsigned ms) {
+    while (ms > 0) {
+        const unsigned slice = ms < kAnswerEveryMs ? ms : static_cast<unsigned>(kAnswerEveryMs);
+        m_clock->SleepMs(slice);
+        ms -= slice;
+        KeepAnswering();
+    }
+}
+
 bool CCom::WaitForInput(int timeoutMs) {
     for (;;) {
+        KeepAnswering();
         if (Ahead() > 0 || StopRequested()) return true;
         if (!m_line) return false;
         const int slice = timeoutMs < kStopCheckMs ? timeoutMs : kStopCheckMs;
@@ -200,6 +217,7 @@ bool CCom::ReadLines() {
     m_lineCount = 0;
     std::string pending;
     for (;;) {
+        KeepAnswering();
         long queued = QueueLength();
         if (queued == 0) {
             // An empty poll is 200 ms that brought nothing; while data flows
@@ -241,6 +259,7 @@ bool CCom::WaitForByte(std::uint64_t deadline) {
     const std::uint64_t start = m_clock->TickMs();
     const std::uint64_t end = std::min(deadline, start + kByteTimeoutMs);
     for (;;) {
+        KeepAnswering();
         const long queued = QueueLength();
         if (queued != 0) return queued > 0;
         const std::uint64_t now = m_clock->TickMs();

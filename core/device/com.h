@@ -52,6 +52,14 @@ public:
     static constexpr int kStopCheckMs = 200;
     bool StopRequested() const { return m_ui->StopRequested(); }
 
+    // Every wait below lets the program's windows repaint and answer the
+    // system through the user interface's message pump, between its polls
+    // and at most once every kAnswerEveryMs, so a long receive never leaves
+    // a window unanswered. Pause is a sleep that does the same.
+    static constexpr std::uint64_t kAnswerEveryMs = 100;
+    void KeepAnswering();
+    void Pause(unsigned ms);
+
     // Every read and write below fails at once on a closed port. When a read
     // finds the device gone (unplugged, far end closed) it closes the port,
     // so later operations see "not connected", and reports failure.
@@ -155,4 +163,5 @@ private:
     IUserInterface* m_ui;
     platform::OpenError m_lastOpenError = platform::OpenError::None;
     std::string m_lastOpenPath;
+    std::uint64_t m_lastAnswer = 0; // tick of the last pump from a wait
 };

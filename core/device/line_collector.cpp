@@ -74,6 +74,7 @@ void LineCollector::WaitAndTake(const std::vector<LineCollector*>& collectors) {
         deadline = std::min(deadline, c->Deadline());
     }
     if (waiting.empty()) return;
+    waiting.front()->m_port.KeepAnswering();
     if (!woken) {
         CCom& first = waiting.front()->m_port;
         const std::uint64_t now = first.Clock().TickMs();

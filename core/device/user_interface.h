@@ -24,12 +24,20 @@ struct FileDialogSpec {
                                     // replaced; off where the file is merged into
 };
 
-// A modeless message window without buttons (one or two centred lines),
-// shown and painted before a blocking device operation starts. It closes when
-// the object is destroyed.
+// A message window without buttons (one or two centred lines), shown and
+// painted before a long device operation starts; while it is up, the other
+// windows take no input, as under a modal window, though they repaint (the
+// operation's waits pump). It closes when the object is destroyed.
 class MessageWindow {
 public:
     virtual ~MessageWindow() = default;
+    // A line under the texts telling how far the operation has got (CP932;
+    // empty: none).
+    virtual void SetProgress(const std::string& /*text*/) {}
+    // From now on the close box and Escape ask the operation to stop:
+    // IUserInterface::StopRequested answers true until the window closes.
+    // Without it they are refused, and the window says the user must wait.
+    virtual void OfferStop() {}
 };
 
 // The services through which every device procedure talks to the user. The

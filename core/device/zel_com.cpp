@@ -84,7 +84,7 @@ bool CZelCom::WaitForLine(const std::string& text, int timeoutUnits, bool echo) 
         if (Contains(line, text)) return true;
         if (Clock().TickMs() - start >= kLineWaitLimitMs) return false;
         if (!ReadReplyLine(line, timeoutUnits)) return false;
-        Clock().SleepMs(100);
+        Pause(100);
         if (echo) Ui().ShowStatus(line + J("を受信。"), false);
     }
 }
@@ -264,7 +264,7 @@ CommandOutcome CZelCom::FormatFaxData(bool quiet) {
             polls = 0;
         }
         if (confirmed) break;
-        Clock().SleepMs(kFormatPollMs);
+        Pause(kFormatPollMs);
         std::string chunk;
         if (ReadQueued(chunk)) {
             text += chunk;

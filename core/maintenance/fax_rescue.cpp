@@ -105,6 +105,13 @@ std::string QueryProposedFaxName(CZelCom& com) {
     return ProposedFaxName(first);
 }
 
+std::string ImageProgressText(long long received, long expected) {
+    const long long percent = expected > 0 ? std::min(100LL, received * 100 / expected) : 100;
+    char text[120];
+    std::snprintf(text, sizeof text, "受信 %lld バイト／全体 %ld バイト (%lld%%)", received, expected, percent);
+    return J(text);
+}
+
 FaxRescueResult RunFaxRescue(CZelCom& com, IUserInterface& ui) {
     FaxRescueResult result;
     if (!com.Connect()) {
@@ -195,6 +202,7 @@ FaxRescueResult RescueFaxTo(CZelCom& com, IUserInterface& ui, const std::string&
         out.Write(block, static_cast<std::size_t>(n));
         result.bytesWritten += n;
         result.overlong = result.bytesWritten > result.expected;
+        window.Progress(ImageProgressText(result.bytesWritten, result.expected));
     }
     if (com.StopRequested()) {
         out.Abandon();

@@ -45,6 +45,10 @@ struct FaxRescueResult {
 
 // Command 32849: discovery, the history ("his") for the proposed name, the
 // save dialog, then RescueFaxTo.
+// How much of the image has come, for the window over the transfer (CP932):
+// "受信 512 バイト／全体 2048 バイト (25%)"; the percentage never passes 100.
+std::string ImageProgressText(long long received, long expected);
+
 FaxRescueResult RunFaxRescue(CZelCom& com, IUserInterface& ui);
 // Steps before the dialog on the open port: "his", and the proposed name.
 std::string QueryProposedFaxName(CZelCom& com);

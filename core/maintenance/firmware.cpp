@@ -66,7 +66,7 @@ FirmwareUpdateOutcome RunFirmwareUpdate(CZelCom& com, IUserInterface& ui,
         auto window = ui.ShowMessageWindow(J("Ｏｖｒａの再起動を待っています・・・"));
         back = com.WaitForLine(J("RING 待機中・・・"), 100, true);
         ui.ShowStatus(std::string(), false);
-        if (back) com.Clock().SleepMs(1000);
+        if (back) com.Pause(1000);
     }
     const auto stopped = [&ui](const char* history) {
         ui.Message(J("ファームは書き込みましたが、中止したため、") + J(history));

@@ -73,6 +73,10 @@ FileDialogSpec SystemLogSaveDialog(const std::string& proposedName) {
     return spec;
 }
 
+std::string ReceivedText(std::uint64_t bytes) {
+    return J("受信 ") + std::to_string(bytes) + J(" バイト");
+}
+
 SystemLogResult RunSystemLogOutput(CZelCom& com, IUserInterface& ui) {
     SystemLogResult result;
     if (!com.Connect()) {
@@ -115,6 +119,7 @@ SystemLogResult SaveSystemLog(CZelCom& com, IUserInterface& ui, const std::strin
         Scramble(text.data(), text.size());
         out.Write(text);
         result.logBytes += text.size();
+        window.Progress(ReceivedText(result.logBytes));
     };
     const std::uint64_t deadline = com.Clock().TickMs() + kSystemLogLimitMs;
     bool timedOut = false;

@@ -38,6 +38,10 @@ constexpr std::uint64_t kSystemLogLimitMs = 10 * 60 * 1000;
 
 // Command 32848: discovery, the default name from the com's clock, the save
 // dialog, then SaveSystemLog.
+// How much of the log has come, for the window over the transfer (CP932):
+// "受信 12345 バイト".
+std::string ReceivedText(std::uint64_t bytes);
+
 SystemLogResult RunSystemLogOutput(CZelCom& com, IUserInterface& ui);
 // Fetches the log ("logread") into `path` on the open port, with the message
 // window and the closing message. The log ends after one second of silence

@@ -7,10 +7,17 @@
 
 // The message window over a transfer from the device into a file. A failure
 // found while it is up is told before it closes; the outcome of the transfer
-// after it has closed.
+// after it has closed. Its close box and Escape stop the transfer, as
+// Ctrl-C does on a terminal; it shows how much has come.
 class TransferWindow {
 public:
-    explicit TransferWindow(IUserInterface& ui) : m_ui(ui), m_window(ui.ShowMessageWindow(J("Ovraと通信中・・"))) {}
+    explicit TransferWindow(IUserInterface& ui) : m_ui(ui), m_window(ui.ShowMessageWindow(J("Ovraと通信中・・"))) {
+        if (m_window) m_window->OfferStop();
+    }
+
+    void Progress(const std::string& text) {
+        if (m_window) m_window->SetProgress(text);
+    }
 
     void FailWhileOpen(const std::string& message) {
         m_ui.Message(message);

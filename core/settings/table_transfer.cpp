@@ -52,7 +52,8 @@ std::string UnsendableReason(const std::string& value) {
     return {};
 }
 
-SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]) {
+SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount],
+                              const StepReport& onStep) {
     // The caller's values first, so that a bad one costs no device traffic.
     for (int k = 0; k < kItemCount; ++k)
         if (IsNamedItem(k) && !CheckSendable(ui, k, values[k])) return {SendResult::Unsendable};
@@ -62,6 +63,7 @@ SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::strin
     // them would blank the serial number and the device's own slots. A read
     // damaged on the line would write the damage back for good, so, checking,
     // the table is read afresh until two reads agree.
+    if (onStep) onStep(WriteStep::Reading);
     if (com.m_bVerifyWrites) {
         switch (ReadAgreedTable(com)) {
         case AgreedRead::Agreed: break;
@@ -74,10 +76,14 @@ SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::strin
 
     std::string table[kItemCount];
     for (int k = 0; k < kItemCount; ++k) table[k] = IsNamedItem(k) ? values[k] : com.m_values[k];
-    return WriteWholeTable(com, ui, table);
+    return WriteWholeTable(com, ui, table, onStep);
 }
 
-SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[64]) {
+SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[64],
+                            const StepReport& onStep) {
+    auto reach = [&onStep](WriteStep step) {
+        if (onStep) onStep(step);
+    };
     for (int k = 0; k < kItemCount; ++k)
         if (!CheckSendable(ui, k, table[k])) return {SendResult::Unsendable};
 
@@ -86,6 +92,7 @@ SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string 
         return {SendResult::BackupFailed};
     ui.ShowStatus(J("設定のバックアップを保存しました：") + platform::Utf8ToCp932(outcome.backupPath), false);
 
+    reach(WriteStep::Writing);
     for (int k = 0; k < kItemCount; ++k) com.m_values[k] = table[k];
     if (!com.WriteAllSettings()) {
         com.m_bValuesRead = false;
@@ -95,6 +102,7 @@ SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string 
     ui.ShowStatus(J("設定を転送しました。"), false);
     // The device restarts with the new table and listens again once it has
     // said it is idle.
+    reach(WriteStep::Restarting);
     com.WaitForLine(J("RING 待機中・・・"), kRestartUnits, true);
     if (com.StopRequested()) {
         // The device has the whole table: the stop only cut short the wait
@@ -107,6 +115,7 @@ SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string 
     outcome.result = SendResult::Sent;
     if (!com.m_bVerifyWrites) return outcome;
 
+    reach(WriteStep::Checking);
     outcome.check = CheckWrittenTable(com, table);
     if (outcome.check.Passed()) return outcome;
     outcome.result = SendResult::Unverified;

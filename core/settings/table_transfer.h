@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,16 @@ struct SendOutcome {
 // device's restart and the read back: says so and names the backup (CP932).
 std::string StoppedAfterWriteText(const std::string& backupPath, const CheckWords& words = kTerminalCheckWords);
 
+// The steps of a bulk write, as it reaches each: a window waiting on it
+// tells the user which one is running.
+enum class WriteStep {
+    Reading,    // the table read before the write
+    Writing,    // the table on its way
+    Restarting, // the device restarts with the new table
+    Checking,   // the table read back
+};
+using StepReport = std::function<void(WriteStep)>;
+
 // The one bulk write of the whole table (apply, console file transfer,
 // ovractl settings write), over the port already open and identified.
 // The named slots get `values`; the unnamed ones (the serial number in 38
@@ -54,7 +65,8 @@ std::string StoppedAfterWriteText(const std::string& backupPath, const CheckWord
 // nothing (ReadFailed, told). A value longer than CZelCom::kMaxBulkValue or
 // holding CR, LF or a zero byte stops everything before the device is asked
 // anything, with a message naming its section and key. Then WriteWholeTable.
-SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]);
+SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount],
+                              const StepReport& onStep = {});
 
 // Sends `table` as it stands, all 64 slots, after a successful bulk read of
 // this run (the caller's part): checks every value, saves the device copy
@@ -65,7 +77,8 @@ SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::strin
 // The device copy is left untouched unless the write starts; then it holds
 // the table sent (checking: the table read back). After a failed write the
 // device holds an unknown mix, so the next write reads the table again first.
-SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[kItemCount]);
+SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[kItemCount],
+                            const StepReport& onStep = {});
 
 // Why `value` cannot be sent, as the tail of a message; empty when it can.
 std::string UnsendableReason(const std::string& value);

@@ -35,6 +35,7 @@ public:
     bool AskYesNo(const std::string& text) override { return m_front.AskYesNo(text); }
     void ShowStatus(const std::string& text, bool showBox) override { m_front.ShowStatus(text, showBox); }
     void PumpMessages() override { m_front.PumpMessages(); }
+    bool StopRequested() override { return m_front.StopRequested(); }
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override {
         return m_front.ShowMessageWindow(line1, line2);

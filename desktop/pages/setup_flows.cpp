@@ -47,7 +47,8 @@ PageResult RunPage(DesktopContext& ctx, int dialogId, bool navi) {
 
 // Wait window, then the completion page when the apply succeeded.
 void RunApply(DesktopContext& ctx) {
-    SetupWaitLogic wait([&ctx] { return pages::ApplySettings(ctx); });
+    SetupWaitLogic wait(
+        [&ctx](const settings::StepReport& onStep) { return pages::ApplySettings(ctx, onStep); });
     ctx.windows.RunModal(wait);
     if (!wait.m_bApplied) return;
     SetupPostLogic post;
@@ -113,7 +114,7 @@ void RunSetupNavigator(DesktopContext& ctx) {
     RunApply(ctx);
 }
 
-bool ApplySettings(DesktopContext& ctx) {
+bool ApplySettings(DesktopContext& ctx, const settings::StepReport& onStep) {
     CZelCom& com = ctx.com;
     IUserInterface& ui = ctx.ui;
     if (!com.Connect()) return false;
@@ -130,7 +131,7 @@ bool ApplySettings(DesktopContext& ctx) {
     // failed apply keeps its change marks and can be repeated. Unnamed slots
     // go back as the device reported them. The table the device held is
     // backed up first; without that backup nothing is written.
-    const settings::SendOutcome sent = settings::SendTableToDevice(com, ui, ctx.store.m_strWorkValue);
+    const settings::SendOutcome sent = settings::SendTableToDevice(com, ui, ctx.store.m_strWorkValue, onStep);
     switch (sent.result) {
     case settings::SendResult::Sent: break;
     case settings::SendResult::Inconsistent: ui.Message(sent.message); return false;

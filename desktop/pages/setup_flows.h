@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "core/settings/table_transfer.h"
 #include "desktop/context.h"
 #include "desktop/pages/page_frame.h"
 
@@ -22,7 +23,8 @@ void RunSinglePage(DesktopContext& ctx, int dialogId);
 // The list alone, then the apply.
 void RunSetupList(DesktopContext& ctx);
 // Clock set, bulk write, restart wait; true when the device took the table.
-bool ApplySettings(DesktopContext& ctx);
+// Each step is reported to `onStep` as it is reached.
+bool ApplySettings(DesktopContext& ctx, const settings::StepReport& onStep = {});
 // The question, then the mail sending test window.
 void RunMailTest(DesktopContext& ctx);
 

@@ -5,6 +5,7 @@
 
 #include "core/platform/codepage.h"
 #include "desktop/pages/text_checks.h"
+#include "desktop/window_texts.h"
 
 namespace {
 
@@ -116,15 +117,34 @@ bool SetupListLogic::Next(IWindowView&) {
     return true;
 }
 
-SetupWaitLogic::SetupWaitLogic(std::function<bool()> apply) : m_apply(std::move(apply)) {}
+SetupWaitLogic::SetupWaitLogic(Apply apply) : m_apply(std::move(apply)) {}
+
+SetupWaitLogic::SetupWaitLogic(std::function<bool()> apply)
+    : m_apply(apply ? Apply([apply](const settings::StepReport&) { return apply(); }) : Apply()) {}
+
+const char* SetupWaitLogic::StepText(settings::WriteStep step) {
+    switch (step) {
+    case settings::WriteStep::Reading: return TXT_WAIT_STEP_READING;
+    case settings::WriteStep::Writing: return TXT_WAIT_STEP_WRITING;
+    case settings::WriteStep::Restarting: return TXT_WAIT_STEP_RESTARTING;
+    case settings::WriteStep::Checking: return TXT_WAIT_STEP_CHECKING;
+    }
+    return "";
+}
 
 void SetupWaitLogic::OnInit(IWindowView& view) { view.SetTimer(kApplyTimer, 100); }
 
 void SetupWaitLogic::OnTimer(IWindowView& view, int timer) {
     if (timer != kApplyTimer) return;
     view.KillTimer(kApplyTimer);
-    // The apply blocks the thread; the window must be on screen before it starts.
+    // The window must be on screen before the apply starts; while it runs,
+    // its waits repaint the window, with each step as it is reached.
     view.PaintNow();
-    m_bApplied = m_apply && m_apply();
+    m_bApplied = m_apply && m_apply([&view](settings::WriteStep step) {
+                     view.SetText(IDC_WAIT_STEP, StepText(step));
+                     view.PaintNow();
+                 });
     view.EndDialog(IDOK);
 }
+
+void SetupWaitLogic::OnCancel(IWindowView& view) { view.SetText(IDC_WAIT_NOTE, TXT_WAIT_CANNOT_STOP); }

@@ -6,6 +6,7 @@
 
 #include "core/device/item_index.h"
 #include "core/settings/settings_store.h"
+#include "core/settings/table_transfer.h"
 #include "desktop/pages/page_frame.h"
 
 // The rows of the settings list (UTF-8): a heading has its text in the first
@@ -38,22 +39,29 @@ protected:
 };
 
 // The wait window (CDialogSetupWait): runs the apply on its first tick, once
-// it is on screen, and closes itself. The user cannot close it. Without an
-// apply it only shows.
+// it is on screen, shows the step it has reached, and closes itself. The
+// user cannot close it: a write stopped half way would leave the device
+// with half a table, so Escape (and any close while the apply waits) only
+// says why. Without an apply it only shows.
 class SetupWaitLogic : public IWindowLogic {
 public:
-    explicit SetupWaitLogic(std::function<bool()> apply = {});
+    using Apply = std::function<bool(const settings::StepReport& onStep)>;
+    explicit SetupWaitLogic(Apply apply = {});
+    explicit SetupWaitLogic(std::function<bool()> apply);
 
     bool m_bApplied = false;
 
+    // The text of each step (UTF-8).
+    static const char* StepText(settings::WriteStep step);
+
     int DialogId() const override { return IDD_SETUP_WAIT; }
-    std::vector<int> ControlIds() const override { return {}; }
+    std::vector<int> ControlIds() const override { return {IDC_WAIT_STEP, IDC_WAIT_NOTE}; }
     void OnInit(IWindowView& view) override;
     void OnTimer(IWindowView& view, int timer) override;
     void OnOK(IWindowView&) override {}
-    void OnCancel(IWindowView&) override {}
-    void OnClose(IWindowView&) override {}
+    void OnCancel(IWindowView& view) override;
+    void OnClose(IWindowView& view) override { OnCancel(view); }
 
 private:
-    std::function<bool()> m_apply;
+    Apply m_apply;
 };

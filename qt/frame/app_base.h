@@ -46,6 +46,7 @@ public:
     bool AskYesNo(const std::string& text) override { return m_com.Ui().AskYesNo(text); }
     void ShowStatus(const std::string& text, bool showBox) override { m_com.Ui().ShowStatus(text, showBox); }
     void PumpMessages() override { m_com.Ui().PumpMessages(); }
+    bool StopRequested() override { return m_com.Ui().StopRequested(); }
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override { return m_com.Ui().ChooseFile(spec); }
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override {
         return m_com.Ui().ShowMessageWindow(line1, line2);

@@ -6,26 +6,9 @@
 
 #include "desktop/window_texts.h"
 #include "qt/frame/frame.h"
+#include "qt/frame/qt_user_interface.h"
 
 namespace {
-
-// Caption only: no system menu, no close box.
-void SetUpFrame(CDialog* window, std::initializer_list<int> ids) {
-    window->SetCaption(QStringLiteral(TXT_MESSAGE_TITLE), false);
-    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(28, 20, 28, 20);
-    layout->setSpacing(8);
-    for (int id : ids) {
-        auto* text = new QLabel(window);
-        text->setAlignment(Qt::AlignCenter);
-        text->setTextFormat(Qt::PlainText);
-        text->setMinimumWidth(260); // the fixed-size layout ignores the window's own minimum
-        CDialog::SetControlId(text, id);
-        layout->addWidget(text);
-    }
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-}
 
 // Centred on the owner, or on the screen without one.
 void CentreOnOwner(QWidget* window) {
@@ -39,7 +22,59 @@ void CentreOnOwner(QWidget* window) {
 
 } // namespace
 
-CDialogMessage::CDialogMessage(QWidget* owner) : CDialog(owner) { SetUpFrame(this, {IDC_MESSAGE_TEXT1}); }
+CMessageWindowBase::CMessageWindowBase(QWidget* owner) : CDialog(owner) {
+    frame::MarkWaitWindow(this);
+    setWindowModality(Qt::ApplicationModal);
+}
+
+void CMessageWindowBase::SetUp(std::initializer_list<int> ids) {
+    // Caption only: no system menu, no close box until the operation can stop.
+    SetCaption(QStringLiteral(TXT_MESSAGE_TITLE), false);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, 20, 28, 20);
+    layout->setSpacing(8);
+    for (int id : ids) {
+        auto* text = new QLabel(this);
+        text->setAlignment(Qt::AlignCenter);
+        text->setTextFormat(Qt::PlainText);
+        text->setMinimumWidth(260); // the fixed-size layout ignores the window's own minimum
+        CDialog::SetControlId(text, id);
+        layout->addWidget(text);
+    }
+    auto* progress = new QLabel(this);
+    progress->setAlignment(Qt::AlignCenter);
+    progress->setTextFormat(Qt::PlainText);
+    progress->setMinimumWidth(260);
+    CDialog::SetControlId(progress, IDC_MESSAGE_PROGRESS);
+    layout->addWidget(progress);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CMessageWindowBase::SetProgress(const QString& text) {
+    // Once stopping, the line says so until the window closes.
+    if (!m_stopping) Item<QLabel>(IDC_MESSAGE_PROGRESS)->setText(text);
+}
+
+void CMessageWindowBase::OfferStop(std::function<void()> onStop) {
+    m_onStop = std::move(onStop);
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowCloseButtonHint, true);
+    if (shown) show(); // new flags hide the window
+}
+
+void CMessageWindowBase::OnCancel() {
+    if (!m_onStop) {
+        Item<QLabel>(IDC_MESSAGE_PROGRESS)->setText(QStringLiteral(TXT_MESSAGE_CANNOT_STOP));
+        return;
+    }
+    if (m_stopping) return;
+    Item<QLabel>(IDC_MESSAGE_PROGRESS)->setText(QStringLiteral(TXT_MESSAGE_STOPPING));
+    m_stopping = true;
+    m_onStop();
+}
+
+CDialogMessage::CDialogMessage(QWidget* owner) : CMessageWindowBase(owner) { SetUp({IDC_MESSAGE_TEXT1}); }
 
 CDialogMessage::~CDialogMessage() = default;
 
@@ -49,8 +84,8 @@ bool CDialogMessage::OnInitDialog() {
     return true;
 }
 
-CDialogMessage2::CDialogMessage2(QWidget* owner) : CDialog(owner) {
-    SetUpFrame(this, {IDC_MESSAGE_TEXT1, IDC_MESSAGE_TEXT2});
+CDialogMessage2::CDialogMessage2(QWidget* owner) : CMessageWindowBase(owner) {
+    SetUp({IDC_MESSAGE_TEXT1, IDC_MESSAGE_TEXT2});
 }
 
 CDialogMessage2::~CDialogMessage2() = default;

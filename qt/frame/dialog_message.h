@@ -1,14 +1,38 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "qt/frame/dialog.h"
 
 class QLabel;
 
-// Modeless windows without buttons that inform the user while a long device
-// operation blocks the thread. Set the texts (CP932), then CreateModeless();
-// texts set after that are not shown. Destroying the object closes it.
-class CDialogMessage : public CDialog {
+// Windows without buttons that inform the user while a long device
+// operation runs. Set the texts (CP932), then CreateModeless(); texts set
+// after that are not shown. They block the input of every other window, as
+// a modal window does, while the operation's waits keep the program
+// painting. Destroying the object closes it.
+class CMessageWindowBase : public CDialog {
+    Q_OBJECT
+public:
+    // The last line: how far the operation has got.
+    void SetProgress(const QString& text);
+    // Gives the window its close box; the close box and Escape then call
+    // `onStop` (once). Without it they only say why the window stays.
+    void OfferStop(std::function<void()> onStop);
+
+protected:
+    explicit CMessageWindowBase(QWidget* owner);
+    // Builds the caption, one centred line per ID and the progress line.
+    void SetUp(std::initializer_list<int> ids);
+    void OnOK() override {}
+    void OnCancel() override;
+
+private:
+    std::function<void()> m_onStop;
+    bool m_stopping = false;
+};
+
+class CDialogMessage : public CMessageWindowBase {
     Q_OBJECT
 public:
     explicit CDialogMessage(QWidget* owner = nullptr);
@@ -18,12 +42,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // No buttons, no close box: only the operation that opened it closes it.
-    void OnOK() override {}
-    void OnCancel() override {}
 };
 
-class CDialogMessage2 : public CDialog {
+class CDialogMessage2 : public CMessageWindowBase {
     Q_OBJECT
 public:
     explicit CDialogMessage2(QWidget* owner = nullptr);
@@ -34,6 +55,4 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void OnOK() override {}
-    void OnCancel() override {}
 };

@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 
 #include "desktop/window_texts.h"
+#include "qt/frame/qt_user_interface.h"
 
 CDialogFirmup::CDialogFirmup(QWidget* owner, FirmupLogic& logic) : CLogicDialog(owner, logic) {
     SetCaption(QStringLiteral(TXT_FIRMUP_TITLE));
+    frame::MarkWaitWindow(this);
 
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 100);

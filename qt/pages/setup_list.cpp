@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/window_texts.h"
+#include "qt/frame/qt_user_interface.h"
 
 namespace {
 
@@ -93,6 +94,15 @@ CDialogSetupWait::CDialogSetupWait(QWidget* owner, SetupWaitLogic& logic) : CLog
         label->setAlignment(Qt::AlignCenter);
         top->addWidget(label);
     }
+    // The step the apply has reached, and why Escape does not close it.
+    for (int id : {IDC_WAIT_STEP, IDC_WAIT_NOTE}) {
+        auto* label = new QLabel(this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setTextFormat(Qt::PlainText);
+        SetControlId(label, id);
+        top->addWidget(label);
+    }
+    frame::MarkWaitWindow(this);
 }
 
 void CDialogSetupWait::AfterInit() {

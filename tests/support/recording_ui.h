@@ -73,6 +73,11 @@ public:
         return out;
     }
 
+    // The progress lines of the message windows, in order, and whether one
+    // offered the stop to its close box and Escape.
+    std::vector<std::string> windowProgress;
+    bool stopOffered = false;
+
     int pumps = 0;
     // Runs at every PumpMessages (a progress window's stop button is clicked from there).
     std::function<void()> onPump;
@@ -87,6 +92,8 @@ private:
             --ui.openWindows;
             ui.events.push_back({Event::WindowClose, {}});
         }
+        void SetProgress(const std::string& text) override { ui.windowProgress.push_back(text); }
+        void OfferStop() override { ui.stopOffered = true; }
         RecordingUi& ui;
     };
     bool NextAnswer() {

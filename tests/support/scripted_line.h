@@ -63,6 +63,8 @@ public:
         m_device = std::move(fn);
         m_deviceDelay = delayMs;
     }
+    // The device installed now (a test wraps it to act at a given line).
+    const DeviceFn& CurrentDevice() const { return m_device; }
     // From virtual time `t` on the device is gone.
     void UnplugAt(std::uint64_t t) { m_unplugAt = t; }
     void Unplug() { m_unplugAt = m_clock.Now(); }

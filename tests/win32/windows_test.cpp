@@ -8,9 +8,11 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/platform/codepage.h"
@@ -381,6 +383,125 @@ TEST_F(WindowsTest, RestoreWindowListsTheBackupsAndRestoresTheOneChosenByKeyboar
                                                  "よろしいですか？"}));
     EXPECT_EQ(device.table[kItemRingCount], "5");
     EXPECT_EQ(Work(kItemRingCount), "5");
+}
+
+// The main window asked to close during the bulk write (by the system, by
+// another program) stays: the apply's wait window answers that it cannot
+// stop, and the write runs to its end.
+TEST_F(WindowsTest, CloseOfTheMainWindowDuringTheBulkWriteLeavesTheWriteWhole) {
+    HWND mainWindow = nullptr;
+    std::wstring note;
+    const auto table = line.CurrentDevice();
+    line.Device([&, table](const std::string& text) {
+        // Half way through the table; it reaches the window at the next pump.
+        if (text.rfind("[32]=", 0) == 0) PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+        // The read back after the restart: what the wait window says by now.
+        if (text == "rdsetup" && device.Got("wrsetup")) {
+            wchar_t buffer[200] = {};
+            GetDlgItemTextW(win32::DialogWindow::ActiveHandle(), IDC_WAIT_NOTE, buffer, 200);
+            note = buffer;
+        }
+        return table(text);
+    });
+    OvraWinLogic main(ctx);
+    UserScript user;
+    user.ThenWhen(
+            IDD_OVRAWIN_DIALOG, [this] { return store.m_bSettingsLoaded; },
+            [&](Window& w) {
+                mainWindow = w.Handle();
+                Work(kItemRingCount) = "5";
+                Work(kItemFaxId) = "03-1234-5678";
+                w.Menu(ID_SETUP_LIST);
+            })
+        .Then(IDD_SETUP_LIST, [](Window& w) { w.Click(IDOK); })
+        .Passing(IDD_SETUP_WAIT)
+        .Then(IDD_SETUP_POST, [](Window& w) { w.Enter(); })
+        .Then(IDD_OVRAWIN_DIALOG, [](Window& w) { w.Close(); });
+    EXPECT_EQ(windows.RunModal(main), 0);
+    EXPECT_EQ(user.seen, (std::vector<int>{IDD_OVRAWIN_DIALOG, IDD_SETUP_LIST, IDD_SETUP_WAIT, IDD_SETUP_POST,
+                                           IDD_OVRAWIN_DIALOG}));
+    EXPECT_EQ(note, win32::Widen(TXT_WAIT_CANNOT_STOP));
+    for (int k = 0; k < kItemCount; ++k) EXPECT_TRUE(device.Got(Tag(k) + "=")) << k;
+    EXPECT_EQ(device.table[kItemRingCount], "5");
+    EXPECT_EQ(device.table[kItemFaxId], "03-1234-5678");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// The ticks of the test's window timer.
+std::vector<DWORD> g_timerTicks;
+void CALLBACK RecordTick(HWND, UINT, UINT_PTR, DWORD) { g_timerTicks.push_back(GetTickCount()); }
+
+// Against the simulated device of the Windows stage on the real clock and
+// ports: OVRA_SLOW_LOG says that a device on a COM port sends a system log
+// of ten seconds (scripts/test-windows starts one so). A window timer set
+// before the log fires all through it, and the system never finds the main
+// window hung (asked from another thread, as the system does).
+TEST(SlowDevice, MainWindowAnswersThroughATenSecondLog) {
+    if (!std::getenv("OVRA_SLOW_LOG")) GTEST_SKIP() << "no slow simulated device here (scripts/test-windows)";
+    ASSERT_TRUE(win32test::CanCreateWindows());
+    win32::RegisterControlClasses();
+    win32::Win32UserInterface ui{"OvraWin"};
+    win32::Win32UserInterface::Script boxes;
+    ui.SetScript(&boxes);
+    CZelCom com;
+    com.SetUserInterface(ui);
+    SettingsStore store;
+    store.DefineItems(EmptyProfile());
+    win32::Win32WindowFactory windows;
+    DesktopContext ctx{com, store, ui, windows, "OvraWin", "", "1.3.0.0"};
+    TempDir dir;
+    boxes.files.push_back(dir.File("log.bin"));
+
+    HWND mainWindow = nullptr;
+    DWORD start = 0, end = 0;
+    std::atomic<bool> watching{true};
+    std::atomic<int> hungChecks{0}, checks{0};
+    std::thread watcher;
+    g_timerTicks.clear();
+    OvraWinLogic main(ctx);
+    UserScript user;
+    user.idleMs = 30000; // discovery on the real ports, then the log
+    user.ThenWhen(
+            IDD_OVRAWIN_DIALOG, [&] { return store.m_bSettingsLoaded; },
+            [&](Window& w) {
+                mainWindow = w.Handle();
+                SetTimer(mainWindow, 0x7E57, 250, &RecordTick);
+                watcher = std::thread([&] {
+                    while (watching) {
+                        ++checks;
+                        if (IsHungAppWindow(mainWindow)) ++hungChecks;
+                        Sleep(500);
+                    }
+                });
+                start = GetTickCount();
+                w.Menu(ID_SYSTEM_LOG);
+            })
+        .ThenWhen(
+            IDD_OVRAWIN_DIALOG, [&] { return !boxes.shown.empty(); },
+            [&](Window& w) {
+                end = GetTickCount();
+                watching = false;
+                watcher.join();
+                KillTimer(mainWindow, 0x7E57);
+                w.Close();
+            });
+    EXPECT_EQ(windows.RunModal(main), 0);
+    if (watcher.joinable()) {
+        watching = false;
+        watcher.join();
+    }
+    ASSERT_TRUE(store.m_bSettingsLoaded) << "no device found";
+    EXPECT_GE(end - start, 9000u);
+    std::vector<DWORD> during;
+    for (DWORD t : g_timerTicks)
+        if (t > start && t < end) during.push_back(t - start);
+    ASSERT_FALSE(during.empty()) << "the timer fired only after the log";
+    EXPECT_LT(during.front(), 1000u);
+    EXPECT_GE(during.size(), 20u);
+    EXPECT_GE(checks.load(), 15);
+    EXPECT_EQ(hungChecks.load(), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(platform::Cp932ToUtf8(boxes.shown[0]), "システムログ出力が完了し、指定のフォルダに保存しました。");
 }
 
 TEST_F(WindowsTest, MailTestSendsTheCommandAndTellsTheResultAtTheIdleLine) {

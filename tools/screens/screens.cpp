@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include "core/platform/user_paths.h"
 #include "desktop/app/about.h"
 #include "desktop/app/main_window.h"
+#include "desktop/window_texts.h"
 #include "qt/app/about_dlg.h"
 #include "qt/app/ovra_win_app.h"
 #include "qt/app/ovra_win_dlg.h"
@@ -175,6 +177,15 @@ const std::vector<Screen>& All() {
              w->m_strText2 = J("しばらくお待ちください・・・");
              return Opened(w);
          }},
+        {"message_window_progress",
+         [] {
+             auto* w = new CDialogMessage;
+             w->m_strText = J("Ovraと通信中・・");
+             QWidget* shown = Opened(w);
+             w->OfferStop([] {});
+             w->SetProgress(QString::fromUtf8("受信 12288 バイト／全体 40960 バイト (30%)"));
+             return shown;
+         }},
         {"box_message", [] { return Box("Ovraに接続できません。", frame::BoxKind::Ok); }},
         {"box_already_running", [] { return Box("Ovraは既に起動しています。", frame::BoxKind::Ok); }},
         {"box_yes_no", [] { return Box("メール送信の動作確認をします。\r\nよろしいですか？", frame::BoxKind::YesNo); }},
@@ -254,6 +265,14 @@ const std::vector<Screen>& All() {
         {"setup_list", [] { return SettingsPage<CDialogSetupList, SetupListLogic>(false); }},
         // Shown without its opening step, which would start the apply.
         {"setup_wait", [] { return Shown(WithLogic<CDialogSetupWait, SetupWaitLogic>()); }},
+        {"setup_wait_step",
+         [] {
+             auto* w = WithLogic<CDialogSetupWait, SetupWaitLogic>();
+             QWidget* shown = Shown(w);
+             w->Item<QLabel>(IDC_WAIT_STEP)->setText(QString::fromUtf8(TXT_WAIT_STEP_WRITING));
+             w->Item<QLabel>(IDC_WAIT_NOTE)->setText(QString::fromUtf8(TXT_WAIT_CANNOT_STOP));
+             return shown;
+         }},
         {"setup_post", [] { return Opened(WithLogic<CDialogSetupPost, SetupPostLogic>()); }},
         {"restore",
          [] { return Opened(WithLogic<CDialogRestore, pages::RestoreLogic>(Ctx(), SampleBackups())); }},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "win32/frame/device_wait.h"
 #include "win32/frame/wide_text.h"
 
 namespace win32 {
@@ -94,6 +95,12 @@ INT_PTR DialogWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!m_ended) m_logic.OnTimer(*this, static_cast<int>(wParam));
         return TRUE;
     case WM_CLOSE:
+        // A window outside a running device wait stays; the wait's window
+        // answers (a bulk write half done must not end with its program).
+        if (device_wait::Pumping() && !device_wait::TakesInput(m_hwnd)) {
+            device_wait::CloseRequested();
+            return TRUE;
+        }
         if (!m_ended) m_logic.OnClose(*this);
         return TRUE;
     default: return FALSE;

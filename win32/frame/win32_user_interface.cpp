@@ -5,11 +5,14 @@
 #include <commdlg.h>
 
 #include <utility>
+#include <vector>
 
 #include "core/platform/codepage.h"
 #include "core/platform/native_path.h"
 #include "desktop/box_text.h"
 #include "desktop/resource.h"
+#include "desktop/window_texts.h"
+#include "win32/frame/device_wait.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
 
@@ -34,6 +37,27 @@ void CentreOnOwner(HWND hwnd, HWND owner) {
     SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// What a shown message window does when the user tries to close it.
+struct MessageState {
+    bool* stopRequested = nullptr; // set: the operation can stop
+    bool stopping = false;
+};
+
+MessageState* StateOf(HWND hwnd) { return reinterpret_cast<MessageState*>(GetWindowLongPtrW(hwnd, DWLP_USER)); }
+
+void SetProgressLine(HWND hwnd, const std::wstring& text) { SetDlgItemTextW(hwnd, IDC_MESSAGE_PROGRESS, text.c_str()); }
+
+// The close box, Escape, or a close of another window during the wait.
+void OnCloseRequest(HWND hwnd) {
+    MessageState* state = StateOf(hwnd);
+    if (!state) return;
+    if (!state->stopRequested) return SetProgressLine(hwnd, Widen(TXT_MESSAGE_CANNOT_STOP));
+    if (state->stopping) return;
+    state->stopping = true;
+    *state->stopRequested = true;
+    SetProgressLine(hwnd, Widen(TXT_MESSAGE_STOPPING));
+}
+
 INT_PTR CALLBACK MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
@@ -44,23 +68,64 @@ INT_PTR CALLBACK MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     }
     case WM_COMMAND:
-    case WM_CLOSE:
-        // No buttons and no close box: only the operation that opened it
-        // closes it.
+        if (LOWORD(wParam) == IDCANCEL) OnCloseRequest(hwnd);
         return TRUE;
+    case WM_CLOSE: OnCloseRequest(hwnd); return TRUE;
     default: return FALSE;
     }
 }
 
+// The thread's windows that take input now, apart from `except`.
+std::vector<HWND> EnabledWindows(HWND except) {
+    std::pair<std::vector<HWND>, HWND> found{{}, except};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* f = reinterpret_cast<std::pair<std::vector<HWND>, HWND>*>(param);
+            if (hwnd != f->second && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) f->first.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.first;
+}
+
 class ShownMessageWindow : public MessageWindow {
 public:
-    explicit ShownMessageWindow(HWND hwnd) : m_hwnd(hwnd) {}
+    ShownMessageWindow(HWND hwnd, bool& stopRequested) : m_hwnd(hwnd), m_stopRequested(stopRequested) {
+        if (!m_hwnd) return;
+        SetWindowLongPtrW(m_hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&m_state));
+        device_wait::AddMessageWindow(m_hwnd);
+        // Modal while it is up: the other windows take no input.
+        m_disabled = EnabledWindows(m_hwnd);
+        for (HWND other : m_disabled) EnableWindow(other, FALSE);
+    }
     ~ShownMessageWindow() override {
-        if (m_hwnd) DestroyWindow(m_hwnd);
+        if (!m_hwnd) return;
+        // The owner is enabled again first, so that it becomes the active window.
+        for (HWND other : m_disabled)
+            if (IsWindow(other)) EnableWindow(other, TRUE);
+        device_wait::RemoveMessageWindow(m_hwnd);
+        SetWindowLongPtrW(m_hwnd, DWLP_USER, 0);
+        DestroyWindow(m_hwnd);
+        m_stopRequested = false;
+    }
+    void SetProgress(const std::string& text) override {
+        if (m_hwnd && !m_state.stopping) SetProgressLine(m_hwnd, WidenCp932(text));
+    }
+    void OfferStop() override {
+        if (!m_hwnd) return;
+        m_state.stopRequested = &m_stopRequested;
+        // The close box appears.
+        SetWindowLongPtrW(m_hwnd, GWL_STYLE, GetWindowLongPtrW(m_hwnd, GWL_STYLE) | WS_SYSMENU);
+        SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 
 private:
     HWND m_hwnd;
+    bool& m_stopRequested;
+    MessageState m_state;
+    std::vector<HWND> m_disabled;
 };
 
 } // namespace
@@ -144,6 +209,7 @@ void Win32UserInterface::ShowStatus(const std::string& text, bool showBox) {
 }
 
 void Win32UserInterface::PumpMessages() {
+    device_wait::PumpScope pumping;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -151,9 +217,14 @@ void Win32UserInterface::PumpMessages() {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
-        // Keyboard input reaches the innermost window as its dialog manager
+        // The user's input for a window outside the wait is dropped, as the
+        // system drops it for a window that a modal one has disabled.
+        if (device_wait::IsUserInput(msg.message) && !device_wait::TakesInput(GetAncestor(msg.hwnd, GA_ROOT)))
+            continue;
+        // Keyboard input reaches the wait's window as its dialog manager
         // would hand it on (Enter, Escape, Tab).
-        HWND active = DialogWindow::ActiveHandle();
+        HWND active = device_wait::TopMessageWindow();
+        if (!active) active = DialogWindow::ActiveHandle();
         if (active && IsDialogMessageW(active, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -206,11 +277,13 @@ std::unique_ptr<MessageWindow> Win32UserInterface::ShowMessageWindow(const std::
     const int dialog = line2.empty() ? IDD_MESSAGE : IDD_MESSAGE2;
     HWND hwnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialog), Owner(), &MessageProc,
                                    reinterpret_cast<LPARAM>(&texts));
+    auto window = std::make_unique<ShownMessageWindow>(hwnd, m_stopRequested);
     if (hwnd) {
-        ShowWindow(hwnd, SW_SHOWNA);
+        // Shown active: Escape reaches it, as the other windows take no input.
+        ShowWindow(hwnd, SW_SHOW);
         UpdateWindow(hwnd);
     }
-    return std::make_unique<ShownMessageWindow>(hwnd);
+    return window;
 }
 
 } // namespace win32

@@ -27,7 +27,11 @@ public:
     void ShowStatus(const std::string& text, bool showBox) override;
     void PumpMessages() override;
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
+    // Modal while shown: the other windows take no input. One that offers
+    // the stop gets its close box; that and Escape then stop the operation.
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2 = {}) override;
+    // True once the user stopped a message window's operation, until it closes.
+    bool StopRequested() override { return m_stopRequested; }
 
     // Test seam, used only by tests: while a script is set, no box or file
     // dialog is shown; boxes are recorded (CP932), questions take the queued
@@ -49,6 +53,7 @@ private:
 
     std::string m_appName;
     Script* m_script = nullptr;
+    bool m_stopRequested = false;
 };
 
 // Where a file dialog starts: spec.folder, or the current folder when it is

@@ -203,6 +203,32 @@ TEST_F(FaxRescueTest, StopRequestEndsTheRescueWithoutAFile) {
     EXPECT_EQ(ui.openWindows, 0);
 }
 
+// The window over the image counts its bytes against the announced length,
+// and its close box stops the rescue.
+TEST_F(FaxRescueTest, WindowShowsTheShareOfTheImageReceived) {
+    const struct {
+        long long received;
+        long expected;
+        const char* text;
+    } cases[] = {
+        {512, 2048, "受信 512 バイト／全体 2048 バイト (25%)"},
+        {2048, 2048, "受信 2048 バイト／全体 2048 バイト (100%)"},
+        {3000, 2048, "受信 3000 バイト／全体 2048 バイト (100%)"}, // an overlong image stops at 100
+        {0, 0, "受信 0 バイト／全体 0 バイト (100%)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImageProgressText(c.received, c.expected), J(c.text)) << c.text;
+
+    OpenPort();
+    line.Reply("3072\r\n");
+    line.After(50, Image(3072), {1024, 300});
+    const auto result = RescueFaxTo(com, ui, Path("fax.tiff"));
+    EXPECT_EQ(result.outcome, FaxRescueResult::Outcome::Rescued);
+    EXPECT_TRUE(ui.stopOffered);
+    EXPECT_EQ(ui.windowProgress, (std::vector<std::string>{J("受信 1024 バイト／全体 3072 バイト (33%)"),
+                                                          J("受信 2048 バイト／全体 3072 バイト (66%)"),
+                                                          J("受信 3072 バイト／全体 3072 バイト (100%)")}));
+}
+
 TEST_F(FaxRescueTest, DeviceGoneMidImageKeepsWhatWasWritten) {
     OpenPort();
     line.Reply("5000\r\n" + Image(2500));

@@ -112,6 +112,29 @@ TEST_F(SystemLogTest, DeviceGoneMidStreamKeepsWhatCameAndSaysSo) {
                                          "受信できた分を指定のフォルダに保存しました。")});
 }
 
+// A log that takes its time: the windows are pumped all along (between
+// polls, never more often than every 100 ms nor less than every 200 ms of
+// waiting), the window counts the bytes received, and its close box stops.
+TEST_F(SystemLogTest, LongLogKeepsTheWindowsAnsweringAndShowsTheBytesReceived) {
+    OpenPort();
+    line.Reply("first\r\n");
+    for (std::uint64_t t = 300; t <= 10000; t += 300) line.At(t, "line\r\n");
+    std::vector<std::uint64_t> pumpedAt;
+    ui.onPump = [&] { pumpedAt.push_back(clock.Now()); };
+    const auto result = SaveSystemLog(com, ui, Path("log.bin"));
+    EXPECT_EQ(result.outcome, SystemLogResult::Outcome::Saved);
+    ASSERT_GE(pumpedAt.size(), 10000u / CCom::kStopCheckMs);
+    for (std::size_t i = 1; i < pumpedAt.size(); ++i) {
+        EXPECT_GE(pumpedAt[i] - pumpedAt[i - 1], CCom::kAnswerEveryMs) << i;
+        EXPECT_LE(pumpedAt[i] - pumpedAt[i - 1], static_cast<std::uint64_t>(CCom::kStopCheckMs)) << i;
+    }
+    EXPECT_TRUE(ui.stopOffered);
+    ASSERT_FALSE(ui.windowProgress.empty());
+    EXPECT_EQ(ui.windowProgress.front(), ReceivedText(7));
+    EXPECT_EQ(ui.windowProgress.back(), ReceivedText(result.logBytes));
+    EXPECT_EQ(ReceivedText(12345), J("受信 12345 バイト"));
+}
+
 // Ctrl-C (or SIGTERM) during the output: it ends within a fraction of a
 // second, keeps no file (an older one stays as it was) and leaves no
 // temporary file behind.

@@ -304,6 +304,27 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// The apply reports its steps in order, and the windows are pumped all
+// through its waits (the restart wait alone takes seconds).
+TEST_F(Apply, ReportsEachStepAndKeepsTheWindowsAnswering) {
+    using settings::WriteStep;
+    Loaded();
+    ValidWork();
+    std::vector<WriteStep> steps;
+    std::uint64_t lastPump = clock.Now(), longestGap = 0;
+    ui.onPump = [&] {
+        longestGap = std::max(longestGap, clock.Now() - lastPump);
+        lastPump = clock.Now();
+    };
+    const auto start = clock.Now();
+    EXPECT_TRUE(pages::ApplySettings(ctx, [&](WriteStep step) { steps.push_back(step); }));
+    EXPECT_EQ(steps,
+              (std::vector<WriteStep>{WriteStep::Reading, WriteStep::Writing, WriteStep::Restarting, WriteStep::Checking}));
+    EXPECT_GE(clock.Now() - start, 3000u);
+    EXPECT_GE(ui.pumps, 10);
+    EXPECT_LE(longestGap, static_cast<std::uint64_t>(CCom::kStopCheckMs));
+}
+
 TEST_F(Apply, WhatTheDeviceDidNotTakeIsShownInsteadOfTheCompletionPage) {
     Loaded();
     ValidWork();

@@ -232,4 +232,38 @@ TEST(ReportScheduleText, LettersInWeekOrderThenHourAndMinuteAsStored) {
     EXPECT_EQ(ReportScheduleText(work), J("曜日 07時5分"));
 }
 
+
+// The apply's wait window: each step as the apply reaches it, painted at
+// once; Escape and the close box while it runs only say why it stays, and
+// the apply runs to its end.
+TEST(SetupWait, ShowsEachStepAndStaysUntilTheApplyEnds) {
+    using settings::WriteStep;
+    FakeView view;
+    SetupWaitLogic* window = nullptr;
+    std::vector<std::string> steps;
+    SetupWaitLogic wait([&](const settings::StepReport& onStep) {
+        for (WriteStep step : {WriteStep::Reading, WriteStep::Writing, WriteStep::Restarting, WriteStep::Checking}) {
+            const int paints = view.paints;
+            onStep(step);
+            steps.push_back(view.texts[IDC_WAIT_STEP]);
+            EXPECT_GT(view.paints, paints);
+            if (step == WriteStep::Reading) {
+                EXPECT_EQ(view.texts[IDC_WAIT_NOTE], "");
+            }
+            window->OnCancel(view);
+            window->OnClose(view);
+            EXPECT_FALSE(view.ended);
+            EXPECT_EQ(view.texts[IDC_WAIT_NOTE], TXT_WAIT_CANNOT_STOP);
+        }
+        return true;
+    });
+    window = &wait;
+    wait.OnInit(view);
+    wait.OnTimer(view, view.timers.begin()->first);
+    EXPECT_EQ(steps, (std::vector<std::string>{TXT_WAIT_STEP_READING, TXT_WAIT_STEP_WRITING,
+                                                TXT_WAIT_STEP_RESTARTING, TXT_WAIT_STEP_CHECKING}));
+    EXPECT_TRUE(wait.m_bApplied);
+    EXPECT_EQ(view.ended, IDOK);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "qt/frame/frame.h"
+#include "qt/frame/qt_user_interface.h"
 
 void EnsureGuiApp() {
     if (qApp) return;
@@ -20,7 +21,14 @@ void EnsureGuiApp() {
     frame::PrepareApplication();
 }
 
-void WhenModal(std::function<void()> step, int delayMs) { QTimer::singleShot(delayMs, qApp, std::move(step)); }
+void WhenModal(std::function<void()> step, int delayMs) {
+    QTimer::singleShot(delayMs, qApp, [step = std::move(step)] {
+        // A device wait that pumps before its window is up (a read in the
+        // window's opening): the user acts once the window is there.
+        if (frame::InDeviceWait() && !QApplication::activeModalWidget()) return WhenModal(step, 10);
+        step();
+    });
+}
 
 void SendKey(QWidget* to, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
