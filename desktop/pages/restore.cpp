@@ -47,8 +47,8 @@ bool HasUnappliedEdits(const SettingsStore& store) {
 
 // The write of the wait window: the chosen table, backed up and read back
 // as every bulk write is. True when the device holds it.
-bool WriteRestoredTable(DesktopContext& ctx, const settings::RestorePlan& plan) {
-    const settings::SendOutcome sent = settings::WriteWholeTable(ctx.com, ctx.ui, plan.table);
+bool WriteRestoredTable(DesktopContext& ctx, const settings::RestorePlan& plan, const settings::StepReport& onStep) {
+    const settings::SendOutcome sent = settings::WriteWholeTable(ctx.com, ctx.ui, plan.table, onStep);
     // The pages show what the device holds now, as far as it is known: the
     // table sent, or what the check read back.
     if (ctx.com.m_bValuesRead) {
@@ -139,7 +139,8 @@ void RunRestore(DesktopContext& ctx) {
     RestoreLogic window(ctx, std::move(choices));
     if (ctx.windows.RunModal(window) != IDOK) return;
     const settings::RestorePlan& plan = window.Chosen().plan;
-    SetupWaitLogic wait([&ctx, &plan] { return WriteRestoredTable(ctx, plan); });
+    SetupWaitLogic wait(
+        [&ctx, &plan](const settings::StepReport& onStep) { return WriteRestoredTable(ctx, plan, onStep); });
     ctx.windows.RunModal(wait);
     if (!wait.m_bApplied) return;
     SetupPostLogic post;
