@@ -53,6 +53,7 @@ std::string CZelCom::RefusedPortsText() const {
          " を開く権限がありません。デバイスを所有するグループ（例: dialout）にユーザーを追加してください。"},
         {OpenError::Busy, " は他のプログラムが使用中です。"},
         {OpenError::NotTerminal, " はシリアルポート（端末）ではないため、開きませんでした。"},
+        {OpenError::OthersEntry, " は他のユーザーのポートの登録のため、使いませんでした。"},
     };
     std::string text;
     for (const auto& [reason, words] : reasons) {
@@ -103,7 +104,7 @@ bool CZelCom::ProbeName(const std::string& name) {
 void CZelCom::NoteRefusal(const CCom& port, const std::string& name) {
     const platform::OpenError error = port.LastOpenError();
     if (error != platform::OpenError::PermissionDenied && error != platform::OpenError::Busy &&
-        error != platform::OpenError::NotTerminal)
+        error != platform::OpenError::NotTerminal && error != platform::OpenError::OthersEntry)
         return;
     std::string refused = name;
     if (!port.LastOpenPath().empty() && port.LastOpenPath() != name) refused += " (" + port.LastOpenPath() + ")";

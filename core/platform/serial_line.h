@@ -31,9 +31,9 @@ public:
     // line (busy, flow control) to take them; returns the count it took (0:
     // none within the limit) or -1 when the device is gone. A finished write
     // means the bytes have left the PC (or reached the driver's line buffer
-    // on a pseudo-terminal), as on the old platform. On Linux a caught
-    // Ctrl-C, SIGTERM or SIGHUP (terminal.h) ends the wait within 200 ms,
-    // with the count taken so far.
+    // on a pseudo-terminal), as on the old platform. A caught Ctrl-C (and on
+    // Linux SIGTERM or SIGHUP; terminal.h) ends the wait within 200 ms, with
+    // the count taken so far.
     virtual long Write(const void* data, std::size_t size, int timeoutMs) = 0;
 
     // Waits up to `timeoutMs` for input (or hang-up) without burning CPU.
@@ -45,12 +45,12 @@ public:
 // lock file of the kind serial programs leave). NotTerminal: the name leads
 // to something that is not a serial port or terminal, which is never opened
 // for writing.
-enum class OpenError { None, Missing, Busy, PermissionDenied, NotTerminal, Other };
+enum class OpenError { None, Missing, Busy, PermissionDenied, NotTerminal, OthersEntry, Other };
 
 struct OpenResult {
     std::unique_ptr<SerialLine> line; // null on failure
     OpenError error = OpenError::None;
-    std::string path; // the device file the COM name resolved to
+    std::string path; // the device file the COM name resolved to (OthersEntry: the entry not followed)
 };
 
 // Opens ports by COM name ("COM3", see com_names.h) or by device path

@@ -35,6 +35,10 @@ public:
     bool Readable() const { return m_readable; }
     bool Exists() const { return m_file.Exists(); }
     const std::string& Error() const { return m_error; }
+    // See PrivateProfileFile::UnstorableCharacter.
+    std::string UnstorableCharacter(const std::string& section, const std::string& key) const {
+        return m_file.UnstorableCharacter(section, key);
+    }
 
 private:
     std::string m_path;
