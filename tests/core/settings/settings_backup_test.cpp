@@ -267,7 +267,7 @@ TEST_F(Backups, ARestoreNeverBlanksASlotTheFileDoesNotHold) {
 // refused before anything is asked or written, and a name without a folder
 // is a file of the backup folder, never one of the current folder.
 TEST_F(Backups, ARestoreTakesOnlyAFileThatHoldsSettings) {
-    for (const std::string bytes : {std::string("shopping list\r\nmilk=2\r\n"), std::string(),
+    for (const std::string& bytes : {std::string("shopping list\r\nmilk=2\r\n"), std::string(),
                                     J("[その他の設定]\r\n着信ベル回数\r\n[外部]\r\n38=SN\r\n")}) {
         const std::string notes = m_state.File("notes.txt");
         WriteFileBytes(notes, bytes);
