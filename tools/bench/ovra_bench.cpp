@@ -552,8 +552,8 @@ void BenchCheckedWrite() {
          Fmt("%.4f s", writeLine + 3 * readLine), Fmt("%.4f s", writeLine) + " unchecked",
          Fmt("%.2f", (writeLine + 3 * readLine) / writeLine), Fmt("reads %.0f ms each", readLine * 1000)},
         true, false);
-    Add({"bulk", "settings read checked: until two reads agree", Fmt("%.5f s", readAgreed),
-         Fmt("%.5f s", readOnce) + " one read", Fmt("%.2f", readAgreed / readOnce), ""},
+    Add({"bulk", "settings read checked: until two reads agree", Fmt("%.3f ms", readAgreed * 1e3),
+         Fmt("%.3f ms", readOnce * 1e3) + " one read", Fmt("%.2f", readAgreed / readOnce), ""},
         true, false);
     Add({"bulk", "  115200 baud model", Fmt("%.4f s", 2 * readLine), Fmt("%.4f s", readLine) + " one read",
          "2.00", ""},
