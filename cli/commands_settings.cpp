@@ -10,30 +10,25 @@
 #include "cli/terminal_ui.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
-#include "core/platform/file_status.h"
 #include "core/settings/item_table.h"
 #include "core/settings/settings_backup.h"
 #include "core/settings/settings_file_ops.h"
+#include "core/settings/table_check.h"
 #include "core/settings/table_diff.h"
 
 namespace {
 
 bool ReadDeviceTable(CliContext& ctx) {
     if (!Discover(ctx)) return false;
-    if (ctx.com.ReadAllSettings()) return true;
-    ctx.ui.Message(J("Ovraから設定を読み出せませんでした。"));
+    // What is printed or compared is taken only when two reads agree.
+    const AgreedRead read = settings::ReadCheckedTable(ctx.com);
+    if (read == AgreedRead::Agreed) return true;
+    ctx.ui.Message(settings::UnreadTableText(read));
     return false;
 }
 
 // "settings diff" answers like diff: 0 same, 1 different, 2 trouble.
 constexpr int kDiffTrouble = 2;
-
-// A bare file name names a backup in the backup folder when one is there.
-std::string BackupPath(const std::string& argument) {
-    if (argument.find('/') != std::string::npos) return argument;
-    const std::string inFolder = settings::BackupFolder() + argument;
-    return platform::LookAtFile(inFolder).Exists() ? inFolder : argument;
-}
 
 } // namespace
 
@@ -90,7 +85,7 @@ int CmdSettingsBackups(CliContext& ctx) {
 int CmdSettingsRestore(CliContext& ctx) {
     std::string path;
     if (!ctx.args.empty()) {
-        path = BackupPath(ctx.args[0]);
+        path = settings::RestorePath(ctx.args[0]);
         if (!RequireReadableFile(ctx, path)) return kExitFailed;
     }
     if (!Discover(ctx)) return kExitFailed;

@@ -58,9 +58,11 @@ std::optional<std::tm> ParseDeviceClock(const std::string& text) {
     const std::size_t firstEnd = text.find_first_not_of("0123456789", text.find_first_of("0123456789"));
     if (firstEnd != std::string::npos && text[firstEnd] == ':')
         std::rotate(numbers.begin(), numbers.begin() + 3, numbers.end());
+    // Every field at its full width, as the device gives it: a digit lost on
+    // the line ("09:05:3") must not read as another time.
     for (std::size_t n = 0; n < 6; ++n) {
-        const std::size_t longest = n == 0 ? 4 : 2;
-        if (numbers[n].size() > longest || (n == 0 && numbers[n].size() == 3)) return std::nullopt;
+        const std::size_t size = numbers[n].size();
+        if (n == 0 ? size != 4 && size != 2 : size != 2) return std::nullopt;
     }
     int year = std::atoi(numbers[0].c_str());
     if (numbers[0].size() <= 2) year += 2000;

@@ -7,8 +7,8 @@ class CZelCom;
 
 // Reading the device clock back after it was set. The device gives its
 // clock as text ("2031/03/07 09:05:03"); its six numbers are year (four
-// digits, or two for 2000..2099), month, day, hour, minute and second, with
-// anything that is not a digit between them, or all in one run
+// digits, or two for 2000..2099), month, day, hour, minute and second (two
+// digits each, always), with anything that is not a digit between them, or all in one run
 // ("20310307090503"); a time given first ("09:05:03 2031/03/07") is read too.
 constexpr long kClockToleranceSeconds = 2;
 

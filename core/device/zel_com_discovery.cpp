@@ -54,6 +54,7 @@ std::string CZelCom::RefusedPortsText() const {
         {OpenError::Busy, " は他のプログラムが使用中です。"},
         {OpenError::NotTerminal, " はシリアルポート（端末）ではないため、開きませんでした。"},
         {OpenError::Missing, " が見つかりません。"},
+        {OpenError::OthersEntry, " は他のユーザーのポートの登録のため、使いませんでした。"},
     };
     std::string text;
     for (const auto& [reason, words] : reasons) {
@@ -108,7 +109,8 @@ void CZelCom::NoteRefusal(const CCom& port, const std::string& name) {
     // search over every COM name meets dozens that were never there.
     const bool named = !m_onlyPort.empty() || !port.LastOpenPath().empty();
     if (error != platform::OpenError::PermissionDenied && error != platform::OpenError::Busy &&
-        error != platform::OpenError::NotTerminal && !(error == platform::OpenError::Missing && named))
+        error != platform::OpenError::NotTerminal && error != platform::OpenError::OthersEntry &&
+        !(error == platform::OpenError::Missing && named))
         return;
     std::string refused = name;
     if (!port.LastOpenPath().empty() && port.LastOpenPath() != name) refused += " (" + port.LastOpenPath() + ")";

@@ -1,6 +1,7 @@
 #include "core/platform/codepage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/platform/codepage_one_way.h"
@@ -42,6 +43,27 @@ bool IsStorableText(const std::string& utf8) {
     // form; the text's own question marks stay as they are.
     const std::string cp932 = Utf8ToCp932(utf8);
     return std::count(cp932.begin(), cp932.end(), '?') == std::count(utf8.begin(), utf8.end(), '?');
+}
+
+std::string FirstUnstorableCharacter(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = std::min(detail::Utf8Length(lead), utf8.size() - i);
+        const std::string character = utf8.substr(i, length);
+        if (!IsStorableText(character)) {
+            char name[16];
+            if (!IsValidUtf8(character)) {
+                std::snprintf(name, sizeof name, "0x%02X", lead);
+                return name;
+            }
+            unsigned long code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+            for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3Fu);
+            std::snprintf(name, sizeof name, "U+%04lX", code);
+            return name;
+        }
+        i += length;
+    }
+    return {};
 }
 
 } // namespace platform

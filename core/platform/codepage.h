@@ -24,6 +24,10 @@ bool IsValidUtf8(const std::string& bytes);
 // form, on every system: a look-alike (U+00A5 as a backslash, U+2014 as
 // U+2015) would change the value behind the user's back.
 bool IsStorableText(const std::string& utf8);
+// The first character of `utf8` that IsStorableText refuses, as "U+00E9"
+// (a byte that is not UTF-8 as "0xFF"); empty when every one can be stored.
+// Its own CP932 form does not exist, so a message names it by its number.
+std::string FirstUnstorableCharacter(const std::string& utf8);
 
 } // namespace platform
 

@@ -27,6 +27,13 @@ struct ComPort {
 };
 std::vector<ComPort> ListComPorts();
 
+// Linux: the port folder's entry COMn, or the folder itself, when it is
+// another user's: the entry keeps its
+// number but is not followed, so ResolveComName gives "" for it. "" when
+// there is no such entry (and on Windows).
+std::string OthersPortEntry(int number);
+std::string OthersPortEntry(int number, const std::string& folder);
+
 // "COM7" -> 7; 0 when the text is not a COM name of 1..99. Letters in any
 // case, as on the old platform ("com7"); no leading zeros, blanks or colon.
 int ComNumber(const std::string& name);

@@ -28,7 +28,16 @@ std::string Canonical(const std::string& path) {
 struct FolderEntry {
     bool exists = false; // the folder claims the number
     std::string device;  // what it leads to; "" for a dangling link or a non-device
+    std::string others;  // the entry, or the folder, when another user's: not followed
 };
+
+// A folder of another user (root run with another user's XDG_CONFIG_HOME)
+// could lead the program anywhere; so could a link to one.
+bool IsOthersFolder(const std::string& folder) {
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) == 0 && st.st_uid != geteuid()) return true;
+    return stat(folder.c_str(), &st) == 0 && st.st_uid != geteuid();
+}
 
 FolderEntry LookUp(const std::string& folder, int number) {
     FolderEntry entry;
@@ -38,6 +47,15 @@ FolderEntry LookUp(const std::string& folder, int number) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return entry;
     entry.exists = true;
+    // The number stays claimed, so the other devices do not shift around.
+    if (st.st_uid != geteuid()) {
+        entry.others = path;
+        return entry;
+    }
+    if (IsOthersFolder(folder)) {
+        entry.others = folder;
+        return entry;
+    }
     if (stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) entry.device = Canonical(path);
     return entry;
 }
@@ -169,5 +187,12 @@ std::string ResolveComName(int number) {
 }
 
 std::vector<ComPort> ListComPorts() { return ListComPorts(PortFolder(), UsbSerialDevices()); }
+
+std::string OthersPortEntry(int number, const std::string& folder) {
+    if (number < 1 || number > kMaxCom) return "";
+    return LookUp(folder, number).others;
+}
+
+std::string OthersPortEntry(int number) { return OthersPortEntry(number, PortFolder()); }
 
 } // namespace platform

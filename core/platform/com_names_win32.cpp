@@ -18,6 +18,8 @@ std::string ResolveComName(int number) {
     return win32::DosDeviceTarget("COM" + std::to_string(number));
 }
 
+std::string OthersPortEntry(int) { return ""; }
+
 std::vector<ComPort> ListComPorts() {
     std::vector<ComPort> ports;
     for (int n = 1; n <= kMaxCom; ++n) {

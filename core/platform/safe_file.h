@@ -108,5 +108,8 @@ FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels);
 // A regular file (not a link) of this user that no other user may write:
 // one that only this user can have put there as it is.
 bool IsOwnFile(const std::string& path);
+// Why a file is not one IsOwnFile takes (Windows tells only Own and NotRegular).
+enum class OwnFile { Own, NotRegular, OtherOwner, WritableByOthers };
+OwnFile CheckOwnFile(const std::string& path);
 
 } // namespace platform

@@ -336,9 +336,22 @@ FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make)
         return folder == "/" ? "/" + name : folder + "/" + name;
     };
     // The folders above ours are the user's affair (a link to another disk
-    // is fine); missing ones are made closed to others.
+    // is fine); missing ones are made closed to others, but never inside a
+    // folder of another user (root run with another user's HOME would leave
+    // folders there that the user cannot use). The one right above ours (the
+    // state folder) must be the user's: another user could swap what is in it.
+    // The system's own folders (root's) are trusted.
+    const uid_t me = ::geteuid();
+    const auto others = [me](const struct stat& st) { return st.st_uid != me && st.st_uid != 0; };
     for (std::size_t i = 0; i < ownFrom; ++i) {
+        const std::string parent = current;
         current = join(current, names[i]);
+        struct stat st {};
+        const bool missing = ::lstat(current.c_str(), &st) != 0 && errno == ENOENT;
+        if (make && missing && ::stat(parent.c_str(), &st) == 0 && others(st))
+            return Refused(Refusal::OtherOwner, parent);
+        if (i + 1 == ownFrom && !missing && ::stat(current.c_str(), &st) == 0 && others(st))
+            return Refused(Refusal::OtherOwner, current);
         if (make && ::mkdir(current.c_str(), 0700) == 0) {
             const int fd = ::open(current.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd >= 0) {
@@ -351,7 +364,6 @@ FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make)
     }
     int dir = ::open(current.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return Refused(Refusal::Failed, current, ReasonOfErrno(errno));
-    const uid_t me = ::geteuid();
     for (std::size_t i = ownFrom; i < names.size(); ++i) {
         current = join(current, names[i]);
         const char* name = names[i].c_str();
@@ -399,10 +411,13 @@ FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels) {
     return WalkPrivateFolder(folder, ownLevels, false);
 }
 
-bool IsOwnFile(const std::string& path) {
+bool IsOwnFile(const std::string& path) { return CheckOwnFile(path) == OwnFile::Own; }
+
+OwnFile CheckOwnFile(const std::string& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return OwnFile::NotRegular;
+    if (st.st_uid != ::geteuid()) return OwnFile::OtherOwner;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 ? OwnFile::Own : OwnFile::WritableByOthers;
 }
 
 } // namespace platform

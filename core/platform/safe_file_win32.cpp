@@ -213,10 +213,13 @@ FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels) {
     return WalkPrivateFolder(folder, ownLevels, false);
 }
 
-bool IsOwnFile(const std::string& path) {
+bool IsOwnFile(const std::string& path) { return CheckOwnFile(path) == OwnFile::Own; }
+
+OwnFile CheckOwnFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(win32::WidePath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+    const bool regular = attributes != INVALID_FILE_ATTRIBUTES &&
+                         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+    return regular ? OwnFile::Own : OwnFile::NotRegular;
 }
 
 } // namespace platform

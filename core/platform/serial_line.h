@@ -45,12 +45,12 @@ public:
 // lock file of the kind serial programs leave). NotTerminal: the name leads
 // to something that is not a serial port or terminal, which is never opened
 // for writing.
-enum class OpenError { None, Missing, Busy, PermissionDenied, NotTerminal, Other };
+enum class OpenError { None, Missing, Busy, PermissionDenied, NotTerminal, OthersEntry, Other };
 
 struct OpenResult {
     std::unique_ptr<SerialLine> line; // null on failure
     OpenError error = OpenError::None;
-    std::string path; // the device file the COM name resolved to
+    std::string path; // the device file the COM name resolved to (OthersEntry: the entry not followed)
 };
 
 // Opens ports by COM name ("COM3", see com_names.h) or by device path

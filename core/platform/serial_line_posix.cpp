@@ -292,6 +292,10 @@ public:
         OpenResult result;
         if (int number = ComNumber(portName)) {
             result.path = ResolveComName(number);
+            if (result.path.empty() && !(result.path = OthersPortEntry(number)).empty()) {
+                result.error = OpenError::OthersEntry;
+                return result;
+            }
         } else if (portName.find('/') != std::string::npos) {
             result.path = portName;
         } else if (!portName.empty()) {

@@ -237,6 +237,15 @@ std::string PrivateProfileFile::GetString(const std::string& section, const std:
     return Truncate(v, kMaxValue);
 }
 
+std::string PrivateProfileFile::UnstorableCharacter(const std::string& section, const std::string& key) const {
+    if (m_encoding == Encoding::Cp932) return {};
+    const int s = FindSection(Trim(section));
+    const int k = s < 0 ? -1 : FindKey(s, Trim(key));
+    if (k < 0 || !m_lines[static_cast<std::size_t>(k)].hasValue) return {};
+    const std::string& raw = m_lines[static_cast<std::size_t>(k)].raw;
+    return platform::FirstUnstorableCharacter(raw.substr(raw.find('=') + 1));
+}
+
 bool PrivateProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     if (!Storable(section) || !Storable(key) || !Storable(value)) return false;
     const std::string sectionName = Trim(section);

@@ -57,6 +57,10 @@ public:
     // The value of `key` in `section`, or `defaultValue` when there is none
     // or the key has no '='.
     std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+    // For a UTF-8 file: the first character of the key's value that has no
+    // CP932 form (FirstUnstorableCharacter: "U+00E9"), which GetString gives
+    // as '?' bytes; empty when there is none, or no such key.
+    std::string UnstorableCharacter(const std::string& section, const std::string& key) const;
     // Sets `key` in `section` to `value` (written as is). False, and nothing
     // changed, when a name is blank or a text holds CR, LF or a zero byte.
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);

@@ -35,6 +35,10 @@ public:
     bool Readable() const { return m_readable; }
     bool Exists() const { return m_file.Exists(); }
     const platform::FileReason& Reason() const { return m_reason; }
+    // See PrivateProfileFile::UnstorableCharacter.
+    std::string UnstorableCharacter(const std::string& section, const std::string& key) const {
+        return m_file.UnstorableCharacter(section, key);
+    }
 
 private:
     std::string m_path;

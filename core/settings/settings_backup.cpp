@@ -49,6 +49,18 @@ bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A stamp of digits that names a moment that exists: no 13th month, no
+// 30 February, no 25th hour (a leap second's 60 is one).
+bool IsPossibleStamp(const std::string& stamp) {
+    const auto field = [&](std::size_t at, std::size_t length) { return std::stoi(stamp.substr(at, length)); };
+    const int year = field(0, 4), month = field(4, 2), day = field(6, 2);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1970 || month < 1 || month > 12 || day < 1) return false;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    return field(9, 2) < 24 && field(11, 2) < 60 && field(13, 2) <= 60;
+}
+
 // A backup name of the device named `serialName`, taken apart: the stamp
 // and the number of the backup within its second (1 without a suffix).
 struct NameParts {
@@ -64,7 +76,8 @@ std::optional<NameParts> ParseBackupName(const std::string& name, const std::str
     const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     NameParts parts;
     parts.stamp = rest.substr(0, kStampLength);
-    if (!AllDigits(parts.stamp.substr(0, 8)) || parts.stamp[8] != '-' || !AllDigits(parts.stamp.substr(9)))
+    if (!AllDigits(parts.stamp.substr(0, 8)) || parts.stamp[8] != '-' || !AllDigits(parts.stamp.substr(9)) ||
+        !IsPossibleStamp(parts.stamp))
         return std::nullopt;
     if (rest.size() > kStampLength) {
         const std::string number = rest.substr(kStampLength + 1);
@@ -186,10 +199,28 @@ std::string BackupBytes(const std::string (&table)[64]) {
     return file.Bytes();
 }
 
-void RemoveOldBackups(const std::string& serial) {
-    const std::vector<Listed> backups = ListedBackups(serial);
+// Removes the device's backups beyond the newest kBackupsKept. The stamps
+// come from the PC's clock, which may have been ahead when older backups were
+// written (a restored virtual machine): stamps later than `now` cannot be
+// newer than the backup just made, so they count as the oldest. The backup
+// just made (`madePath`) and those of the last hour are never removed.
+void RemoveOldBackups(const std::string& serial, const std::string& madePath, const std::tm& now) {
+    std::vector<Listed> backups = ListedBackups(serial);
+    const std::string nowStamp = Stamp(now);
+    std::tm hourAgo = now;
+    hourAgo.tm_sec -= 3600;
+    hourAgo.tm_isdst = -1;
+    std::mktime(&hourAgo);
+    const std::string hourAgoStamp = Stamp(hourAgo);
+    const auto future = [&](const Listed& b) { return b.parts.stamp > nowStamp; };
+    std::stable_partition(backups.begin(), backups.end(), [&](const Listed& b) { return !future(b); });
     std::error_code ec;
-    for (std::size_t i = kBackupsKept; i < backups.size(); ++i) fs::remove(fs::u8path(backups[i].file.path), ec);
+    for (std::size_t i = kBackupsKept; i < backups.size(); ++i) {
+        const Listed& b = backups[i];
+        const bool lastHour = !future(b) && b.parts.stamp > hourAgoStamp;
+        if (lastHour || b.file.path == madePath) continue;
+        fs::remove(fs::u8path(b.file.path), ec);
+    }
 }
 
 // True when `path` lies in the backup folder (under any spelling).
@@ -199,6 +230,19 @@ bool IsInBackupFolder(const std::string& path) {
     return fs::equivalent(parent.empty() ? fs::path(".") : parent, fs::u8path(BackupFolder()), ec);
 }
 
+// Why a file named for a restore is not taken ("" when it is), CP932.
+std::string ForeignFileRefusal(const std::string& path) {
+    switch (platform::CheckOwnFile(path)) {
+    case platform::OwnFile::Own: return {};
+    case platform::OwnFile::NotRegular:
+        return J("このファイルはシンボリックリンクか、普通のファイルではないため、戻しません。");
+    case platform::OwnFile::OtherOwner: return J("このファイルは他のユーザーのものなので、戻しません。");
+    case platform::OwnFile::WritableByOthers:
+        return J("このファイルは他のユーザーも書き換えられるため、戻しません。");
+    }
+    return {};
+}
+
 std::string ShownSerial(const std::string& serial) { return serial.empty() ? J("（なし）") : serial; }
 
 } // namespace
@@ -206,6 +250,10 @@ std::string ShownSerial(const std::string& serial) { return serial.empty() ? J("
 std::string UnnamedSection() { return J("名前のない項目"); }
 
 std::string BackupFolder() { return platform::ZelStateDir() + "backups/"; }
+
+std::string RestorePath(const std::string& argument) {
+    return fs::u8path(argument).has_parent_path() ? argument : BackupFolder() + argument;
+}
 
 std::string BackupSerialName(const std::string& serial) {
     if (serial.empty()) return kNoSerial;
@@ -274,7 +322,7 @@ bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterf
         platform::SafeFileWriter writer;
         if (writer.Begin(file, platform::ExistingFile::Keep) && writer.Write(bytes) && writer.Commit()) {
             if (path) *path = file;
-            RemoveOldBackups(table[kItemSerialNumber]);
+            RemoveOldBackups(table[kItemSerialNumber], file, now);
             return true;
         }
         if (!writer.TargetExists()) return fail(FileReasonText(writer.Reason()));
@@ -321,9 +369,7 @@ RestorePlan PlanRestore(const BackupTable& backup, const std::string (&device)[6
 bool ReadTableForRestore(CZelCom& com, IUserInterface& ui) {
     // The device's own slots may go back from this read: checking, it is
     // taken only when two reads agree.
-    const AgreedRead read = com.m_bVerifyWrites ? ReadAgreedTable(com)
-                            : com.ReadAllSettings() ? AgreedRead::Agreed
-                                                    : AgreedRead::Failed;
+    const AgreedRead read = ReadCheckedTable(com);
     if (read == AgreedRead::Agreed) return true;
     ui.Message(read == AgreedRead::Inconsistent ? InconsistentReadText() : J("Ovraから設定を読み出せませんでした。"));
     return false;
@@ -343,10 +389,15 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
         ui.Message(BackupFolderRefusal());
         return false;
     }
-    if (!chosen.empty() && IsInBackupFolder(chosen) && (!folder.Ok() || !platform::IsOwnFile(chosen))) {
-        ui.Message(J("このバックアップは他のユーザーのものか、他のユーザーが書き換えられるため、戻しません。\r\n") +
-                   platform::Utf8ToCp932(chosen));
-        return false;
+    if (!chosen.empty()) {
+        // Whatever a restore takes goes to the device whole: only a file that
+        // no one but this user can have put there as it is.
+        const std::string refusal = IsInBackupFolder(chosen) && !folder.Ok() ? BackupFolderRefusal()
+                                                                             : ForeignFileRefusal(chosen);
+        if (!refusal.empty()) {
+            ui.Message(refusal + "\r\n" + platform::Utf8ToCp932(chosen));
+            return false;
+        }
     }
     if (chosen.empty()) {
         const std::vector<BackupFile> backups = ListBackups(serial);
@@ -358,6 +409,10 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
     }
     BackupTable backup;
     if (!ReadBackup(chosen, backup, ui)) return false;
+    if (std::none_of(std::begin(backup.present), std::end(backup.present), [](bool present) { return present; })) {
+        ui.Message(J("このファイルにはOvraの設定がひとつもないため、戻しません。\r\n") + platform::Utf8ToCp932(chosen));
+        return false;
+    }
 
     const RestorePlan plan = PlanRestore(backup, com.m_values);
     if (!plan.wholeTable)

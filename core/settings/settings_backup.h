@@ -95,12 +95,17 @@ bool ReadTableForRestore(CZelCom& com, IUserInterface& ui);
 // "This device has no backup" for the serial number `serial` (CP932).
 std::string NoBackupText(const std::string& serial);
 
+// The file a restore of `argument` takes: a name without a folder is a file
+// of BackupFolder() (never one of the current folder); a path stays as given.
+std::string RestorePath(const std::string& argument);
+
 // "ovractl settings restore": over the port already open and identified,
 // reads the device's table, takes the backup at `path` (empty: this device's
-// newest; a file in the backup folder only when it is this user's and no one
-// else may write it), says when it is another device's, asks for confirmation and
-// writes it (the table it replaces is backed up first). True when the device
-// took it; every failure is told to the user.
+// newest; any other file only when it is a regular file of this user that no
+// one else may write, holding at least one slot of the table), says when it
+// is another device's, asks for confirmation and writes it (the table it
+// replaces is backed up first). True when the device took it; every failure
+// is told to the user with its reason.
 bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path);
 
 } // namespace settings

@@ -7,6 +7,7 @@
 #include "core/settings/private_profile.h"
 #include "core/settings/profile.h"
 #include "core/settings/settings_store.h"
+#include "core/settings/table_check.h"
 #include "core/settings/table_transfer.h"
 
 namespace settings {
@@ -21,7 +22,7 @@ std::string CannotReadText(const std::string& path, const platform::FileReason& 
 }
 
 // A file the user named must be there and readable; its absence must not
-// turn into a table of defaults.
+// turn into a table of defaults. Every named value must be storable.
 bool CheckReadable(const IniFileProfile& profile, IUserInterface& ui) {
     if (!profile.Readable()) {
         ui.Message(CannotReadText(profile.Path(), profile.Reason()));
@@ -29,6 +30,17 @@ bool CheckReadable(const IniFileProfile& profile, IUserInterface& ui) {
     }
     if (!profile.Exists()) {
         ui.Message(J("設定ファイルが見つかりません。\r\n") + ShownPath(profile.Path()));
+        return false;
+    }
+    // A UTF-8 file may hold characters CP932 has no form for; taken as '?'
+    // they would reach the device as a value the user never wrote.
+    for (int k = 0; k < kItemCount; ++k) {
+        if (!IsNamedItem(k)) continue;
+        const ItemName& n = ItemNameOf(k);
+        const std::string character = profile.UnstorableCharacter(n.section, n.key);
+        if (character.empty()) continue;
+        ui.Message(J("設定ファイルにOvraが保存できない文字があるため、使えません。\r\n") + ShownPath(profile.Path()) +
+                   "\r\n[" + n.section + "] " + n.key + J(" の値の文字 ") + character);
         return false;
     }
     return true;
@@ -122,7 +134,10 @@ bool LoadNamedValues(const std::string& path, std::string (&values)[kItemCount],
 }
 
 bool SaveDeviceSettingsToFile(SettingsStore& store, CZelCom& com, IUserInterface& ui) {
-    if (!com.ReadAllSettings()) return false; // its texts are progress texts only
+    // A failed read says why in progress texts; answers that differ are told.
+    const AgreedRead read = ReadCheckedTable(com);
+    if (read == AgreedRead::Inconsistent) ui.Message(InconsistentTableText());
+    if (read != AgreedRead::Agreed) return false;
     store.TakeDeviceValues(com);
     ui.ShowStatus({}, false);
 
@@ -167,8 +182,9 @@ bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui
 }
 
 bool ReadDeviceSettingsIntoFile(CZelCom& com, IUserInterface& ui, const std::string& path) {
-    if (!com.ReadAllSettings()) {
-        ui.Message(J("Ovraから設定を読み出せませんでした。"));
+    const AgreedRead read = ReadCheckedTable(com);
+    if (read != AgreedRead::Agreed) {
+        ui.Message(UnreadTableText(read));
         return false;
     }
     return SaveNamedValues(com.m_values, path, ui);

@@ -4,6 +4,7 @@
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
 #include "core/settings/profile.h"
+#include "core/settings/table_check.h"
 #include "core/settings/table_transfer.h"
 
 void SettingsStore::DefineItems(const Profile& profile) {
@@ -22,7 +23,13 @@ void SettingsStore::LoadDeviceSettings(CZelCom& com, IUserInterface& ui, bool sh
     std::unique_ptr<MessageWindow> window;
     if (show) window = ui.ShowMessageWindow(J("Ovraと通信中・・"));
     // A failed read says why in progress texts only; the window just closes.
-    if (!com.ReadAllSettings()) return;
+    // Answers that differ are told: the pages would show a damaged value.
+    const AgreedRead read = settings::ReadCheckedTable(com);
+    if (read == AgreedRead::Inconsistent) {
+        window.reset();
+        ui.Message(settings::InconsistentTableText());
+    }
+    if (read != AgreedRead::Agreed) return;
     TakeDeviceValues(com);
     window.reset();
     ui.ShowStatus({}, false);

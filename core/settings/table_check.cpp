@@ -35,6 +35,11 @@ AgreedRead ReadAgreedTable(CZelCom& com) {
     return ReadTableUntilAgreed(com, table, nullptr);
 }
 
+AgreedRead ReadCheckedTable(CZelCom& com) {
+    if (com.m_bVerifyWrites) return ReadAgreedTable(com);
+    return com.ReadAllSettings() ? AgreedRead::Agreed : AgreedRead::Failed;
+}
+
 namespace {
 
 // "[15] その他の設定/着信ベル回数: " with the two values, passwords as "*".
@@ -84,6 +89,15 @@ TableCheck CheckWrittenTable(CZelCom& com, const std::string (&sent)[kItemCount]
 std::string InconsistentReadText() {
     return J("Ovraから読み出した設定が読み出すたびに異なったため、設定を書き込みませんでした。\r\n"
              "Ovraとの接続を確認して、もう一度やり直してください。");
+}
+
+std::string InconsistentTableText() {
+    return J("Ovraから読み出した設定が読み出すたびに異なったため、使いませんでした。\r\n"
+             "Ovraとの接続を確認して、もう一度やり直してください。");
+}
+
+std::string UnreadTableText(AgreedRead read) {
+    return read == AgreedRead::Inconsistent ? InconsistentTableText() : J("Ovraから設定を読み出せませんでした。");
 }
 
 std::string FailedCheckText(const TableCheck& check, const std::string& backupPath, const CheckWords& words) {

@@ -20,6 +20,11 @@ namespace settings {
 // m_bValuesRead is false and the device copy must not be used.
 AgreedRead ReadAgreedTable(CZelCom& com);
 
+// The table read to be saved or shown (a dump, a settings file, the
+// desktop's start-up load): checking (CZelCom::m_bVerifyWrites), as
+// ReadAgreedTable; without, one read. On Agreed the device copy holds it.
+AgreedRead ReadCheckedTable(CZelCom& com);
+
 // A slot the device holds otherwise than it was sent.
 struct SlotMismatch {
     int index;
@@ -59,6 +64,10 @@ TableCheck CheckWrittenTable(CZelCom& com, const std::string (&sent)[kItemCount]
 // The messages (CP932) of the checks, as the fronts show them.
 // Before a write: the reads did not agree, nothing was written.
 std::string InconsistentReadText();
+// A read to save or show: the reads did not agree, nothing was taken.
+std::string InconsistentTableText();
+// Why ReadCheckedTable gave no table: InconsistentTableText or "could not read".
+std::string UnreadTableText(AgreedRead read);
 // After a write: what the check found, then where the table it replaced was
 // saved (`backupPath`, UTF-8, may be empty).
 std::string FailedCheckText(const TableCheck& check, const std::string& backupPath,

@@ -1,5 +1,7 @@
 #include "desktop/pages/setup_flows.h"
 
+#include "core/device/clock_check.h"
+#include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 #include "core/settings/table_transfer.h"
 #include "desktop/check_words.h"
@@ -120,8 +122,15 @@ bool ApplySettings(DesktopContext& ctx, const settings::StepReport& onStep) {
     if (!com.Connect()) return false;
 
     com.SetClock();
-    // A clock set without a proper answer has told the user and closed the
-    // port: the table would go out unheard, so nothing more is sent.
+    // The clock is read back as the console's calibration reads it: a clock
+    // the device did not take is told, and the settings still go.
+    if (com.IsOpen() && com.m_bVerifyWrites) {
+        const ClockCheck check = CheckDeviceClock(com);
+        if (check.result == ClockCheck::Differs || check.result == ClockCheck::Unreadable)
+            ui.Message(ClockCheckText(check));
+    }
+    // A clock set or read without a proper answer has told the user and
+    // closed the port: the table would go out unheard, so nothing more is sent.
     if (!com.IsOpen()) {
         ui.Message(J(kNotApplied));
         return false;

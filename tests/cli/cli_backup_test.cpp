@@ -113,6 +113,29 @@ TEST_F(CliBackupTest, AnotherDevicesBackupRestoresTheNamedItemsOnly) {
     for (int k = 0; k < 64; ++k) EXPECT_EQ(after[k], settings::IsNamedItem(k) ? m_before[k] : other[k]) << k;
 }
 
+// A restore takes backups only: a bare name is a file of the backup folder,
+// never one of the current folder, and a file holding no setting is refused.
+// A UTF-8 settings file whose text the device cannot store is refused too.
+TEST_F(CliBackupTest, ARestoreTakesOnlyBackupsAndAWriteOnlyStorableText) {
+    File("notes.txt", "[その他の設定]\r\n着信ベル回数=9\r\n");
+    const CliResult bare = Run({"--yes", "settings", "restore", "notes.txt"});
+    EXPECT_EQ(bare.exitCode, 1);
+    EXPECT_NE(bare.err.find(settings::BackupFolder() + "notes.txt"), std::string::npos) << bare.err;
+
+    WriteFileBytes(m_work.File("shopping.txt"), "milk\nbread\n");
+    const CliResult none = Run({"--yes", "settings", "restore", "./shopping.txt"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "このファイルにはOvraの設定がひとつもないため、戻しません。\n./shopping.txt\n");
+
+    WriteFileBytes(m_work.File("utf8.txt"), "[メール設定]\n送信元名前=Café\n");
+    const CliResult utf8 = Run({"settings", "write", "utf8.txt"});
+    EXPECT_EQ(utf8.exitCode, 1);
+    EXPECT_EQ(utf8.err, "設定ファイルにOvraが保存できない文字があるため、使えません。\nutf8.txt\n"
+                        "[メール設定] 送信元名前 の値の文字 U+00E9\n");
+    EXPECT_EQ(Device().Table(), m_before);
+    EXPECT_FALSE(DeviceReceived("wrsetup"));
+}
+
 TEST_F(CliBackupTest, BackupsAreListedNewestFirst) {
     const CliResult empty = Run({"settings", "backups"});
     EXPECT_EQ(empty.exitCode, 0) << empty.err;

@@ -99,6 +99,47 @@ TEST_F(CliVerifyTest, ADamagedReadBeforeAWriteNeverReachesTheDevice) {
     }
 }
 
+// What settings dump prints is a table two reads agreed on: a byte doubled
+// in one read never shows as a value; when no two agree nothing is printed.
+TEST_F(CliVerifyTest, ADumpPrintsOnlyATableTwoReadsAgreedOn) {
+    const std::vector<std::string> factory = FilledTable();
+    const long in15 = ValuePosition(factory, 15, 0), in20 = ValuePosition(factory, 20, 1);
+    const struct {
+        const char* what;
+        std::vector<SimByteFault> faults;
+        bool check;
+        int exitCode;
+        int reads;
+        std::string ring; // what the dump shows for slot 15 ("" when nothing is printed)
+    } cases[] = {
+        {"doubled in the first read", {Fault(SimByteFault::Double, 1, in15)}, true, 0, 3, factory[15]},
+        {"the first two damaged", {Fault(SimByteFault::Double, 1, in15), Fault(SimByteFault::Drop, 2, in20)}, true, 1,
+         3, ""},
+        {"--no-verify: one read, as it came", {Fault(SimByteFault::Double, 1, in15)}, false, 0, 1,
+         factory[15].substr(0, 1) + factory[15]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimConfig config = FastDevice();
+        config.byteFaults = c.faults;
+        StartDevice(config);
+        Device().SetTable(factory);
+        std::vector<std::string> args = {"settings", "dump"};
+        if (!c.check) args.insert(args.begin(), "--no-verify");
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(Count(m_sim->Received(), "rdsetup"), c.reads);
+        if (c.ring.empty()) {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "Ovraから読み出した設定が読み出すたびに異なったため、使いませんでした。\n"
+                             "Ovraとの接続を確認して、もう一度やり直してください。\n");
+        } else {
+            EXPECT_NE(r.out.find("[15]=" + c.ring + "\n"), std::string::npos) << r.out;
+        }
+        m_sim.reset();
+    }
+}
+
 TEST_F(CliVerifyTest, AValueTheDeviceDidNotTakeIsNamedAndTheBackupPutsTheOldTableBack) {
     SimConfig config = FastDevice();
     config.keepSlot = kItemRingCount;

@@ -43,6 +43,8 @@ public:
     std::vector<std::string> received;
     unsigned restartMs = 3000;  // from the end of a bulk write to the idle line
     bool answerClock = true;    // "OK" to a clock set, or no answer at all
+    bool keepClock = false;     // the device answers "OK" to a clock set but its clock stays at 2000-01-01
+    std::string clockCentury = "20"; // the first two digits of the year "T?" gives (the set sends two)
     int silentFrom = kItemCount; // item lines from this index on get no answer
     int keepSlot = -1;          // this slot keeps its value through a write, answered "YES" all the same
     int damagedDumps = 0;       // the first this many reads each double a byte of slot 50 (a different one each)
@@ -66,7 +68,14 @@ private:
         }
         m_writing = false;
         if (text == "?") return "ZEL Ovra Version 1.3\r\n";
-        if (text.compare(0, 2, "T=") == 0) return answerClock ? "OK\r\n" : "";
+        if (text.compare(0, 2, "T=") == 0) {
+            // "T=YY,MM,DD,hh,mm,ss": the clock as "T?" gives it back.
+            if (!keepClock && text.size() == 19)
+                m_clock = clockCentury + text.substr(2, 2) + "/" + text.substr(5, 2) + "/" + text.substr(8, 2) + " " +
+                          text.substr(11, 2) + ":" + text.substr(14, 2) + ":" + text.substr(17, 2);
+            return answerClock ? "OK\r\n" : "";
+        }
+        if (text == "T?") return m_clock + "\r\n";
         if (text == "wrsetup") {
             m_writing = true;
             return "";
@@ -101,4 +110,5 @@ private:
 
     ScriptedLine& m_line;
     bool m_writing = false;
+    std::string m_clock = "2000/01/01 00:00:00";
 };

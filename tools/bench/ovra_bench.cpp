@@ -44,6 +44,7 @@
 #include "core/maintenance/console.h"
 #include "core/platform/clock.h"
 #include "core/platform/codepage.h"
+#include "core/settings/table_check.h"
 #include "core/settings/table_transfer.h"
 #include "sim/sim_device.h"
 
@@ -467,23 +468,29 @@ void BenchLatency() {
     double tm = 0, t99 = 0, pm = 0, p99 = 0;
     Percentiles(tool, tm, t99);
     Percentiles(plain, pm, p99);
+    // Judged against the plain client of the same run: the machine's load
+    // moves both alike (a busy machine's p99 is milliseconds for any
+    // reader). The 0.2 ms keeps a ratio of two tiny figures from judging noise.
+    const auto near = [](double tool, double plain) { return tool <= 1.5 * plain + 0.2; };
     Add({"latency", "reply line to Transact's return, median", Fmt("%.3f ms", tm), Fmt("%.3f ms", pm),
-         Fmt("%.2f", tm / pm), "< 2 ms"},
-        tm < 2.0);
+         Fmt("%.2f", tm / pm), "<= 1.5 x plain + 0.2 ms"},
+        near(tm, pm));
     Add({"latency", "reply line to Transact's return, p99", Fmt("%.3f ms", t99), Fmt("%.3f ms", p99),
-         Fmt("%.2f", t99 / p99), "< 2 ms"},
-        t99 < 2.0);
+         Fmt("%.2f", t99 / p99), "<= 1.5 x plain + 0.2 ms"},
+        near(t99, p99));
 }
 
 // ---------------------------------------------------------------------------
 // 3b. The checked bulk write: two reads that must agree before it, the read
 // back after the restart, next to the same write without them.
 
+double Median(std::vector<double> values);
+
 void BenchCheckedWrite() {
     setenv("XDG_STATE_HOME", g_dir.c_str(), 1); // the backups every write takes
     SimChild sim = StartSim({"--com", "1", "--restart-ms", "0", "--line-gap", "0"});
     std::string values[kItemCount];
-    double checked = 0, unchecked = 0;
+    double checked = 0, unchecked = 0, readOnce = 0, readAgreed = 0;
     {
         QuietUi ui;
         CZelCom com;
@@ -505,6 +512,19 @@ void BenchCheckedWrite() {
         for (auto& t : times) std::sort(t.begin(), t.end());
         unchecked = times[0][times[0].size() / 2];
         checked = times[1][times[1].size() / 2];
+        // The reads that save or show the table (dump, settings read, the
+        // desktop's start-up load): until two agree, or one with --no-verify.
+        std::vector<double> reads[2];
+        for (int round = 0; round < 15; ++round) {
+            for (const bool check : {false, true}) {
+                com.m_bVerifyWrites = check;
+                const double t0 = Now();
+                if (settings::ReadCheckedTable(com) != AgreedRead::Agreed) Fail("table read failed");
+                reads[check].push_back(Now() - t0);
+            }
+        }
+        readOnce = Median(reads[0]);
+        readAgreed = Median(reads[1]);
     }
     StopSim(sim);
 
@@ -531,6 +551,12 @@ void BenchCheckedWrite() {
     Add({"bulk", Fmt("  115200 baud model (read %.0f bytes, 10 bits each)", static_cast<double>(8 + dump.size())),
          Fmt("%.4f s", writeLine + 3 * readLine), Fmt("%.4f s", writeLine) + " unchecked",
          Fmt("%.2f", (writeLine + 3 * readLine) / writeLine), Fmt("reads %.0f ms each", readLine * 1000)},
+        true, false);
+    Add({"bulk", "settings read checked: until two reads agree", Fmt("%.3f ms", readAgreed * 1e3),
+         Fmt("%.3f ms", readOnce * 1e3) + " one read", Fmt("%.2f", readAgreed / readOnce), ""},
+        true, false);
+    Add({"bulk", "  115200 baud model", Fmt("%.4f s", 2 * readLine), Fmt("%.4f s", readLine) + " one read",
+         "2.00", ""},
         true, false);
 }
 
@@ -866,10 +892,14 @@ void BenchDiscovery() {
              "COM1..COM99, no device, " + std::to_string(silent) + (silent == 1 ? " silent port" : " silent ports"),
              Fmt("%.3f s", wall), "0.501 s (one probe, 5 units)", Fmt("%.2f", wall / probe), "<= 1.2"},
             wall / probe <= 1.2);
+        // The wait sleeps in the system between its looks, one a
+        // millisecond at every port: a few microseconds of work each, which
+        // grow on a loaded machine (caches gone cold, each wake-up a
+        // context switch). A wait that spun would show a whole core.
         if (silent == 8) {
             Add({"discovery", "  processor while they are asked", Fmt("%.3f %% of a core", share), "100 % (one core)",
-                 Fmt("%.5f", share / 100.0), "< 5 %"},
-                share < 5.0);
+                 Fmt("%.5f", share / 100.0), "< 15 %"},
+                share < 15.0);
         }
     }
 }

@@ -364,7 +364,11 @@ TEST(ClockCheck, DeviceClockTextsAreReadAsDateAndTime) {
         {"203103070905033", false, 0, 0, 0, 0, 0, 0}, // one run, a digit doubled
         {"09:05:03 2031/03/07", true, 2031, 3, 7, 9, 5, 3},
         {"09:05:03 31-03-07", true, 2031, 3, 7, 9, 5, 3},
-        {"9:5:3 2031/3/7", true, 2031, 3, 7, 9, 5, 3},
+        // A field short of its width is a digit lost on the line, not a time.
+        {"9:5:3 2031/3/7", false, 0, 0, 0, 0, 0, 0},
+        {"2031/03/07 17:05:2", false, 0, 0, 0, 0, 0, 0},
+        {"2031/3/07 17:05:02", false, 0, 0, 0, 0, 0, 0},
+        {"031/03/07 17:05:02", false, 0, 0, 0, 0, 0, 0},
         {"", false, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -402,6 +406,8 @@ TEST_F(ControlCommandsTest, ClockIsReadBackAndMustBeWithinTwoSeconds) {
         {"two seconds behind", {"2031/03/07 09:05:01\r\n"}, ClockCheck::Agrees, -2, 1, ""},
         {"two seconds ahead", {"2031/03/07 09:05:05\r\n"}, ClockCheck::Agrees, 2, 1, ""},
         {"a digit doubled on the line, right when asked again", {"2031/03/07 09:055:03\r\n", "2031/03/07 09:05:03\r\n"},
+         ClockCheck::Agrees, 0, 2, ""},
+        {"a digit lost on the line, right when asked again", {"2031/03/07 09:05:0\r\n", "2031/03/07 09:05:03\r\n"},
          ClockCheck::Agrees, 0, 2, ""},
         {"three seconds off, twice", {"2031/03/07 09:05:06\r\n", "2031/03/07 09:05:06\r\n"}, ClockCheck::Differs, 3,
          2, J("時刻を設定しましたが、Ovraの時刻がPCの時刻と3秒ずれています。\r\n時計の内容は 2031/03/07 09:05:06 です。")},

@@ -1,13 +1,17 @@
 // Backups in the XDG state folder, their file modes, and a folder or file in
 // it that is not the user's own (Linux).
 #include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "core/settings/settings_file_ops.h"
+#include "tests/core/platform/temp_env.h"
 #include "tests/core/settings/settings_backup_fixture.h"
 #include "tests/support/unprivileged.h"
 
@@ -146,17 +150,29 @@ TEST_F(Backups, AFileNotTheUsersOwnIsNeitherListedNorRestored) {
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups[0].path, good);
 
-    for (const std::string& path : {writable, planted}) {
-        if (path.empty()) continue;
+    // The same for such a file anywhere else, and for a link to a good one.
+    TempDir elsewhere;
+    const std::string copied = elsewhere / "copy.txt";
+    fs::copy_file(writable, copied);
+    ::chmod(copied.c_str(), 0602);
+    const std::string link = elsewhere / "link.txt";
+    fs::create_symlink(good, link);
+    const struct {
+        std::string path;
+        const char* why;
+    } refused[] = {
+        {writable, "このファイルは他のユーザーも書き換えられるため、戻しません。"},
+        {copied, "このファイルは他のユーザーも書き換えられるため、戻しません。"},
+        {link, "このファイルはシンボリックリンクか、普通のファイルではないため、戻しません。"},
+        {planted, "このファイルは他のユーザーのものなので、戻しません。"},
+    };
+    for (const auto& r : refused) {
+        if (r.path.empty()) continue;
         TinyDevice dev;
         ASSERT_TRUE(dev.Connect());
-        EXPECT_FALSE(settings::RestoreBackup(dev.com, dev.ui, path)) << path;
-        EXPECT_FALSE(dev.Sent("wrsetup")) << path;
-        ASSERT_EQ(dev.ui.Boxes().size(), 1u);
-        EXPECT_EQ(dev.ui.Boxes()[0].rfind(J("このバックアップは他のユーザーのものか、他のユーザーが書き換えられるため、"
-                                            "戻しません。\r\n"),
-                                          0),
-                  0u);
+        EXPECT_FALSE(settings::RestoreBackup(dev.com, dev.ui, r.path)) << r.path;
+        EXPECT_FALSE(dev.Sent("wrsetup")) << r.path;
+        EXPECT_EQ(dev.ui.Boxes(), std::vector<std::string>{J(r.why) + "\r\n" + r.path});
     }
     // The newest of its own is what a restore without a name takes.
     TinyDevice dev;
@@ -191,6 +207,72 @@ TEST_F(Backups, AsAnotherUserALinkToRootsBackupsIsRefused) {
     EXPECT_EQ(held, 1);
     EXPECT_EQ(ModeOf(rootsFolder.substr(0, rootsFolder.size() - 1)), 0700u);
     EXPECT_EQ(Names("SN-0042").size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Whether `path` exists, as the test's user sees it.
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Another user's folders, open to everyone (a shared folder): a home
+// without .local, and a state folder.
+struct OthersTree {
+    TempDir home, top;
+    std::string state = top / "state";
+    explicit OthersTree(uid_t owner) {
+        ::chmod(top.Path().c_str(), 0755);
+        ::mkdir(state.c_str(), 0777);
+        for (const std::string& folder : {home.Path(), state}) {
+            ::chmod(folder.c_str(), 0777);
+            ::chown(folder.c_str(), owner, owner);
+        }
+    }
+};
+
+// No backup folder is made inside another user's folder, and a state folder
+// of another user above ZEL is refused: nothing written, nothing made, the
+// folder named in the message.
+bool OthersFoldersAreRefused(const OthersTree& tree) {
+    std::string table[64];
+    TrickyTable(table);
+    bool held = true;
+    {
+        // As root started with another user's HOME.
+        ScopedEnv home("HOME", tree.home.Path());
+        ScopedEnv state("XDG_STATE_HOME", std::nullopt);
+        RecordingUi ui;
+        held = held && !settings::WriteBackup(table, Time(2026, 12, 1, 0, 0, 0), ui) &&
+               !Exists(tree.home / ".local") && ui.Boxes().size() == 1 &&
+               ui.Boxes()[0].find(tree.home.Path() + J(" は他のユーザーのフォルダーです。")) != std::string::npos;
+    }
+    {
+        ScopedStateHome scoped(tree.state);
+        RecordingUi ui;
+        held = held && !settings::WriteBackup(table, Time(2026, 12, 1, 0, 0, 0), ui) &&
+               !Exists(tree.state + "/ZEL") && settings::ListBackups("SN-0042").empty() &&
+               settings::BackupFolderRefusal().find(tree.state + J(" は他のユーザーのフォルダーです。")) !=
+                   std::string::npos;
+    }
+    return held;
+}
+
+TEST(BackupFolders, NoFolderIsMadeOrUsedInAnotherUsersTree) {
+    if (!unprivileged::MustSwitch()) GTEST_SKIP() << "needs root to make folders of another owner";
+    const uid_t second = unprivileged::ThrowAwayId();
+    // As root, run with the second user's folders.
+    EXPECT_TRUE(OthersFoldersAreRefused(OthersTree(second))) << "as root";
+    // As the second user, with a third user's folders.
+    const uid_t third = second + 1;
+    ASSERT_EQ(getpwuid(third), nullptr);
+    const OthersTree thirds(third);
+    const int held = unprivileged::Run([&] { return OthersFoldersAreRefused(thirds); });
+    if (held < 0) GTEST_SKIP() << unprivileged::kCannotSwitch;
+    EXPECT_EQ(held, 1) << "as a second user";
 }
 
 } // namespace

@@ -101,7 +101,8 @@ TEST_F(Backups, ListedNewestFirstWithASecondBackupInOneSecondNumbered) {
     const std::string folder = settings::BackupFolder();
     const std::string bytes = ReadFileBytes(folder + "SN-0042_20261212-214502.txt");
     for (const char* name : {"SN-0042_notes.txt", "SN-0042_20261212-214502.txt.tmp", "SN-0042_20261212-2145.txt",
-                             "SN-0042_X_20261212-214502.txt"})
+                             "SN-0042_X_20261212-214502.txt", "SN-0042_20261332-214502.txt", "SN-0042_20260230-000000.txt",
+                             "SN-0042_20261212-246161.txt", "SN-0042_00000000-000000.txt"})
         WriteFileBytes(folder + name, bytes);
 
     const std::vector<std::string> expected = {"SN-0042_20270101-000000.txt", "SN-0042_20261212-214502-3.txt",
@@ -122,13 +123,38 @@ TEST_F(Backups, TheNewestFiftyOfEachDeviceStay) {
     TrickyTable(other);
     other[38] = "SN-0099";
     Write(other, Time(2020, 1, 1, 0, 0, 0));
-    for (int i = 0; i < 52; ++i) Write(table, Time(2026, 12, 1, 10, i, 0));
+    for (int i = 0; i < 52; ++i) Write(table, Time(2026, 12, 1 + i / 12, (i % 12) * 2, 0, 0));
 
     const std::vector<std::string> names = Names("SN-0042");
     ASSERT_EQ(names.size(), 50u);
-    EXPECT_EQ(names.front(), "SN-0042_20261201-105100.txt");
-    EXPECT_EQ(names.back(), "SN-0042_20261201-100200.txt");
+    EXPECT_EQ(names.front(), "SN-0042_20261205-060000.txt");
+    EXPECT_EQ(names.back(), "SN-0042_20261201-040000.txt");
     EXPECT_EQ(Names("SN-0099").size(), 1u);
+}
+
+// The stamps come from the PC's clock. Backups stamped later than now (a
+// clock that was ahead) never push out the backup just made, and the
+// backups of the last hour all stay, however many there are.
+TEST_F(Backups, TheBackupJustMadeAndThoseOfTheLastHourSurviveThePruning) {
+    std::string table[64];
+    TrickyTable(table);
+    for (int i = 0; i < 50; ++i) Write(table, Time(2027, 6, 1, 0, i, 0));
+    const std::string made = Write(table, Time(2026, 12, 1, 10, 0, 0));
+    ASSERT_TRUE(std::filesystem::exists(made));
+    const std::string next = Write(table, Time(2026, 12, 1, 10, 5, 0));
+    EXPECT_TRUE(std::filesystem::exists(made));
+    EXPECT_TRUE(std::filesystem::exists(next));
+    EXPECT_EQ(Names("SN-0042").size(), 50u);
+    // The ones stamped in the future went first.
+    EXPECT_FALSE(std::filesystem::exists(settings::BackupFolder() + "SN-0042_20270601-000100.txt"));
+    EXPECT_TRUE(std::filesystem::exists(settings::BackupFolder() + "SN-0042_20270601-000200.txt"));
+
+    TempDir other;
+    ScopedStateHome home(other.Path());
+    for (int i = 0; i < 55; ++i) Write(table, Time(2026, 12, 1, 10, i, 0));
+    EXPECT_EQ(Names("SN-0042").size(), 55u);
+    Write(table, Time(2026, 12, 1, 12, 0, 0)); // two hours later, the oldest six go
+    EXPECT_EQ(Names("SN-0042").size(), 50u);
 }
 
 TEST_F(Backups, RestoreSendsTheUnnamedSlotsOnlyToTheDeviceTheyCameFrom) {
@@ -237,6 +263,28 @@ TEST_F(Backups, ARestoreNeverBlanksASlotTheFileDoesNotHold) {
     }
 }
 
+// A restore takes backups only: a file with no slot of the table in it is
+// refused before anything is asked or written, and a name without a folder
+// is a file of the backup folder, never one of the current folder.
+TEST_F(Backups, ARestoreTakesOnlyAFileThatHoldsSettings) {
+    for (const std::string& bytes : {std::string("shopping list\r\nmilk=2\r\n"), std::string(),
+                                    J("[その他の設定]\r\n着信ベル回数\r\n[外部]\r\n38=SN\r\n")}) {
+        const std::string notes = m_state.File("notes.txt");
+        WriteFileBytes(notes, bytes);
+        TinyDevice dev;
+        ASSERT_TRUE(dev.Connect());
+        EXPECT_FALSE(settings::RestoreBackup(dev.com, dev.ui, notes));
+        EXPECT_FALSE(dev.Sent("wrsetup"));
+        EXPECT_EQ(dev.ui.Boxes(),
+                  std::vector<std::string>{J("このファイルにはOvraの設定がひとつもないため、戻しません。\r\n") + notes});
+    }
+    EXPECT_EQ(settings::RestorePath("SN-0042_20261212-214502.txt"),
+              settings::BackupFolder() + "SN-0042_20261212-214502.txt");
+    EXPECT_EQ(settings::RestorePath("notes.txt"), settings::BackupFolder() + "notes.txt");
+    EXPECT_EQ(settings::RestorePath("./notes.txt"), "./notes.txt");
+    EXPECT_EQ(settings::RestorePath("/tmp/x.txt"), "/tmp/x.txt");
+}
+
 // Two devices with one serial number (factory-fresh ones) written at the
 // same second: each keeps its own backup, none replaces another.
 TEST_F(Backups, BackupsTakenAtOnceInOneSecondAllStay) {
@@ -310,7 +358,7 @@ TEST_F(Backups, EachDeviceListsRestoresAndPrunesOnlyItsOwnBackups) {
     std::string table[64];
     TrickyTable(table);
     table[38] = "AB:1";
-    for (int i = 0; i < 52; ++i) Write(table, Time(2026, 12, 13, 10, i, 0));
+    for (int i = 0; i < 52; ++i) Write(table, Time(2026, 12, 13 + i / 12, (i % 12) * 2, 0, 0));
     EXPECT_EQ(settings::ListBackups("AB:1").size(), 50u);
     EXPECT_EQ(settings::ListBackups("AB/1").size(), 5u);
     EXPECT_EQ(settings::ListBackups("AB_1").size(), 4u);
@@ -404,9 +452,9 @@ TEST_F(Backups, AfterAFailedWriteTheNextOneBacksUpWhatTheDeviceHolds) {
     EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
     dev.refuseItem = -1;
     EXPECT_TRUE(store.ApplyWorkValues(dev.com, dev.ui));
-    // The load; two reads before each write; one read back after the write
-    // that went through.
-    EXPECT_EQ(dev.reads, 1 + 2 + 2 + 1);
+    // The load and each write two reads that agree; one read back after
+    // the write that went through.
+    EXPECT_EQ(dev.reads, 2 + 2 + 2 + 1);
 
     const auto backups = settings::ListBackups("SN-2026-000123");
     ASSERT_EQ(backups.size(), 2u);

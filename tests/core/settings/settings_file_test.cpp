@@ -223,3 +223,36 @@ TEST_F(FileOps, OvractlReadAndWriteByPath) {
 }
 
 } // namespace
+
+// A UTF-8 file whose value has a character CP932 has no form for is refused
+// whole, naming the item and the character: never '?' bytes on the device.
+TEST_F(FileOps, AUtf8FileWithTextTheDeviceCannotStoreIsRefused) {
+    const std::string path = dir.File("utf8.txt");
+    WriteFileBytes(path, "[メール設定]\r\n送信元名前=Café ①\r\n[接続設定]\r\nSMTP=smtp.example.jp\r\n");
+    const std::string box = J("設定ファイルにOvraが保存できない文字があるため、使えません。\r\n") + path +
+                            J("\r\n[メール設定] 送信元名前 の値の文字 ") + "U+00E9";
+    store.m_items[kItemSmtpServer].m_strValue = "kept";
+
+    dev.ui.files = {path, path};
+    EXPECT_FALSE(settings::LoadSettingsFromFile(store, dev.ui));
+    EXPECT_FALSE(settings::TransferFileToDevice(store, dev.com, dev.ui));
+    EXPECT_FALSE(settings::WriteFileSettingsToDevice(dev.com, dev.ui, path));
+    EXPECT_EQ(dev.ui.Boxes(), (std::vector<std::string>{box, box, box}));
+    EXPECT_FALSE(dev.Sent("wrsetup"));
+    EXPECT_EQ(store.m_items[kItemSmtpServer].m_strValue, "kept");
+    EXPECT_FALSE(store.m_bSettingsLoaded);
+
+    // What CP932 holds (the circled digit among them) goes through as its bytes.
+    WriteFileBytes(path, "[メール設定]\r\n送信元名前=Cafe ①〜\r\n");
+    EXPECT_TRUE(settings::WriteFileSettingsToDevice(dev.com, dev.ui, path));
+    EXPECT_EQ(dev.table[kItemSenderName], J("Cafe ①～"));
+}
+
+TEST(Codepage, TheFirstCharacterTheDeviceCannotStoreIsNamedByItsNumber) {
+    const struct {
+        std::string utf8, named;
+    } cases[] = {
+        {"abc ①〜?", ""}, {"Café", "U+00E9"}, {"a\xF0\x9F\x98\x80", "U+1F600"}, {"ok\xFFno", "0xFF"}, {"x\xE2\x82", "0xE2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::FirstUnstorableCharacter(c.utf8), c.named) << c.utf8;
+}

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/settings/item_table.h"
 #include "core/settings/profile.h"
+#include "core/settings/private_profile.h"
 #include "core/settings/settings_backup.h"
+#include "core/settings/settings_file_ops.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/table_transfer.h"
 #include "tests/core/settings/settings_backup_fixture.h"
@@ -238,6 +242,71 @@ TEST_F(CheckedWrite, RestoreWritesNothingWhenTheReadsDisagree) {
     EXPECT_EQ(dev.ui.Boxes(), Lines{settings::InconsistentReadText()});
     EXPECT_FALSE(dev.Sent("wrsetup"));
     EXPECT_EQ(dev.table[15], "dev15");
+}
+
+} // namespace
+
+namespace {
+
+// Every read that saves or shows the table takes it only when two reads
+// agree: the console's receive into a file, ovractl's settings read and the
+// desktop's start-up load. Each returns what a user would get from it: the
+// slot 15 value it saved or showed, or nothing.
+using TableReader = std::function<std::optional<std::string>(TinyDevice&, const std::string& file)>;
+
+std::optional<std::string> SavedRingCount(const std::string& file) {
+    if (!std::filesystem::exists(file)) return std::nullopt;
+    return settings::GetPrivateProfileString(J("その他の設定"), J("着信ベル回数"), "?", file);
+}
+
+TEST_F(CheckedWrite, EveryReadThatSavesOrShowsTheTableIsAnAgreedRead) {
+    const struct {
+        const char* what;
+        TableReader read;
+    } readers[] = {
+        {"console receive", [](TinyDevice& dev, const std::string& file) {
+             SettingsStore store;
+             dev.ui.files.push_back(file);
+             settings::SaveDeviceSettingsToFile(store, dev.com, dev.ui);
+             return SavedRingCount(file);
+         }},
+        {"settings read", [](TinyDevice& dev, const std::string& file) {
+             settings::ReadDeviceSettingsIntoFile(dev.com, dev.ui, file);
+             return SavedRingCount(file);
+         }},
+        {"start-up load", [](TinyDevice& dev, const std::string&) -> std::optional<std::string> {
+             SettingsStore store;
+             store.LoadDeviceSettings(dev.com, dev.ui, false);
+             if (!store.m_bSettingsLoaded) return std::nullopt;
+             return store.m_strWorkValue[15];
+         }},
+    };
+    TinyDevice probe;
+    const std::size_t in15 = probe.ValuePosition(15, 2), in16 = probe.ValuePosition(16, 1);
+    const struct {
+        const char* what;
+        std::vector<Fault> faults;
+        bool verify;
+        std::optional<std::string> taken;
+        int reads;
+    } cases[] = {
+        {"a doubled byte in the first read: the next two agree", {{1, in15, true}}, true, "dev15", 3},
+        {"no two agree: nothing taken", {{1, in15, true}, {2, in16, false}}, true, std::nullopt, 3},
+        {"--no-verify: one read, taken as it came", {{1, in15, true}}, false, "devv15", 1},
+    };
+    for (const auto& r : readers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(r.what) + ": " + c.what);
+            TempDir dir;
+            TinyDevice dev;
+            dev.com.m_bVerifyWrites = c.verify;
+            dev.dumpFaults = c.faults;
+            ASSERT_TRUE(dev.Connect());
+            EXPECT_EQ(r.read(dev, dir.File("ZelData.txt")), c.taken);
+            EXPECT_EQ(dev.reads, c.reads);
+            if (!c.taken) EXPECT_EQ(dev.ui.Boxes().back(), settings::InconsistentTableText());
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/device/clock_check.h"
 #include "core/settings/item_table.h"
 #include "desktop/app/main_window.h"
 #include "desktop/pages/setup_flows.h"
@@ -133,7 +134,8 @@ TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
     };
     EXPECT_EQ(user.titles, expected);
     EXPECT_TRUE(store.m_bSettingsLoaded);
-    EXPECT_EQ(std::count(m_device.received.begin(), m_device.received.end(), "rdsetup"), 1);
+    // One load: two reads that agree.
+    EXPECT_EQ(std::count(m_device.received.begin(), m_device.received.end(), "rdsetup"), 2);
     EXPECT_TRUE(AllReverted());
 }
 
@@ -277,15 +279,17 @@ TEST_F(Apply, SendsClockAndTableThenWaitsForTheRestart) {
     Loaded();
     ValidWork();
     clock.SetLocalTime(2100, 1, 2, 3, 4, 5);
+    m_device.clockCentury = "21";
     const auto start = clock.Now();
     RunApply(true);
     // Discovery before the list, then the apply's own discovery, clock, the
     // two reads of the table that must agree, the table, and (after the
     // restart) the read back.
-    ASSERT_EQ(m_device.received.size(), 6u + 64u + 1u);
-    const std::vector<std::string> head(m_device.received.begin(), m_device.received.begin() + 6);
-    EXPECT_EQ(head, (std::vector<std::string>{"?", "?", "T=00,01,02,03,04,05", "rdsetup", "rdsetup", "wrsetup"}));
-    const std::vector<std::string> items(m_device.received.begin() + 6, m_device.received.end() - 1);
+    ASSERT_EQ(m_device.received.size(), 7u + 64u + 1u);
+    const std::vector<std::string> head(m_device.received.begin(), m_device.received.begin() + 7);
+    EXPECT_EQ(head,
+              (std::vector<std::string>{"?", "?", "T=00,01,02,03,04,05", "T?", "rdsetup", "rdsetup", "wrsetup"}));
+    const std::vector<std::string> items(m_device.received.begin() + 7, m_device.received.end() - 1);
     ASSERT_EQ(items.size(), 64u);
     EXPECT_EQ(m_device.received.back(), "rdsetup");
     EXPECT_EQ(items[kItemFaxId], "[36]=03-1234-5678");
@@ -381,6 +385,21 @@ TEST_F(Apply, ClockSetWithoutAnswerStopsBeforeTheTable) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{U("Ovra時刻設定要求の応答がありません。"), kNotApplied}));
     EXPECT_FALSE(m_device.Got("wrsetup"));
     EXPECT_TRUE(store.IsChanged(kItemFaxId));
+}
+
+// The clock is read back after it is set: one the device did not take is
+// told in the clock check's words, and the settings still go.
+TEST_F(Apply, AClockTheDeviceDidNotTakeIsToldAndTheTableStillGoes) {
+    Loaded();
+    ValidWork();
+    clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
+    m_device.keepClock = true;
+    RunApply(true);
+    const long off = SecondsBetween(*ParseDeviceClock("2000/01/01 00:00:00"), *ParseDeviceClock("2031/03/07 09:05:03"));
+    EXPECT_EQ(Shown(), std::vector<std::string>{U("時刻を設定しましたが、Ovraの時刻がPCの時刻と") + std::to_string(off) +
+                                                U("秒ずれています。\r\nRTCの内容は 2000/01/01 00:00:00 です。")});
+    EXPECT_EQ(m_device.table[kItemFaxId], "03-1234-5678");
+    EXPECT_FALSE(store.IsChanged(kItemFaxId));
 }
 
 TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {

@@ -114,10 +114,11 @@ TEST_F(AppMainWindow, StartUpWithDeviceLoadsItsTable) {
         EXPECT_EQ(window.m_items[k].m_strValue, table[k]) << k;
     }
     ASSERT_EQ(ui.windows.size(), 1u) << "the load itself shows no second window";
-    // Discovery twice (start-up, then the load's own), then one bulk read.
+    // Discovery twice (start-up, then the load's own), then two bulk reads
+    // that agree.
     const auto received = sim.Received();
     EXPECT_EQ(std::count(received.begin(), received.end(), "?"), 2);
-    EXPECT_EQ(std::count(received.begin(), received.end(), "rdsetup"), 1);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "rdsetup"), 2);
 }
 
 TEST_F(AppMainWindow, EnterAndEscapeDoNothingTheCancelPathEnds) {
