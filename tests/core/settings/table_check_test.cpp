@@ -304,7 +304,9 @@ TEST_F(CheckedWrite, EveryReadThatSavesOrShowsTheTableIsAnAgreedRead) {
             ASSERT_TRUE(dev.Connect());
             EXPECT_EQ(r.read(dev, dir.File("ZelData.txt")), c.taken);
             EXPECT_EQ(dev.reads, c.reads);
-            if (!c.taken) EXPECT_EQ(dev.ui.Boxes().back(), settings::InconsistentTableText());
+            if (!c.taken) {
+                EXPECT_EQ(dev.ui.Boxes().back(), settings::InconsistentTableText());
+            }
         }
     }
 }

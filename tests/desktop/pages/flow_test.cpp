@@ -397,7 +397,7 @@ TEST_F(Apply, AClockTheDeviceDidNotTakeIsToldAndTheTableStillGoes) {
     RunApply(true);
     const long off = SecondsBetween(*ParseDeviceClock("2000/01/01 00:00:00"), *ParseDeviceClock("2031/03/07 09:05:03"));
     EXPECT_EQ(Shown(), std::vector<std::string>{U("時刻を設定しましたが、Ovraの時刻がPCの時刻と") + std::to_string(off) +
-                                                U("秒ずれています。\r\nRTCの内容は 2000/01/01 00:00:00 です。")});
+                                                U("秒ずれています。\r\n時計の内容は 2000/01/01 00:00:00 です。")});
     EXPECT_EQ(m_device.table[kItemFaxId], "03-1234-5678");
     EXPECT_FALSE(store.IsChanged(kItemFaxId));
 }
