@@ -31,6 +31,7 @@ const std::vector<ControlName>& ControlNames() {
         {IDD_DEBUG, IDC_CONSOLE_OUTPUT, TXT_NAME_CONSOLE_OUTPUT, false},
         {IDD_DEBUG, IDC_CONSOLE_COMMAND, TXT_NAME_CONSOLE_COMMAND, false},
         {IDD_SERIAL_NO_EDIT, IDC_SERIAL_NO, TXT_NAME_SERIAL_NO, false},
+        {IDD_RESTORE, IDC_BACKUP_LIST, TXT_RESTORE_LIST, true},
     };
     return names;
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QValidator>
@@ -176,7 +177,11 @@ void CLogicDialog::showEvent(QShowEvent* event) {
 void CLogicDialog::NameControls() {
     for (const ControlName& row : ControlNames()) {
         if (row.dialog != m_logic.DialogId()) continue;
-        if (QWidget* control = GetDlgItem(row.control)) control->setAccessibleName(QString::fromUtf8(row.name));
+        // A label's access key is for the keyboard, not for the ear:
+        // "戻すバックアップ(&B):" is read "戻すバックアップ:".
+        QString name = QString::fromUtf8(row.name);
+        name.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
+        if (QWidget* control = GetDlgItem(row.control)) control->setAccessibleName(name);
     }
 }
 
