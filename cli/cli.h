@@ -30,6 +30,9 @@ void PrintResult(CliContext& ctx, const std::string& cp932);
 void PrintLine(CliContext& ctx, const std::string& utf8);
 // Discovery (or the --port probe); false after its message was shown.
 bool Discover(CliContext& ctx);
+// Discovery, then the device's table into its copy, taken only when two
+// reads agree (one read with --no-verify); false after its message.
+bool ReadDeviceTable(CliContext& ctx);
 // A UTF-8 argument as the CP932 bytes the device takes; false (with a
 // message) when it has characters CP932 cannot hold.
 bool ArgumentToCp932(CliContext& ctx, const std::string& utf8, std::string& cp932);

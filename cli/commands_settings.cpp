@@ -16,8 +16,6 @@
 #include "core/settings/table_check.h"
 #include "core/settings/table_diff.h"
 
-namespace {
-
 bool ReadDeviceTable(CliContext& ctx) {
     if (!Discover(ctx)) return false;
     // What is printed or compared is taken only when two reads agree.
@@ -26,6 +24,8 @@ bool ReadDeviceTable(CliContext& ctx) {
     ctx.ui.Message(settings::UnreadTableText(read));
     return false;
 }
+
+namespace {
 
 // "settings diff" answers like diff: 0 same, 1 different, 2 trouble.
 constexpr int kDiffTrouble = 2;

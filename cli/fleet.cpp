@@ -427,22 +427,14 @@ void Fleet::Work(Device& device) {
 }
 
 int Fleet::WriteOne(CliContext& ctx, Device& device) {
-    if (!Discover(ctx)) return kExitFailed;
     // The count for the summary; the write reads the table again itself.
-    if (!ctx.com.ReadAllSettings()) {
-        ctx.ui.Message(J("Ovraから設定を読み出せませんでした。"));
-        return kExitFailed;
-    }
+    if (!ReadDeviceTable(ctx)) return kExitFailed;
     device.report.count = static_cast<int>(settings::ChangedItems(ctx.com.m_values, device.next).size());
     return settings::WriteValuesToDevice(ctx.com, ctx.ui, device.next) ? kExitDone : kExitFailed;
 }
 
 int Fleet::DiffOne(CliContext& ctx, Device& device) {
-    if (!Discover(ctx)) return kExitUsage;
-    if (!ctx.com.ReadAllSettings()) {
-        ctx.ui.Message(J("Ovraから設定を読み出せませんでした。"));
-        return kExitUsage;
-    }
+    if (!ReadDeviceTable(ctx)) return kExitUsage;
     const auto changes = settings::ChangedItems(ctx.com.m_values, device.next);
     for (const auto& change : changes) PrintResult(ctx, settings::ChangeLine(change));
     device.report.count = static_cast<int>(changes.size());

@@ -113,11 +113,7 @@ bool HasJsonForm(const std::string& name) {
 }
 
 int JsonDiff(CliContext& ctx, const std::string (&next)[64], std::string& document, int& count) {
-    if (!Discover(ctx)) return kExitUsage;
-    if (!ctx.com.ReadAllSettings()) {
-        ctx.ui.Message(J("Ovraから設定を読み出せませんでした。"));
-        return kExitUsage;
-    }
+    if (!ReadDeviceTable(ctx)) return kExitUsage;
     std::vector<std::string> changes;
     for (const auto& change : settings::ChangedItems(ctx.com.m_values, next)) {
         const bool secret = settings::IsPasswordItem(change.index);

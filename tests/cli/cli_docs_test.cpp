@@ -8,22 +8,12 @@
 #include <sstream>
 
 #include "tests/support/cli_fixture.h"
+#include "tests/support/shell_output.h"
 
 namespace {
 
 std::string SourceFile(const std::string& relative) {
     return ReadFileBytes(std::string(OVRA_SOURCE_DIR) + "/" + relative);
-}
-
-// What a shell command prints on standard output.
-std::string OutputOf(const std::string& command) {
-    std::string out;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
 }
 
 std::string HelpOf(const std::string& program) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tests/support/cli_fixture.h"
+#include "tests/support/shell_output.h"
 
 namespace {
 
@@ -17,13 +18,7 @@ std::string CheckedAgainstManual(const std::vector<std::pair<std::string, std::s
         WriteFileBytes(path, documents[i].second);
         command += " '" + documents[i].first + "' '" + path + "'";
     }
-    std::string out;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
+    return OutputOf(command);
 }
 
 TEST_F(CliTest, JsonDocumentsHaveTheKeysOfTheManual) {

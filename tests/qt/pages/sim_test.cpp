@@ -10,39 +10,14 @@
 #include "qt/app/ovra_win_dlg.h"
 #include "qt/frame/qt_user_interface.h"
 #include "desktop/pages/setup_flows.h"
-#include "tests/support/qt/pages_driver.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/qt/sim_pages_fixture.h"
 
 using namespace pagestest;
 
 namespace {
 
-class SimApply : public PagesTest {
+class SimApply : public SimPagesTest {
 protected:
-    void SetUp() override {
-        PagesTest::SetUp();
-        theApp.m_store.DefineItems(EmptyProfile());
-        theApp.m_com.m_bValuesRead = false;
-        theApp.m_com.SetUserInterface(m_ui);
-        theApp.m_com.SetPortOpener(platform::SystemPorts());
-        theApp.m_com.SetClock(platform::SystemClock());
-        theApp.m_com.SetOnlyPort(m_sim->ComName());
-        ASSERT_TRUE(m_sim->Ready()) << m_sim->Error();
-        // The device's own slots hold something worth keeping.
-        auto table = m_sim->Device().Table();
-        table[kItemSerialNumber] = "OV-2026-0815";
-        m_sim->Device().SetTable(table);
-        ASSERT_TRUE(theApp.m_com.Connect());
-        theApp.m_store.LoadDeviceSettings(theApp.m_com, m_ui, false);
-        ASSERT_TRUE(theApp.m_store.m_bSettingsLoaded);
-    }
-    void TearDown() override {
-        theApp.m_com.Close();
-        theApp.m_com.SetOnlyPort("");
-        theApp.m_com.SetUserInterface(NullUserInterface());
-        m_sim.reset();
-        PagesTest::TearDown();
-    }
     // Opens the list from the menu, presses apply, and takes the completion
     // page when one comes.
     std::vector<QString> ApplyFromTheList(bool completion) {
@@ -53,8 +28,6 @@ protected:
         return user.titles;
     }
 
-    QtUserInterface m_ui;
-    std::unique_ptr<SimInProcess> m_sim = std::make_unique<SimInProcess>();
 };
 
 TEST_F(SimApply, DeviceStoresTheEditsAndKeepsItsOwnSlots) {
