@@ -2,9 +2,11 @@
 // values from a CSV file, the summary per device and the exit status.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/platform/codepage.h"
@@ -231,6 +233,38 @@ TEST_F(FleetTest, FirmwareRefusesDevicesOfMoreThanOneKind) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("COM2 SN-2: ZEL OvraPro"), std::string::npos) << r.err;
     EXPECT_FALSE(Received(0, "update") || Received(1, "update"));
+}
+
+// The file is checked first and read again just before the transfer: one
+// changed in between (a second copy being saved over it) would give the
+// devices different firmware, so none is sent anything.
+TEST_F(FleetTest, FirmwareFileChangedAfterItsCheckReachesNoDevice) {
+    SimConfig slow = Fast();
+    slow.slowAfterProbeMs = 300; // identifying the devices takes a while
+    ASSERT_NO_FATAL_FAILURE(StartDevices({slow, slow}));
+    const std::string mot = m_work / "ovrafirm.mot";
+    WriteFileBytes(mot, FirmwareFileText(20));
+
+    CliResult r;
+    std::thread run([&] { r = Run({"--all", "--yes", "firmware", mot}); });
+    // The serial number is asked once the file has been checked.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Received(0, "[38]?") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool asked = Received(0, "[38]?");
+    WriteFileBytes(mot, FirmwareFileText(21));
+    run.join();
+
+    ASSERT_TRUE(asked) << r.err;
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.err, "ovractl: " + mot + " changed since it was checked; no device was written\n");
+    EXPECT_TRUE(Summary(r).empty()) << r.out;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        // Found, connected, asked its serial number and kind; nothing after.
+        EXPECT_EQ(m_sims[static_cast<std::size_t>(i)]->Received(),
+                  (std::vector<std::string>{"?", "?", "[38]?", "?"}));
+    }
 }
 
 TEST_F(FleetTest, CtrlCStopsEveryWorker) {
