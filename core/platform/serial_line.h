@@ -31,9 +31,9 @@ public:
     // line (busy, flow control) to take them; returns the count it took (0:
     // none within the limit) or -1 when the device is gone. A finished write
     // means the bytes have left the PC (or reached the driver's line buffer
-    // on a pseudo-terminal), as on the old platform. On Linux a caught
-    // Ctrl-C, SIGTERM or SIGHUP (terminal.h) ends the wait within 200 ms,
-    // with the count taken so far.
+    // on a pseudo-terminal), as on the old platform. A caught Ctrl-C (and on
+    // Linux SIGTERM or SIGHUP; terminal.h) ends the wait within 200 ms, with
+    // the count taken so far.
     virtual long Write(const void* data, std::size_t size, int timeoutMs) = 0;
 
     // Waits up to `timeoutMs` for input (or hang-up) without burning CPU.

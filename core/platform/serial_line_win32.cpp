@@ -37,10 +37,66 @@ COMMTIMEOUTS Timeouts(int readWaitMs, int writeMs) {
     return t;
 }
 
+// How long past its own limit a read or write is waited for before it is
+// cancelled: the driver ends it at the limit, this only guards against one
+// that does not.
+constexpr DWORD kDriverGraceMs = 500;
+
+// One read or write on the port's overlapped handle, with its own event.
+// Every call waits for the operation's end before it returns, so the buffer
+// and this block never outlive it.
+class PortIo {
+public:
+    explicit PortIo(HANDLE port) : m_port(port) {
+        m_ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    ~PortIo() {
+        if (m_ov.hEvent) CloseHandle(m_ov.hEvent);
+    }
+    PortIo(const PortIo&) = delete;
+    PortIo& operator=(const PortIo&) = delete;
+
+    bool Ready() const { return m_ov.hEvent != nullptr; }
+
+    // The result of a ReadFile or WriteFile just started with Overlapped():
+    // waits for its end up to `waitMs`, or until `stop` (may be null) is set,
+    // and cancels it then. True when it ended without an error; `done` is
+    // the count it moved either way.
+    bool Finish(BOOL started, DWORD* done, DWORD waitMs, HANDLE stop) {
+        *done = 0;
+        if (!started && GetLastError() != ERROR_IO_PENDING) return false;
+        if (!started) {
+            const HANDLE events[] = {m_ov.hEvent, stop};
+            const DWORD woke = WaitForMultipleObjects(stop ? 2 : 1, events, FALSE, waitMs);
+            if (woke != WAIT_OBJECT_0) CancelIoEx(m_port, &m_ov);
+        }
+        // After a cancel the operation still ends (cancelled, or done just
+        // before it) and says what it moved.
+        const BOOL ok = GetOverlappedResult(m_port, &m_ov, done, TRUE);
+        return ok != FALSE;
+    }
+
+    OVERLAPPED* Overlapped() {
+        ResetEvent(m_ov.hEvent);
+        m_ov.Internal = m_ov.InternalHigh = 0;
+        m_ov.Offset = m_ov.OffsetHigh = 0;
+        return &m_ov;
+    }
+
+private:
+    HANDLE m_port;
+    OVERLAPPED m_ov{};
+};
+
+// The port is opened for overlapped use, so that a write the device holds
+// can be cancelled at a Ctrl-C instead of running out its limit. Every read
+// and write then goes through PortIo. A read of what is queued returns at
+// once on Windows; Wine instead keeps it pending until a byte comes and
+// takes no read limit for it, so every read is bounded here and cancelled.
 class Win32Line : public SerialLine {
 public:
     Win32Line(HANDLE handle, const DCB& savedState, const COMMTIMEOUTS& savedTimeouts)
-        : m_handle(handle), m_savedState(savedState), m_savedTimeouts(savedTimeouts) {}
+        : m_handle(handle), m_savedState(savedState), m_savedTimeouts(savedTimeouts), m_io(handle) {}
 
     ~Win32Line() override {
         // Bytes of a write that gave up are still queued: the line is not
@@ -54,6 +110,7 @@ public:
     }
 
     bool Configure() override {
+        if (!m_io.Ready()) return false;
         SetupComm(m_handle, kQueueBytes, kQueueBytes); // a wish the driver may ignore
         DCB dcb{};
         dcb.DCBlength = sizeof dcb;
@@ -91,9 +148,8 @@ public:
         // for a line whose far end has gone; only a read tells. It returns at
         // once, and a byte it gets is kept for the next Read.
         char byte = 0;
-        DWORD got = 0;
-        if (!ReadFile(m_handle, &byte, 1, &got, nullptr)) return -1;
-        if (got == 0) return 0;
+        const long got = ReadQueued(&byte, 1);
+        if (got <= 0) return got;
         m_peeked = byte;
         m_hasPeeked = true;
         return 1;
@@ -107,29 +163,32 @@ public:
             out[taken++] = m_peeked;
             m_hasPeeked = false;
         }
-        DWORD got = 0;
-        if (taken < max && !ReadFile(m_handle, out + taken, static_cast<DWORD>(max - taken), &got, nullptr)) {
-            return taken > 0 ? static_cast<long>(taken) : -1;
-        }
-        return static_cast<long>(taken + got);
+        if (taken == max) return static_cast<long>(taken);
+        const long got = ReadQueued(out + taken, max - taken);
+        if (got < 0) return taken > 0 ? static_cast<long>(taken) : -1;
+        return static_cast<long>(taken) + got;
     }
 
     // The write returns once the driver has sent the bytes (or the device
-    // has taken them, on a USB port), or when the limit runs out; what was
-    // not sent by then is not sent.
+    // has taken them, on a USB port), or when the limit runs out, or at a
+    // Ctrl-C (the write is cancelled then); what was not sent by then is
+    // not sent.
     long Write(const void* data, std::size_t size, int timeoutMs) override {
         if (size == 0) return 0;
         if (!SetTimeouts(0, timeoutMs)) return -1;
         DWORD written = 0;
-        const BOOL ok = WriteFile(m_handle, data, static_cast<DWORD>(size), &written, nullptr);
-        if (!ok && written == 0) {
-            // A port whose device went away mid-write, or one held up until
-            // the limit by a driver that reports it as an error.
-            if (GetLastError() == ERROR_TIMEOUT || GetLastError() == ERROR_SEM_TIMEOUT) {
-                m_writeGaveUp = true;
-                return 0;
-            }
-            return -1;
+        const BOOL started = WriteFile(m_handle, data, static_cast<DWORD>(size), nullptr, m_io.Overlapped());
+        const DWORD waitMs = static_cast<DWORD>(m_writeTimeoutMs) + kDriverGraceMs;
+        if (!m_io.Finish(started, &written, waitMs, win32::InterruptEvent())) {
+            const DWORD error = GetLastError();
+            // A port whose device went away mid-write is an error. One held
+            // up until the limit (which some drivers report as an error) or
+            // until a Ctrl-C gives up with what it sent.
+            if (written == 0 && error != ERROR_TIMEOUT && error != ERROR_SEM_TIMEOUT &&
+                error != ERROR_OPERATION_ABORTED)
+                return -1;
+            m_writeGaveUp = true;
+            return static_cast<long>(written);
         }
         if (written < size) m_writeGaveUp = true;
         return static_cast<long>(written);
@@ -147,16 +206,29 @@ public:
         }
         char byte = 0;
         DWORD got = 0;
-        const BOOL ok = ReadFile(m_handle, &byte, 1, &got, nullptr);
+        const BOOL started = ReadFile(m_handle, &byte, 1, nullptr, m_io.Overlapped());
+        const bool ok = m_io.Finish(started, &got, static_cast<DWORD>(timeoutMs), nullptr);
         SetTimeouts(0, m_writeTimeoutMs);
-        if (!ok) return true; // gone: the next look at the queue says so
-        if (got == 0) return false;
-        m_peeked = byte;
-        m_hasPeeked = true;
-        return true;
+        if (got == 1) {
+            m_peeked = byte;
+            m_hasPeeked = true;
+            return true;
+        }
+        // Gone (the next look at the queue says so), or nothing in time.
+        return !ok && GetLastError() != ERROR_OPERATION_ABORTED;
     }
 
 private:
+    // What is queued, at most `max` bytes, at once: the count, 0 when
+    // nothing is there, -1 when the line is gone.
+    long ReadQueued(char* buffer, std::size_t max) {
+        DWORD got = 0;
+        const BOOL started = ReadFile(m_handle, buffer, static_cast<DWORD>(max), nullptr, m_io.Overlapped());
+        if (m_io.Finish(started, &got, 0, nullptr) || GetLastError() == ERROR_OPERATION_ABORTED)
+            return static_cast<long>(got);
+        return got > 0 ? static_cast<long>(got) : -1;
+    }
+
     // The read wait and the write limit are one setting of the port; it is
     // changed only when either differs from what is set.
     bool SetTimeouts(int readWaitMs, int writeMs) {
@@ -173,6 +245,7 @@ private:
     HANDLE m_handle;
     DCB m_savedState;
     COMMTIMEOUTS m_savedTimeouts;
+    PortIo m_io;
     int m_writeTimeoutMs = -1;
     int m_readWaitMs = -1;
     bool m_writeGaveUp = false;
@@ -230,8 +303,9 @@ public:
         }
 
         // Share mode 0: the port is ours alone until it is closed.
+        // Overlapped: a held write can be cancelled (Win32Line).
         HANDLE handle = CreateFileW(win32::Utf8ToWide(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             result.error = ErrorFromLastError(GetLastError());
             return result;

@@ -14,6 +14,7 @@
 
 #include "core/platform/signal_cleanup.h"
 #include "core/platform/terminal.h"
+#include "core/platform/win32_common.h"
 
 namespace platform {
 namespace {
@@ -23,7 +24,10 @@ std::atomic<DWORD> g_interrupt{0}; // the first event that came, plus one
 BOOL WINAPI OnControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
     DWORD none = 0;
-    if (g_interrupt.compare_exchange_strong(none, event + 1)) return TRUE;
+    if (g_interrupt.compare_exchange_strong(none, event + 1)) {
+        SetEvent(win32::InterruptEvent());
+        return TRUE;
+    }
     // The second one goes on to the system's handler, which ends the process,
     // after what must not outlive it has been undone.
     RunSignalCleanups();
@@ -95,6 +99,12 @@ private:
 
 } // namespace
 
+HANDLE win32::InterruptEvent() {
+    // Manual reset: once set it stays set, as the flag does.
+    static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return event;
+}
+
 bool OpenMissingStandardStreams() {
     // A serial port is a handle of its own here and never takes a stream's
     // place; still, a program started without a stream (a GUI program, a
@@ -145,7 +155,10 @@ long ReadStandardInput(char* buffer, std::size_t max, int timeoutMs) {
     return reader->Take(buffer, max, timeoutMs);
 }
 
-void CatchInterrupt() { SetConsoleCtrlHandler(OnControl, TRUE); }
+void CatchInterrupt() {
+    win32::InterruptEvent(); // made here, not first in the handler's thread
+    SetConsoleCtrlHandler(OnControl, TRUE);
+}
 
 bool InterruptRequested() { return g_interrupt.load() != 0; }
 

@@ -39,4 +39,9 @@ std::wstring WidePath(const std::string& path);
 // "\\?\" prefix and all as given.
 std::string NarrowPath(const std::wstring& wide);
 
+// An event set by the first Ctrl-C (terminal.h's InterruptRequested), for
+// waits in the system that must end with it: a write the device holds.
+// Never set in a program that does not catch the interrupt.
+HANDLE InterruptEvent();
+
 } // namespace platform::win32
