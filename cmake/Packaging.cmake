@@ -44,6 +44,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/ovractl.bash-completion
         DESTINATION share/bash-completion/completions RENAME ovractl)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog}.gz
         DESTINATION share/doc/${OVRA_PACKAGE_NAME})
+# The fleet example (Ansible), where Debian keeps a package's examples.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ansible
+        DESTINATION share/doc/${OVRA_PACKAGE_NAME}/examples)
 if(TARGET OvraWin)
   set(metainfo ${CMAKE_BINARY_DIR}/packaging/com.example.ovrawin.metainfo.xml)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/com.example.ovrawin.metainfo.xml.in ${metainfo} @ONLY)
