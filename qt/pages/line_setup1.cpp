@@ -1,6 +1,5 @@
 #include "qt/pages/line_setup1.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +8,7 @@
 #include "desktop/window_texts.h"
 
 CDialogLineSetup1::CDialogLineSetup1(QWidget* owner, LineSetup1Logic& logic)
-    : CSetupPage(owner, logic, TXT_LINE1_TITLE, 20) {
+    : CSetupPage(owner, logic, TXT_LINE1_TITLE) {
     m_editPart1 = MakeEdit(IDC_FAX_PART1, 6, true);
     m_editPart2 = MakeEdit(IDC_FAX_PART2, 6, true);
     m_editPart3 = MakeEdit(IDC_FAX_PART3, 6, true);
@@ -18,9 +17,6 @@ CDialogLineSetup1::CDialogLineSetup1(QWidget* owner, LineSetup1Logic& logic)
     m_radioFree = new QRadioButton(this);
     SetControlId(m_radioNumber, IDC_FAX_KIND_NUMBER);
     SetControlId(m_radioFree, IDC_FAX_KIND_FREE);
-    m_modeGroup = new QButtonGroup(this);
-    m_modeGroup->addButton(m_radioNumber, 0);
-    m_modeGroup->addButton(m_radioFree, 1);
 
     QVBoxLayout* body = Body();
     body->addSpacing(6);

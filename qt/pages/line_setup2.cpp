@@ -1,6 +1,5 @@
 #include "qt/pages/line_setup2.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,12 +19,11 @@ QRadioButton* Radio(QWidget* parent, int id, const char* text) {
 } // namespace
 
 CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
-    : CSetupPage(owner, logic, TXT_LINE2_TITLE, 20) {
+    : CSetupPage(owner, logic, TXT_LINE2_TITLE) {
     QVBoxLayout* body = Body();
     body->addSpacing(6);
     AddText(body, TXT_LINE2_TEXT1);
 
-    m_ringGroup = new QButtonGroup(this);
     auto* ringGrid = new QGridLayout;
     ringGrid->setContentsMargins(24, 4, 0, 4);
     ringGrid->setHorizontalSpacing(16);
@@ -41,7 +39,6 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
     };
     for (int i = 0; i < 3; ++i) {
         QRadioButton* radio = Radio(this, rings[i].id, rings[i].caption);
-        m_ringGroup->addButton(radio, i);
         ringGrid->addWidget(radio, i, 0);
         auto* note = new QLabel(QString::fromUtf8(rings[i].note), this);
         ringGrid->addWidget(note, i, 1);
@@ -55,14 +52,11 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
     body->addSpacing(12);
 
     AddText(body, TXT_LINE2_TEXT6);
-    m_speakerGroup = new QButtonGroup(this);
     auto* speakerRow = new QHBoxLayout;
     speakerRow->setContentsMargins(24, 4, 0, 4);
     speakerRow->setSpacing(24);
     QRadioButton* on = Radio(this, IDC_SPEAKER_ON, TXT_LINE2_SPEAKER_ON);
     QRadioButton* off = Radio(this, IDC_SPEAKER_OFF, TXT_LINE2_SPEAKER_OFF);
-    m_speakerGroup->addButton(on, 0);
-    m_speakerGroup->addButton(off, 1);
     speakerRow->addWidget(on);
     speakerRow->addWidget(off);
     speakerRow->addStretch(1);

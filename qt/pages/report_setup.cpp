@@ -10,7 +10,7 @@
 #include "desktop/window_texts.h"
 
 CDialogReportSetup::CDialogReportSetup(QWidget* owner, ReportSetupLogic& logic)
-    : CSetupPage(owner, logic, TXT_REPORT_TITLE, 50) {
+    : CSetupPage(owner, logic, TXT_REPORT_TITLE) {
     m_editAddress = MakeEdit(IDC_REPORT_ADDRESS, 40);
     m_editAddressAgain = MakeEdit(IDC_REPORT_ADDRESS_AGAIN, 40);
     m_editHour = MakeEdit(IDC_REPORT_HOUR, 3, true);

@@ -23,7 +23,7 @@ const int kColumnWidth[3] = {160, 200, 320};
 } // namespace
 
 CDialogSetupList::CDialogSetupList(QWidget* owner, SetupListLogic& logic)
-    : CSetupPage(owner, logic, TXT_LIST_TITLE, 90, TXT_LIST_APPLY) {
+    : CSetupPage(owner, logic, TXT_LIST_TITLE, TXT_LIST_APPLY) {
     m_list = new QTreeWidget(this);
     SetControlId(m_list, IDC_SETTINGS_LIST);
     m_list->setRootIsDecorated(false);

@@ -7,7 +7,7 @@
 #include "desktop/window_texts.h"
 
 CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner, TransMailSetupLogic& logic)
-    : CSetupPage(owner, logic, TXT_TRANS_TITLE, 50) {
+    : CSetupPage(owner, logic, TXT_TRANS_TITLE) {
     m_editForward1 = MakeEdit(IDC_FORWARD1, 40);
     m_editForward1Again = MakeEdit(IDC_FORWARD1_AGAIN, 40);
     m_editNotify = MakeEdit(IDC_NOTIFY, 40);
