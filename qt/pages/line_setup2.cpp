@@ -45,10 +45,7 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
     }
     ringGrid->setColumnStretch(2, 1);
     body->addLayout(ringGrid);
-    AddText(body, TXT_LINE2_TEXT2);
-    AddText(body, TXT_LINE2_TEXT3);
-    AddText(body, TXT_LINE2_TEXT4);
-    AddText(body, TXT_LINE2_TEXT5);
+    AddTexts(body, {TXT_LINE2_TEXT2, TXT_LINE2_TEXT3, TXT_LINE2_TEXT4, TXT_LINE2_TEXT5});
     body->addSpacing(12);
 
     AddText(body, TXT_LINE2_TEXT6);
@@ -64,9 +61,7 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
     AddText(body, TXT_LINE2_TEXT7);
     body->addSpacing(12);
 
-    AddText(body, TXT_LINE2_TEXT8);
-    AddText(body, TXT_LINE2_TEXT9);
-    AddText(body, TXT_LINE2_TEXT10);
+    AddTexts(body, {TXT_LINE2_TEXT8, TXT_LINE2_TEXT9, TXT_LINE2_TEXT10});
     auto* clockRow = new QHBoxLayout;
     clockRow->setContentsMargins(24, 4, 0, 4);
     auto* getTime = new QPushButton(QString::fromUtf8(TXT_LINE2_GET_TIME), this);

@@ -44,12 +44,7 @@ CDialogSetupList::CDialogSetupList(QWidget* owner, SetupListLogic& logic)
     AddText(body, TXT_LIST_TEXT1);
     body->addWidget(m_list);
     body->addSpacing(4);
-    AddText(body, TXT_LIST_TEXT2);
-    AddText(body, TXT_LIST_TEXT3);
-    AddText(body, TXT_LIST_TEXT4);
-    AddText(body, TXT_LIST_TEXT5);
-    AddText(body, TXT_LIST_TEXT6);
-    AddText(body, TXT_LIST_TEXT7);
+    AddTexts(body, {TXT_LIST_TEXT2, TXT_LIST_TEXT3, TXT_LIST_TEXT4, TXT_LIST_TEXT5, TXT_LIST_TEXT6, TXT_LIST_TEXT7});
 }
 
 void CDialogSetupList::AfterInit() {

@@ -170,6 +170,18 @@ void CSetupPage::AfterInit() {
 
 QLabel* CSetupPage::AddText(QBoxLayout* layout, const char* utf8) { return AddLabel(this, layout, utf8); }
 
+void CSetupPage::AddTexts(QBoxLayout* layout, std::initializer_list<const char*> utf8) {
+    for (const char* text : utf8) AddLabel(this, layout, text);
+}
+
+QGridLayout* CSetupPage::FieldGrid(int rowSpacing) {
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(24, 6, 0, 6);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(rowSpacing);
+    return grid;
+}
+
 QLineEdit* CSetupPage::MakeEdit(int id, int widthChars, bool centred) {
     auto* edit = new QLineEdit(this);
     SetControlId(edit, id);

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include <QString>
@@ -9,6 +10,7 @@
 #include "qt/frame/logic_dialog.h"
 
 class QBoxLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,9 +47,12 @@ protected:
     // The page's own area, between the breadcrumb box and the buttons.
     QVBoxLayout* Body() const { return m_body; }
 
-    // Layout helpers: a static text and an edit.
+    // Layout helpers: a static text, several in turn, an edit, and a grid of
+    // labels and fields indented under the text before it.
     QLabel* AddText(QBoxLayout* layout, const char* utf8);
+    void AddTexts(QBoxLayout* layout, std::initializer_list<const char*> utf8);
     QLineEdit* MakeEdit(int id, int widthChars, bool centred = false);
+    static QGridLayout* FieldGrid(int rowSpacing);
 
     SetupPageLogic& m_page;
 

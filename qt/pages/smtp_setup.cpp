@@ -21,9 +21,7 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner, SmtpSetupLogic& logic) : CSet
 
     QVBoxLayout* body = Body();
     body->addSpacing(6);
-    AddText(body, TXT_SMTP_TEXT1);
-    AddText(body, TXT_SMTP_TEXT2);
-    AddText(body, TXT_SMTP_TEXT3);
+    AddTexts(body, {TXT_SMTP_TEXT1, TXT_SMTP_TEXT2, TXT_SMTP_TEXT3});
     body->addSpacing(8);
 
     auto* grid = new QGridLayout;
@@ -56,12 +54,8 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner, SmtpSetupLogic& logic) : CSet
     body->addLayout(grid);
     body->addSpacing(8);
 
-    AddText(body, TXT_SMTP_TEXT4);
-    AddText(body, TXT_SMTP_TEXT5);
-    AddText(body, TXT_SMTP_TEXT6);
+    AddTexts(body, {TXT_SMTP_TEXT4, TXT_SMTP_TEXT5, TXT_SMTP_TEXT6});
     body->addSpacing(8);
-    AddText(body, TXT_SMTP_TEXT7);
-    AddText(body, TXT_SMTP_TEXT8);
-    AddText(body, TXT_SMTP_TEXT9);
+    AddTexts(body, {TXT_SMTP_TEXT7, TXT_SMTP_TEXT8, TXT_SMTP_TEXT9});
     body->addSpacing(4);
 }
