@@ -39,8 +39,8 @@ public:
     virtual void OnCancel(IWindowView& view) { view.EndDialog(IDCANCEL); }
     virtual void OnClose(IWindowView& view) { OnCancel(view); }
 
-    // Edit or list `id` has taken the keyboard focus (the user clicked it,
-    // Tab or the window's activation brought it there).
+    // Edit or list `id` has taken the keyboard focus, however it came there
+    // (a click, Tab, the window's activation, FocusAndSelect).
     virtual void OnFocus(IWindowView& view, int id) {}
 
     // The user changed the text of edit `id`.
