@@ -1,6 +1,7 @@
 // The maintenance console's logic: the device's lines as they come in, the
 // typed command, the keyboard's place, the log save, and the polling around
 // the maintenance operations, against a device answering from its table.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ protected:
         EXPECT_EQ(DesktopTest::Run(console), IDCANCEL);
         return shown;
     }
+    // The device found, as by the operation that opened the console.
     void Open() { ASSERT_TRUE(com.Connect()); }
     // Bytes from the device, then the polling's next tick.
     void Arrive(Win& d, const std::string& bytes) {
