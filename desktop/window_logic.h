@@ -16,7 +16,8 @@
 // menu command to OnCommand, except buttons IDOK and IDCANCEL; Enter and
 // button IDOK to OnOK; Escape and button IDCANCEL to OnCancel; the caption's
 // close box to OnClose; a window timer to OnTimer; the user's typing in an
-// edit to OnEdited, after the front has asked AcceptsText.
+// edit to OnEdited, after the front has asked AcceptsText; the keyboard focus
+// coming to an edit or a list of lines to OnFocus.
 //
 // Message boxes, questions, file dialogs, message windows and status texts
 // are not the view's: the logic shows them through the user-interface
@@ -37,6 +38,10 @@ public:
     virtual void OnOK(IWindowView& view) { view.EndDialog(IDOK); }
     virtual void OnCancel(IWindowView& view) { view.EndDialog(IDCANCEL); }
     virtual void OnClose(IWindowView& view) { OnCancel(view); }
+
+    // Edit or list `id` has taken the keyboard focus, however it came there
+    // (a click, Tab, the window's activation, FocusAndSelect).
+    virtual void OnFocus(IWindowView& view, int id) {}
 
     // The user changed the text of edit `id`.
     virtual void OnEdited(IWindowView& view, int id) {}

@@ -70,6 +70,6 @@ ovra_windows_test(test_private_profile_win32 core/settings/private_profile_win32
 if(TARGET ovra_win32)
   ovra_windows_test(test_win32 win32/dialog_template.cpp win32/templates_test.cpp win32/driver.cpp
                     win32/frame_test.cpp win32/windows_test.cpp win32/screens_test.cpp
-                    win32/japanese_texts_test.cpp)
+                    win32/japanese_texts_test.cpp win32/radio_groups_test.cpp)
   target_link_libraries(test_win32 PRIVATE ovra_win32 ovra_win32_rc)
 endif()

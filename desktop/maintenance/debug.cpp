@@ -37,6 +37,10 @@ void DebugLogic::OnInit(IWindowView& view) {
     view.FocusAndSelect(IDC_CONSOLE_COMMAND);
 }
 
+void DebugLogic::OnFocus(IWindowView& view, int id) {
+    if (id == IDC_CONSOLE_OUTPUT) view.FocusAndSelect(IDC_CONSOLE_COMMAND);
+}
+
 void DebugLogic::OnCommand(IWindowView& view, int id) {
     CZelCom& com = m_ctx.com;
     IUserInterface& ui = m_ctx.ui;

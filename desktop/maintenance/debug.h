@@ -24,6 +24,8 @@ public:
     void OnTimer(IWindowView& view, int timer) override;
     // Enter sends the command, as the send button does.
     void OnOK(IWindowView& view) override { OnSend(view); }
+    // The list only shows: the keyboard stays with the command line.
+    void OnFocus(IWindowView& view, int id) override;
 
     // "%H:%M:%S " of the device clock's local time now, before each entry.
     std::string Stamp() const;

@@ -3,22 +3,22 @@
 #include <cstdio>
 
 #include "core/device/item_index.h"
+#include "desktop/radio_groups.h"
 
 namespace {
-// The radio buttons of each group, by the page's number for them.
-const int kRingRadios[3] = {IDC_RING1, IDC_RING2, IDC_RING5};
-const int kSpeakerRadios[2] = {IDC_SPEAKER_ON, IDC_SPEAKER_OFF};
+// The radio buttons of each group; the page's number for a choice is its
+// button's place in the group.
+std::vector<int> RingRadios() { return RadioGroupOf(IDD_LINE_SETUP2, IDC_RING1); }
+std::vector<int> SpeakerRadios() { return RadioGroupOf(IDD_LINE_SETUP2, IDC_SPEAKER_ON); }
 
-template <int N>
-int CheckedOf(const IWindowView& view, const int (&radios)[N]) {
-    for (int i = 0; i < N; ++i)
-        if (view.IsChecked(radios[i])) return i;
+int CheckedOf(const IWindowView& view, const std::vector<int>& radios) {
+    for (std::size_t i = 0; i < radios.size(); ++i)
+        if (view.IsChecked(radios[i])) return static_cast<int>(i);
     return -1;
 }
 
-template <int N>
-void CheckOnly(IWindowView& view, const int (&radios)[N], int checked) {
-    for (int i = 0; i < N; ++i) view.SetChecked(radios[i], i == checked);
+void CheckOnly(IWindowView& view, const std::vector<int>& radios, int checked) {
+    for (std::size_t i = 0; i < radios.size(); ++i) view.SetChecked(radios[i], static_cast<int>(i) == checked);
 }
 } // namespace
 
@@ -32,8 +32,8 @@ std::vector<int> LineSetup2Logic::PageControls() const {
 void LineSetup2Logic::InitPage(IWindowView& view) {
     m_nRing = Work(kItemRingCount) == "5" ? 2 : Work(kItemRingCount) == "1" ? 0 : 1;
     m_nSpeaker = Work(kItemSpeaker) == "0" ? 1 : 0;
-    CheckOnly(view, kRingRadios, m_nRing);
-    CheckOnly(view, kSpeakerRadios, m_nSpeaker);
+    CheckOnly(view, RingRadios(), m_nRing);
+    CheckOnly(view, SpeakerRadios(), m_nSpeaker);
 }
 
 void LineSetup2Logic::PageCommand(IWindowView& view, int id) {
@@ -46,14 +46,15 @@ void LineSetup2Logic::PageCommand(IWindowView& view, int id) {
 }
 
 bool LineSetup2Logic::Next(IWindowView& view) {
-    m_nRing = CheckedOf(view, kRingRadios);
-    m_nSpeaker = CheckedOf(view, kSpeakerRadios);
+    m_nRing = CheckedOf(view, RingRadios());
+    m_nSpeaker = CheckedOf(view, SpeakerRadios());
     Work(kItemRingCount) = m_nRing == 0 ? "1" : m_nRing == 1 ? "2" : "5";
     Work(kItemSpeaker) = m_nSpeaker == 0 ? "1" : "0";
     return true;
 }
 
 int LineSetup2Logic::FirstField(const IWindowView& view) const {
-    const int checked = CheckedOf(view, kRingRadios);
-    return kRingRadios[checked < 0 ? 0 : checked];
+    const std::vector<int> ring = RingRadios();
+    const int checked = CheckedOf(view, ring);
+    return ring[checked < 0 ? 0 : checked];
 }

@@ -45,5 +45,3 @@ CAboutDlg::CAboutDlg(QWidget* owner, IWindowLogic& logic) : CLogicDialog(owner, 
     layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
-
-CAboutDlg::~CAboutDlg() = default;

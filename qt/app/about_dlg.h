@@ -9,7 +9,6 @@ class CAboutDlg : public CLogicDialog {
     Q_OBJECT
 public:
     CAboutDlg(QWidget* owner, IWindowLogic& logic);
-    ~CAboutDlg() override;
 
     QPushButton* m_btnVersion = nullptr;
 };

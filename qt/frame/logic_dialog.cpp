@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include <QValidator>
 
 #include "desktop/control_names.h"
+#include "desktop/radio_groups.h"
 
 namespace {
 
@@ -145,6 +148,7 @@ CLogicDialog::CLogicDialog(QWidget* owner, IWindowLogic& logic) : CDialog(owner)
 CLogicDialog::~CLogicDialog() = default;
 
 bool CLogicDialog::OnInitDialog() {
+    Prepare();
     ConnectControls();
     m_logic.OnInit(m_view);
     AfterInit();
@@ -167,7 +171,36 @@ void CLogicDialog::ConnectControls() {
     }
 }
 
+void CLogicDialog::Prepare() {
+    if (m_prepared) return;
+    m_prepared = true;
+    for (const RadioGroup& row : RadioGroups()) {
+        if (row.dialog != m_logic.DialogId()) continue;
+        // A group of one button clears nothing (its page clears the other
+        // buttons); it is a group all the same: outside any, the radio buttons
+        // of a window clear each other, and one that does not is announced
+        // as a check box.
+        auto* group = new QButtonGroup(this);
+        group->setExclusive(row.buttons.size() > 1);
+        for (int id : row.buttons)
+            if (auto* button = Item<QAbstractButton>(id)) group->addButton(button);
+    }
+    for (QWidget* control : findChildren<QWidget*>())
+        if (control->property("ovraControlId").toInt() != 0 &&
+            (qobject_cast<QLineEdit*>(control) || qobject_cast<QListWidget*>(control)))
+            control->installEventFilter(this);
+}
+
+bool CLogicDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const int id = watched->property("ovraControlId").toInt();
+        if (id != 0) m_logic.OnFocus(m_view, id);
+    }
+    return CDialog::eventFilter(watched, event);
+}
+
 void CLogicDialog::showEvent(QShowEvent* event) {
+    Prepare();
     // Before a screen reader first sees the window, however it is opened.
     if (!m_named) NameControls();
     m_named = true;

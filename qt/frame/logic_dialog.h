@@ -44,8 +44,9 @@ private:
 // controls (and gives each the ID the logic knows it by); this frame hands
 // the logic every event with the view above. Buttons and menu commands go to
 // OnCommand, buttons IDOK/IDCANCEL, Enter and Escape to OnOK/OnCancel, the
-// close box to OnClose, typing to AcceptsText and OnEdited, window timers to
-// OnTimer.
+// close box to OnClose, typing to AcceptsText and OnEdited, the focus coming
+// to an edit or a list to OnFocus, window timers to OnTimer. The window's
+// radio buttons are grouped as desktop/radio_groups.h says.
 class CLogicDialog : public CDialog {
     Q_OBJECT
 public:
@@ -72,10 +73,14 @@ protected:
     void OnCancel() override { m_logic.OnCancel(m_view); }
     void OnClose() override { m_logic.OnClose(m_view); }
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // After the logic's opening: what the drawing does with what it shows.
     virtual void AfterInit() {}
 
 private:
+    // The radio groups and the focus routing, once, at the opening or at the
+    // first show (a window may be shown without its opening step).
+    void Prepare();
     void ConnectControls();
     // What a screen reader calls each input control (desktop/control_names.h).
     void NameControls();
@@ -86,5 +91,6 @@ private:
     std::unique_ptr<IWindowLogic> m_ownedLogic;
     QtWindowView m_view;
     bool m_named = false;
+    bool m_prepared = false;
     QPointer<QWidget> m_lastFocus;
 };

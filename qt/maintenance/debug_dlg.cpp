@@ -1,7 +1,6 @@
 #include "qt/maintenance/debug_dlg.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,7 +19,6 @@ CDialogDebug::CDialogDebug(QWidget* owner, DebugLogic& logic) : CLogicDialog(own
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setSortingEnabled(false);
     m_list->setMinimumSize(600, 320);
-    m_list->installEventFilter(this);
     SetControlId(m_list, IDC_CONSOLE_OUTPUT);
 
     m_edit = new QLineEdit(this);
@@ -74,12 +72,3 @@ void CDialogDebug::BuildMenu() {
 }
 
 QAction* CDialogDebug::CommandAction(int id) const { return FindCommand(m_menuBar, id); }
-
-bool CDialogDebug::eventFilter(QObject* watched, QEvent* event) {
-    // The list only shows; the keyboard stays with the command edit.
-    if (watched == m_list && event->type() == QEvent::FocusIn) {
-        m_edit->setFocus();
-        m_edit->selectAll();
-    }
-    return CDialog::eventFilter(watched, event);
-}

@@ -10,8 +10,7 @@ class QPushButton;
 
 // The maintenance console's window: the list of the device's lines, the
 // command edit with its two buttons, and the menu of maintenance operations.
-// What each does is DebugLogic's. The list only shows: the keyboard stays
-// with the command edit.
+// What each does (and where the keyboard goes) is DebugLogic's.
 class CDialogDebug : public CLogicDialog {
     Q_OBJECT
 public:
@@ -29,9 +28,6 @@ public:
     QLineEdit* m_edit = nullptr;
     QPushButton* m_btnSend = nullptr;
     QPushButton* m_btnSave = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();

@@ -46,5 +46,3 @@ CDialogFirmup::CDialogFirmup(QWidget* owner, FirmupLogic& logic) : CLogicDialog(
     layout->addWidget(m_status);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
-
-CDialogFirmup::~CDialogFirmup() = default;

@@ -12,7 +12,6 @@ class CDialogFirmup : public CLogicDialog {
     Q_OBJECT
 public:
     CDialogFirmup(QWidget* owner, FirmupLogic& logic);
-    ~CDialogFirmup() override;
 
     QLineEdit* m_status = nullptr;
     QProgressBar* m_progress = nullptr;

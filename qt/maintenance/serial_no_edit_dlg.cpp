@@ -26,6 +26,4 @@ CDialogSerialNoEdit::CDialogSerialNoEdit(QWidget* owner, SerialNoEditLogic& logi
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-CDialogSerialNoEdit::~CDialogSerialNoEdit() = default;
-
 void CDialogSerialNoEdit::AfterInit() { m_edit->setFocus(); }

@@ -11,7 +11,6 @@ class CDialogSerialNoEdit : public CLogicDialog {
     Q_OBJECT
 public:
     CDialogSerialNoEdit(QWidget* owner, SerialNoEditLogic& logic);
-    ~CDialogSerialNoEdit() override;
 
     QLineEdit* m_edit = nullptr;
     QPushButton* m_btnWrite = nullptr;

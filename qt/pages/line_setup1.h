@@ -2,7 +2,6 @@
 #include "desktop/pages/line_setup1.h"
 #include "qt/pages/setup_page.h"
 
-class QButtonGroup;
 class QRadioButton;
 
 // Line basic settings: the FAX-ID as the three-part FAX number of the line
@@ -19,5 +18,4 @@ private:
     QLineEdit* m_editFree;
     QRadioButton* m_radioNumber;
     QRadioButton* m_radioFree;
-    QButtonGroup* m_modeGroup;
 };

@@ -1,6 +1,5 @@
 #include "qt/pages/line_setup2.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,12 +19,11 @@ QRadioButton* Radio(QWidget* parent, int id, const char* text) {
 } // namespace
 
 CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
-    : CSetupPage(owner, logic, TXT_LINE2_TITLE, 20) {
+    : CSetupPage(owner, logic, TXT_LINE2_TITLE) {
     QVBoxLayout* body = Body();
     body->addSpacing(6);
     AddText(body, TXT_LINE2_TEXT1);
 
-    m_ringGroup = new QButtonGroup(this);
     auto* ringGrid = new QGridLayout;
     ringGrid->setContentsMargins(24, 4, 0, 4);
     ringGrid->setHorizontalSpacing(16);
@@ -41,28 +39,21 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
     };
     for (int i = 0; i < 3; ++i) {
         QRadioButton* radio = Radio(this, rings[i].id, rings[i].caption);
-        m_ringGroup->addButton(radio, i);
         ringGrid->addWidget(radio, i, 0);
         auto* note = new QLabel(QString::fromUtf8(rings[i].note), this);
         ringGrid->addWidget(note, i, 1);
     }
     ringGrid->setColumnStretch(2, 1);
     body->addLayout(ringGrid);
-    AddText(body, TXT_LINE2_TEXT2);
-    AddText(body, TXT_LINE2_TEXT3);
-    AddText(body, TXT_LINE2_TEXT4);
-    AddText(body, TXT_LINE2_TEXT5);
+    AddTexts(body, {TXT_LINE2_TEXT2, TXT_LINE2_TEXT3, TXT_LINE2_TEXT4, TXT_LINE2_TEXT5});
     body->addSpacing(12);
 
     AddText(body, TXT_LINE2_TEXT6);
-    m_speakerGroup = new QButtonGroup(this);
     auto* speakerRow = new QHBoxLayout;
     speakerRow->setContentsMargins(24, 4, 0, 4);
     speakerRow->setSpacing(24);
     QRadioButton* on = Radio(this, IDC_SPEAKER_ON, TXT_LINE2_SPEAKER_ON);
     QRadioButton* off = Radio(this, IDC_SPEAKER_OFF, TXT_LINE2_SPEAKER_OFF);
-    m_speakerGroup->addButton(on, 0);
-    m_speakerGroup->addButton(off, 1);
     speakerRow->addWidget(on);
     speakerRow->addWidget(off);
     speakerRow->addStretch(1);
@@ -70,9 +61,7 @@ CDialogLineSetup2::CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic)
     AddText(body, TXT_LINE2_TEXT7);
     body->addSpacing(12);
 
-    AddText(body, TXT_LINE2_TEXT8);
-    AddText(body, TXT_LINE2_TEXT9);
-    AddText(body, TXT_LINE2_TEXT10);
+    AddTexts(body, {TXT_LINE2_TEXT8, TXT_LINE2_TEXT9, TXT_LINE2_TEXT10});
     auto* clockRow = new QHBoxLayout;
     clockRow->setContentsMargins(24, 4, 0, 4);
     auto* getTime = new QPushButton(QString::fromUtf8(TXT_LINE2_GET_TIME), this);

@@ -2,8 +2,6 @@
 #include "desktop/pages/line_setup2.h"
 #include "qt/pages/setup_page.h"
 
-class QButtonGroup;
-
 // Ring count before the device answers, its monitor speaker, and a display of
 // the PC's date and time. The rules are LineSetup2Logic's.
 class CDialogLineSetup2 : public CSetupPage {
@@ -12,7 +10,5 @@ public:
     CDialogLineSetup2(QWidget* owner, LineSetup2Logic& logic);
 
 private:
-    QButtonGroup* m_ringGroup;
-    QButtonGroup* m_speakerGroup;
     QLineEdit* m_editDateTime;
 };

@@ -10,7 +10,7 @@
 #include "desktop/window_texts.h"
 
 CDialogReportSetup::CDialogReportSetup(QWidget* owner, ReportSetupLogic& logic)
-    : CSetupPage(owner, logic, TXT_REPORT_TITLE, 50) {
+    : CSetupPage(owner, logic, TXT_REPORT_TITLE) {
     m_editAddress = MakeEdit(IDC_REPORT_ADDRESS, 40);
     m_editAddressAgain = MakeEdit(IDC_REPORT_ADDRESS_AGAIN, 40);
     m_editHour = MakeEdit(IDC_REPORT_HOUR, 3, true);
@@ -31,13 +31,8 @@ CDialogReportSetup::CDialogReportSetup(QWidget* owner, ReportSetupLogic& logic)
     body->addSpacing(6);
     AddText(body, TXT_REPORT_TEXT1);
     body->addSpacing(6);
-    AddText(body, TXT_REPORT_TEXT2);
-    AddText(body, TXT_REPORT_TEXT3);
-    AddText(body, TXT_REPORT_TEXT4);
-    auto* addressGrid = new QGridLayout;
-    addressGrid->setContentsMargins(24, 6, 0, 6);
-    addressGrid->setHorizontalSpacing(12);
-    addressGrid->setVerticalSpacing(4);
+    AddTexts(body, {TXT_REPORT_TEXT2, TXT_REPORT_TEXT3, TXT_REPORT_TEXT4});
+    QGridLayout* addressGrid = FieldGrid(4);
     addressGrid->addWidget(label(TXT_REPORT_ADDRESS), 0, 0);
     addressGrid->addWidget(m_editAddress, 0, 1);
     addressGrid->addWidget(autoFill, 0, 2);
@@ -48,10 +43,7 @@ CDialogReportSetup::CDialogReportSetup(QWidget* owner, ReportSetupLogic& logic)
     body->addSpacing(8);
 
     AddText(body, TXT_REPORT_TEXT5);
-    auto* scheduleGrid = new QGridLayout;
-    scheduleGrid->setContentsMargins(24, 6, 0, 6);
-    scheduleGrid->setHorizontalSpacing(12);
-    scheduleGrid->setVerticalSpacing(6);
+    QGridLayout* scheduleGrid = FieldGrid(6);
     scheduleGrid->addWidget(label(TXT_REPORT_DAYS), 0, 0);
     auto* dayRow = new QHBoxLayout;
     dayRow->setSpacing(12);
@@ -74,8 +66,6 @@ CDialogReportSetup::CDialogReportSetup(QWidget* owner, ReportSetupLogic& logic)
     body->addLayout(scheduleGrid);
     body->addSpacing(8);
 
-    AddText(body, TXT_REPORT_TEXT6);
-    AddText(body, TXT_REPORT_TEXT7);
-    AddText(body, TXT_REPORT_TEXT8);
+    AddTexts(body, {TXT_REPORT_TEXT6, TXT_REPORT_TEXT7, TXT_REPORT_TEXT8});
     body->addSpacing(4);
 }

@@ -23,7 +23,7 @@ const int kColumnWidth[3] = {160, 200, 320};
 } // namespace
 
 CDialogSetupList::CDialogSetupList(QWidget* owner, SetupListLogic& logic)
-    : CSetupPage(owner, logic, TXT_LIST_TITLE, 90, TXT_LIST_APPLY) {
+    : CSetupPage(owner, logic, TXT_LIST_TITLE, TXT_LIST_APPLY) {
     m_list = new QTreeWidget(this);
     SetControlId(m_list, IDC_SETTINGS_LIST);
     m_list->setRootIsDecorated(false);
@@ -44,12 +44,7 @@ CDialogSetupList::CDialogSetupList(QWidget* owner, SetupListLogic& logic)
     AddText(body, TXT_LIST_TEXT1);
     body->addWidget(m_list);
     body->addSpacing(4);
-    AddText(body, TXT_LIST_TEXT2);
-    AddText(body, TXT_LIST_TEXT3);
-    AddText(body, TXT_LIST_TEXT4);
-    AddText(body, TXT_LIST_TEXT5);
-    AddText(body, TXT_LIST_TEXT6);
-    AddText(body, TXT_LIST_TEXT7);
+    AddTexts(body, {TXT_LIST_TEXT2, TXT_LIST_TEXT3, TXT_LIST_TEXT4, TXT_LIST_TEXT5, TXT_LIST_TEXT6, TXT_LIST_TEXT7});
 }
 
 void CDialogSetupList::AfterInit() {

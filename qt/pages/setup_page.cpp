@@ -1,6 +1,7 @@
 #include "qt/pages/setup_page.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "desktop/pages/placement.h"
 #include "desktop/window_texts.h"
 
 namespace {
@@ -101,29 +103,33 @@ void CollectTabStops(QLayoutItem* item, QList<QWidget*>& out) {
     for (int i : order) CollectTabStops(layout->itemAt(i), out);
 }
 
-void MoveDown(QWidget* window, int offset) {
-    // A page that ended before its first tick stays closed.
-    if (!window->isVisible()) return;
-    const QRect r = window->frameGeometry();
-    int top = r.top() + offset;
-    // The window's bottom, where its buttons are, stays on the screen's work
-    // area: on a low or scaled screen the offset gives way, and a window
-    // placed lower than that comes up.
-    if (const QScreen* screen = window->screen()) {
-        const QRect work = screen->availableGeometry();
-        top = std::max(work.top(), std::min(top, work.bottom() + 1 - r.height()));
-    }
-    window->move(r.left(), top);
-    window->raise();
-    window->show();
-    window->activateWindow();
-}
-
 } // namespace
 
-CSetupPage::CSetupPage(QWidget* owner, SetupPageLogic& logic, const char* resourceTitle, int placementOffset,
-                       const char* nextCaption)
-    : CLogicDialog(owner, logic), m_page(logic), m_nPlacementOffset(placementOffset) {
+void CPlacedDialog::AfterInit() { SetTimer(kPlacementTimer, kPlacementDelayMs); }
+
+void CPlacedDialog::OnTimer(int id) {
+    if (id != kPlacementTimer) return CLogicDialog::OnTimer(id);
+    KillTimer(kPlacementTimer);
+    // A page that ended before its first tick stays closed.
+    if (!isVisible()) return;
+    const QRect r = frameGeometry();
+    std::optional<ScreenRect> workArea;
+    if (const QScreen* screen = this->screen()) {
+        const QRect work = screen->availableGeometry();
+        workArea = ScreenRect{work.left(), work.top(), work.right() + 1, work.bottom() + 1};
+    }
+    const ScreenPoint to =
+        PlacedPosition(Logic().DialogId(), {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, workArea);
+    move(to.left, to.top);
+    raise();
+    show();
+    activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+
+CSetupPage::CSetupPage(QWidget* owner, SetupPageLogic& logic, const char* resourceTitle, const char* nextCaption)
+    : CPlacedDialog(owner, logic), m_page(logic) {
     setWindowTitle(U(resourceTitle));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(12, 10, 12, 10);
@@ -159,16 +165,22 @@ void CSetupPage::AfterInit() {
     CollectTabStops(m_body, chain);
     chain << m_btnBack << m_btnNext << m_btnCancel;
     for (int i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
-    StartPlacementTimer();
-}
-
-void CSetupPage::OnTimer(int id) {
-    if (id != kPlacementTimer) return CLogicDialog::OnTimer(id);
-    KillTimer(kPlacementTimer);
-    MoveDown(this, m_nPlacementOffset);
+    CPlacedDialog::AfterInit();
 }
 
 QLabel* CSetupPage::AddText(QBoxLayout* layout, const char* utf8) { return AddLabel(this, layout, utf8); }
+
+void CSetupPage::AddTexts(QBoxLayout* layout, std::initializer_list<const char*> utf8) {
+    for (const char* text : utf8) AddLabel(this, layout, text);
+}
+
+QGridLayout* CSetupPage::FieldGrid(int rowSpacing) {
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(24, 6, 0, 6);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(rowSpacing);
+    return grid;
+}
 
 QLineEdit* CSetupPage::MakeEdit(int id, int widthChars, bool centred) {
     auto* edit = new QLineEdit(this);
@@ -180,7 +192,7 @@ QLineEdit* CSetupPage::MakeEdit(int id, int widthChars, bool centred) {
 
 // ---------------------------------------------------------------------------
 
-CDialogSetupGuide::CDialogSetupGuide(QWidget* owner, IWindowLogic& logic) : CLogicDialog(owner, logic) {
+CDialogSetupGuide::CDialogSetupGuide(QWidget* owner, IWindowLogic& logic) : CPlacedDialog(owner, logic) {
     setWindowTitle(U(TXT_GUIDE_TITLE));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 14, 16, 12);
@@ -215,12 +227,6 @@ CDialogSetupGuide::CDialogSetupGuide(QWidget* owner, IWindowLogic& logic) : CLog
     row->addWidget(start);
     row->addWidget(cancel);
     top->addLayout(row);
-}
-
-void CDialogSetupGuide::OnTimer(int id) {
-    if (id != kPlacementTimer) return CLogicDialog::OnTimer(id);
-    KillTimer(kPlacementTimer);
-    MoveDown(this, 10);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "qt/pages/smtp_setup.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,46 +8,20 @@
 
 #include "desktop/window_texts.h"
 
-namespace {
-
-// A button of the port pair stays a Tab stop while the other one has the
-// keyboard: on focus, Qt takes the Tab stop from the other buttons of a
-// group, exclusive or not, and Tab would then skip 25 after 587.
-class PortButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override { QWidget::focusInEvent(event); }
-};
-
-} // namespace
-
-CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner, SmtpSetupLogic& logic)
-    : CSetupPage(owner, logic, TXT_SMTP_TITLE, 90) {
+CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner, SmtpSetupLogic& logic) : CSetupPage(owner, logic, TXT_SMTP_TITLE) {
     m_editAccount = MakeEdit(IDC_SMTP_ACCOUNT, 40);
     m_editPassword = MakeEdit(IDC_SMTP_PASSWORD, 40);
     m_editPassword->setEchoMode(QLineEdit::Password);
     m_editServer = MakeEdit(IDC_SMTP_SERVER, 40);
     m_editSender = MakeEdit(IDC_SMTP_SENDER, 40);
-    m_radio587 = new PortButton(QStringLiteral(TXT_SMTP_PORT_587), this);
-    m_radio25 = new PortButton(QStringLiteral(TXT_SMTP_PORT_25), this);
+    m_radio587 = new QRadioButton(QStringLiteral(TXT_SMTP_PORT_587), this);
+    m_radio25 = new QRadioButton(QStringLiteral(TXT_SMTP_PORT_25), this);
     SetControlId(m_radio587, IDC_PORT_587);
     SetControlId(m_radio25, IDC_PORT_25);
-    // Each button is a group of its own, as on Windows (Tab stops at both;
-    // the page clears the other one). A group that is not exclusive keeps
-    // them radio buttons to a screen reader: a lone button that is not
-    // auto-exclusive is announced as a check box.
-    auto* portGroup = new QButtonGroup(this);
-    portGroup->setExclusive(false);
-    portGroup->addButton(m_radio587);
-    portGroup->addButton(m_radio25);
 
     QVBoxLayout* body = Body();
     body->addSpacing(6);
-    AddText(body, TXT_SMTP_TEXT1);
-    AddText(body, TXT_SMTP_TEXT2);
-    AddText(body, TXT_SMTP_TEXT3);
+    AddTexts(body, {TXT_SMTP_TEXT1, TXT_SMTP_TEXT2, TXT_SMTP_TEXT3});
     body->addSpacing(8);
 
     auto* grid = new QGridLayout;
@@ -81,12 +54,8 @@ CDialogSmtpSetup::CDialogSmtpSetup(QWidget* owner, SmtpSetupLogic& logic)
     body->addLayout(grid);
     body->addSpacing(8);
 
-    AddText(body, TXT_SMTP_TEXT4);
-    AddText(body, TXT_SMTP_TEXT5);
-    AddText(body, TXT_SMTP_TEXT6);
+    AddTexts(body, {TXT_SMTP_TEXT4, TXT_SMTP_TEXT5, TXT_SMTP_TEXT6});
     body->addSpacing(8);
-    AddText(body, TXT_SMTP_TEXT7);
-    AddText(body, TXT_SMTP_TEXT8);
-    AddText(body, TXT_SMTP_TEXT9);
+    AddTexts(body, {TXT_SMTP_TEXT7, TXT_SMTP_TEXT8, TXT_SMTP_TEXT9});
     body->addSpacing(4);
 }

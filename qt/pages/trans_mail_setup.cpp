@@ -7,7 +7,7 @@
 #include "desktop/window_texts.h"
 
 CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner, TransMailSetupLogic& logic)
-    : CSetupPage(owner, logic, TXT_TRANS_TITLE, 50) {
+    : CSetupPage(owner, logic, TXT_TRANS_TITLE) {
     m_editForward1 = MakeEdit(IDC_FORWARD1, 40);
     m_editForward1Again = MakeEdit(IDC_FORWARD1_AGAIN, 40);
     m_editNotify = MakeEdit(IDC_NOTIFY, 40);
@@ -27,12 +27,8 @@ CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner, TransMailSetupLogic
 
     QVBoxLayout* body = Body();
     body->addSpacing(6);
-    AddText(body, TXT_TRANS_TEXT1);
-    AddText(body, TXT_TRANS_TEXT2);
-    auto* forwardGrid = new QGridLayout;
-    forwardGrid->setContentsMargins(24, 6, 0, 6);
-    forwardGrid->setHorizontalSpacing(12);
-    forwardGrid->setVerticalSpacing(4);
+    AddTexts(body, {TXT_TRANS_TEXT1, TXT_TRANS_TEXT2});
+    QGridLayout* forwardGrid = FieldGrid(4);
     addressGrid(TXT_TRANS_FORWARD1, nullptr, m_editForward1, m_editForward1Again, forwardGrid, 0);
     forwardGrid->setRowMinimumHeight(2, 10);
     addressGrid(TXT_TRANS_FORWARD2, TXT_TRANS_OPTIONAL, m_editForward2, m_editForward2Again, forwardGrid, 3);
@@ -40,13 +36,8 @@ CDialogTransMailSetup::CDialogTransMailSetup(QWidget* owner, TransMailSetupLogic
     body->addLayout(forwardGrid);
     body->addSpacing(10);
 
-    AddText(body, TXT_TRANS_TEXT3);
-    AddText(body, TXT_TRANS_TEXT4);
-    AddText(body, TXT_TRANS_TEXT5);
-    auto* notifyGrid = new QGridLayout;
-    notifyGrid->setContentsMargins(24, 6, 0, 6);
-    notifyGrid->setHorizontalSpacing(12);
-    notifyGrid->setVerticalSpacing(4);
+    AddTexts(body, {TXT_TRANS_TEXT3, TXT_TRANS_TEXT4, TXT_TRANS_TEXT5});
+    QGridLayout* notifyGrid = FieldGrid(4);
     addressGrid(TXT_TRANS_NOTIFY, TXT_TRANS_OPTIONAL, m_editNotify, m_editNotifyAgain, notifyGrid, 0);
     notifyGrid->setColumnStretch(3, 1);
     // Same label column width in both grids, so the edits line up.

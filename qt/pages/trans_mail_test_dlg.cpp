@@ -22,5 +22,3 @@ CDialogTransMailTest::CDialogTransMailTest(QWidget* owner, TransMailTestLogic& l
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(m_list);
 }
-
-CDialogTransMailTest::~CDialogTransMailTest() = default;

@@ -10,7 +10,6 @@ class CDialogTransMailTest : public CLogicDialog {
     Q_OBJECT
 public:
     CDialogTransMailTest(QWidget* owner, TransMailTestLogic& logic);
-    ~CDialogTransMailTest() override;
 
     QListWidget* m_list = nullptr;
 };

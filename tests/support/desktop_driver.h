@@ -4,6 +4,7 @@
 // user steps on each window it opens, and a fixture with a device link on a
 // scripted line and a virtual clock. Texts are UTF-8 as at the seam; boxes
 // and questions are recorded by RecordingUi (CP932).
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "core/settings/profile.h"
 #include "core/settings/settings_store.h"
 #include "desktop/context.h"
+#include "desktop/radio_groups.h"
 #include "desktop/window_texts.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/scripted_line.h"
@@ -127,41 +129,27 @@ public:
 inline std::string Text(Win& d, int id) { return d.view.GetText(id); }
 inline bool Checked(Win& d, int id) { return d.view.IsChecked(id); }
 inline bool Enabled(Win& d, int id) { return d.view.IsEnabled(id); }
-// The radio buttons and check boxes of the windows as their templates make
-// them: a radio button of a group checks itself and clears the others of
-// its group; one of a group of its own only checks itself; a check box
-// toggles.
-struct ControlKind {
-    std::vector<std::vector<int>> radioGroups;
-    std::vector<int> checkBoxes;
-};
-inline ControlKind KindsOf(int dialogId) {
-    switch (dialogId) {
-    case IDD_LINE_SETUP1: return {{{IDC_FAX_KIND_NUMBER, IDC_FAX_KIND_FREE}}, {}};
-    case IDD_LINE_SETUP2: return {{{IDC_RING1, IDC_RING2, IDC_RING5}, {IDC_SPEAKER_ON, IDC_SPEAKER_OFF}}, {}};
-    case IDD_SMTP_SETUP: return {{{IDC_PORT_587}, {IDC_PORT_25}}, {}};
-    case IDD_REPORT_SETUP:
-        return {{}, {IDC_MONDAY, IDC_TUESDAY, IDC_WEDNESDAY, IDC_THURSDAY, IDC_FRIDAY, IDC_SATURDAY, IDC_SUNDAY}};
-    default: return {};
-    }
+// The check boxes of the windows as their templates make them.
+inline std::vector<int> CheckBoxesOf(int dialogId) {
+    if (dialogId == IDD_REPORT_SETUP)
+        return {IDC_MONDAY, IDC_TUESDAY, IDC_WEDNESDAY, IDC_THURSDAY, IDC_FRIDAY, IDC_SATURDAY, IDC_SUNDAY};
+    return {};
 }
 
 // A click: buttons IDOK/IDCANCEL are next/cancel (or Enter/Escape); a radio
 // button or check box takes its new state first, as the front's control
-// does; a disabled control takes no click.
+// does (a radio button checks itself and clears the others of its group, a
+// check box toggles); a disabled control takes no click.
 inline void Click(Win& d, int id) {
     if (!d.view.IsEnabled(id)) return;
     if (id == IDOK) return d.logic.OnOK(d.view);
     if (id == IDCANCEL) return d.logic.OnCancel(d.view);
-    const ControlKind kinds = KindsOf(d.Id());
-    for (const auto& group : kinds.radioGroups)
-        for (int radio : group)
-            if (radio == id)
-                for (int other : group) d.view.SetChecked(other, other == id);
-    for (int box : kinds.checkBoxes)
-        if (box == id) d.view.SetChecked(id, !d.view.IsChecked(id));
+    for (int radio : RadioGroupOf(d.Id(), id)) d.view.SetChecked(radio, radio == id);
+    const std::vector<int> boxes = CheckBoxesOf(d.Id());
+    if (std::find(boxes.begin(), boxes.end(), id) != boxes.end()) d.view.SetChecked(id, !d.view.IsChecked(id));
     d.logic.OnCommand(d.view, id);
 }
+
 // Replaces the edit's text as typing would: only as far as the logic takes.
 inline void Type(Win& d, int id, const std::string& text) {
     std::string typed;

@@ -66,8 +66,15 @@ public:
     }
     void OnEdited(IWindowView& view, int id) override { events.push_back("edited " + std::to_string(id)); }
     bool AcceptsText(int id, const std::string& text) const override { return !accepts || accepts(id, text); }
+    // Kept apart from `events`: the dialog manager moves the focus on its own.
+    void OnFocus(IWindowView& view, int id) override {
+        focused.push_back(id);
+        if (onFocus) onFocus(view, id);
+    }
 
     std::vector<std::string> events;
+    std::vector<int> focused; // every control the focus came to, in turn
+    std::function<void(IWindowView&, int)> onFocus;
     std::function<void(IWindowView&)> onInit;
     std::function<void(IWindowView&, int)> onCommand;
     std::function<void(IWindowView&, int)> onTimer;
@@ -263,15 +270,24 @@ TEST_F(FrameTest, ReportListShowsRowsUnderItsColumnsAndListBoxesGrow) {
     Run(test);
 }
 
-TEST_F(FrameTest, ConsoleOutputHandsTheFocusToTheCommandLine) {
+// The keyboard coming to a list or an edit reaches the logic, which may send
+// it on (the console's list hands it to the command line).
+TEST_F(FrameTest, FocusComingToAListOrAnEditReachesTheLogic) {
     ScriptedLogic console(IDD_DEBUG);
+    console.onFocus = [](IWindowView& view, int id) {
+        if (id == IDC_CONSOLE_OUTPUT) view.FocusAndSelect(IDC_CONSOLE_COMMAND);
+    };
     UserScript script;
-    script.Then(IDD_DEBUG, [](Window& w) { SetFocus(GetDlgItem(w.Handle(), IDC_CONSOLE_OUTPUT)); })
-        .Then(IDD_DEBUG, [](Window& w) {
-            EXPECT_EQ(w.FocusId(), IDC_CONSOLE_COMMAND);
-            w.Escape();
-        });
+    script.Then(IDD_DEBUG, [&](Window& w) {
+        console.focused.clear();
+        SetFocus(GetDlgItem(w.Handle(), IDC_CONSOLE_OUTPUT));
+    });
+    script.Then(IDD_DEBUG, [](Window& w) {
+        EXPECT_EQ(w.FocusId(), IDC_CONSOLE_COMMAND);
+        w.Escape();
+    });
     Run(console);
+    EXPECT_EQ(console.focused, (std::vector<int>{IDC_CONSOLE_OUTPUT, IDC_CONSOLE_COMMAND}));
 }
 
 // The field the logic puts the focus in at the start keeps it, its text

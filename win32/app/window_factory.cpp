@@ -6,10 +6,10 @@
 
 #include <memory>
 
+#include "desktop/pages/placement.h"
 #include "win32/app/main_window.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
-#include "win32/maintenance/console_window.h"
 #include "win32/pages/page_window.h"
 #include "win32/pages/restore_window.h"
 #include "win32/pages/setup_list_window.h"
@@ -22,11 +22,10 @@ int Win32WindowFactory::RunModal(IWindowLogic& logic) {
     switch (logic.DialogId()) {
     case IDD_OVRAWIN_DIALOG: window = std::make_unique<MainWindow>(logic, owner); break;
     case IDD_SETUP_LIST: window = std::make_unique<SetupListWindow>(logic, owner); break;
-    case IDD_DEBUG: window = std::make_unique<ConsoleWindow>(logic, owner); break;
     case IDD_RESTORE: window = std::make_unique<RestoreWindow>(logic, owner); break;
     default:
-        if (const int offset = PageWindow::OffsetOf(logic.DialogId()))
-            window = std::make_unique<PageWindow>(logic, owner, offset);
+        if (PlacementOffset(logic.DialogId()) != 0)
+            window = std::make_unique<PageWindow>(logic, owner);
         else
             window = std::make_unique<DialogWindow>(logic, owner);
         break;

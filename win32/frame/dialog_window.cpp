@@ -127,6 +127,11 @@ void DialogWindow::OnCommandMessage(int id, int code, HWND control) {
     }
     if (IsClass(control, L"Edit")) {
         if (code == EN_CHANGE) OnEditChanged(id, control);
+        if (code == EN_SETFOCUS) m_logic.OnFocus(*this, id);
+        return;
+    }
+    if (IsClass(control, L"ListBox")) {
+        if (code == LBN_SETFOCUS) m_logic.OnFocus(*this, id);
         return;
     }
     if (IsClass(control, L"Button") && code == BN_CLICKED) m_logic.OnCommand(*this, id);

@@ -56,8 +56,8 @@ public:
 protected:
     // After the template's controls exist, before the logic's OnInit.
     virtual void OnCreated() {}
-    // A control notification the logic does not take (focus and the like);
-    // true when the window handled it.
+    // A control notification the logic does not take; true when the window
+    // handled it.
     virtual bool OnFrontCommand(int id, int code) { return false; }
     // A window message before the standard handling; true when handled, with
     // the dialog procedure's result in `result`.

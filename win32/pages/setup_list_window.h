@@ -11,7 +11,7 @@ namespace win32 {
 // scrolls sideways).
 class SetupListWindow : public PageWindow {
 public:
-    SetupListWindow(IWindowLogic& logic, HWND owner) : PageWindow(logic, owner, OffsetOf(IDD_SETUP_LIST)) {}
+    using PageWindow::PageWindow;
 
     void SetRows(int id, const std::vector<Row>& rows) override;
 
