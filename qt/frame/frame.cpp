@@ -111,7 +111,11 @@ void PrepareApplication() {
     // Qt's own texts (the file dialog's columns, buttons, tooltips) speak the
     // program's language, which is Japanese whatever the system's locale: a
     // file dialog in English inside a Japanese window reads as a fault.
-    LoadQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+    // The same for what Qt formats by locale: the file dialog's dates, sizes
+    // and kinds of file.
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    QLocale::setDefault(japanese);
+    LoadQtTranslations(japanese);
 }
 
 bool LoadQtTranslations(const QLocale& locale) {

@@ -1,6 +1,7 @@
 #include "tools/screens/screens.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -226,7 +227,12 @@ const std::vector<Screen>& All() {
              QDir().mkpath(QString::fromStdString(folder));
              for (const char* name : {"ログ保存.txt", "ovrafirm.mot", "Ovra_syslog.bin"}) {
                  QFile file(QDir(QString::fromStdString(folder)).filePath(QString::fromUtf8(name)));
-                 if (file.open(QIODevice::WriteOnly)) file.write("S0\r\n");
+                 // A fixed time, so the picture is the same on every run.
+                 if (file.open(QIODevice::WriteOnly)) {
+                     file.write("S0\r\n");
+                     file.flush();
+                     file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 0)), QFileDevice::FileModificationTime);
+                 }
              }
              FileDialogSpec spec = ConsoleLogSaveDialog();
              spec.folder = folder;
