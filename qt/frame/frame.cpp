@@ -1,6 +1,5 @@
 #include "qt/frame/frame.h"
 
-#include <deque>
 #include <vector>
 
 #include <QApplication>
@@ -27,6 +26,7 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include "core/device/scripted_answers.h"
 #include "core/platform/codepage.h"
 #include "desktop/box_text.h"
 #include "desktop/window_texts.h"
@@ -41,8 +41,7 @@ namespace {
 
 struct Script {
     bool active = false;
-    std::deque<bool> answers;
-    std::deque<std::optional<std::string>> files;
+    ScriptedAnswers answers;
     std::vector<QString> shown;
     std::vector<QString> pages;
 };
@@ -57,11 +56,7 @@ bool RunBox(QWidget* owner, const std::string& text, BoxKind kind) {
     Script& script = TheScript();
     if (script.active) {
         script.shown.push_back(FromCp932(text));
-        if (kind == BoxKind::Ok) return true;
-        if (script.answers.empty()) return false;
-        const bool answer = script.answers.front();
-        script.answers.pop_front();
-        return answer;
+        return kind == BoxKind::Ok || script.answers.NextAnswer();
     }
     auto box = BuildMessageBox(owner, text, kind);
     box->exec();
@@ -266,12 +261,7 @@ std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpe
 
 std::optional<std::string> ChooseFile(QWidget* owner, const FileDialogSpec& spec) {
     Script& script = TheScript();
-    if (script.active) {
-        if (script.files.empty()) return std::nullopt;
-        auto next = script.files.front();
-        script.files.pop_front();
-        return next;
-    }
+    if (script.active) return script.answers.NextFile();
     auto dialog = BuildFileDialog(owner, spec);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
@@ -295,8 +285,8 @@ void BeginScript() {
     TheScript().active = true;
 }
 void EndScript() { TheScript() = Script{}; }
-void SetNextAnswer(bool okOrYes) { TheScript().answers.push_back(okOrYes); }
-void SetNextFileName(std::optional<std::string> path) { TheScript().files.push_back(std::move(path)); }
+void SetNextAnswer(bool okOrYes) { TheScript().answers.answers.push_back(okOrYes); }
+void SetNextFileName(std::optional<std::string> path) { TheScript().answers.files.push_back(std::move(path)); }
 std::vector<QString> ShownTexts() { return TheScript().shown; }
 std::vector<QString> OpenedPages() { return TheScript().pages; }
 void ClearShown() { TheScript().shown.clear(); }

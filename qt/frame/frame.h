@@ -59,9 +59,9 @@ std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpe
 QWidget* DefaultOwner();
 
 // Test seam, used only by tests: while scripted, no box or file dialog is
-// shown; every box's text is recorded, questions take the queued answers
-// (Cancel/No when none is left), file dialogs the queued names (cancel when
-// none is left), and web pages are recorded instead of opened.
+// shown; every box's text is recorded, questions and file dialogs take the
+// queued answers (ScriptedAnswers: Cancel/No and cancel when none is left),
+// and web pages are recorded instead of opened.
 namespace testing {
 void BeginScript();
 void EndScript();
