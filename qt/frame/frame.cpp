@@ -26,6 +26,7 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include "core/device/file_filter.h"
 #include "core/device/scripted_answers.h"
 #include "core/platform/codepage.h"
 #include "desktop/box_text.h"
@@ -63,15 +64,25 @@ bool RunBox(QWidget* owner, const std::string& text, BoxKind kind) {
     return box->clickedButton() == box->defaultButton();
 }
 
-// "*.*" means every file on the old platform, where every name had a dot.
-QString PatternsToQt(const QString& patterns) {
+// The patterns of one entry as Qt writes them: "*.*" means every file on the
+// old platform, where every name had a dot.
+QString PatternsToQt(const std::vector<std::string>& patterns) {
     QStringList out;
-    for (QString p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        p = p.trimmed();
+    for (const std::string& pattern : patterns) {
+        QString p = QString::fromStdString(pattern);
         if (p == QLatin1String("*.*")) p = QStringLiteral("*");
-        if (!p.isEmpty() && !out.contains(p)) out << p;
+        if (!out.contains(p)) out << p;
     }
     return out.join(QLatin1Char(' '));
+}
+
+// The patterns a name shows in its parentheses ("(*.ini; *.txt)").
+std::vector<std::string> GroupPatterns(const QString& group) {
+    std::vector<std::string> patterns;
+    static const QRegularExpression separators(QStringLiteral("[ ;]"));
+    for (const QString& p : group.split(separators, Qt::SkipEmptyParts))
+        if (!p.trimmed().isEmpty()) patterns.push_back(p.trimmed().toStdString());
+    return patterns;
 }
 
 } // namespace
@@ -180,20 +191,17 @@ bool AskOkCancel(QWidget* owner, const std::string& text) { return RunBox(owner,
 bool AskYesNo(QWidget* owner, const std::string& text) { return RunBox(owner, text, BoxKind::YesNo); }
 
 QStringList NameFilters(const std::string& cp932Filter) {
-    const QStringList parts = FromCp932(cp932Filter).split(QLatin1Char('|'));
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString name = parts[i].trimmed();
-        const QString patterns = PatternsToQt(parts[i + 1]);
-        if (name.isEmpty()) break; // "||": the end of the list
-        if (patterns.isEmpty()) continue;
+    for (const FileFilter& filter : ParseFileFilter(cp932Filter)) {
+        const QString name = QString::fromStdString(filter.name);
+        const QString patterns = PatternsToQt(filter.patterns);
         // Old filter names often repeat their patterns ("S-record (*.mot)").
         // Qt reads a trailing "(...)" as the patterns, so such a group is
         // replaced by the converted patterns rather than repeated.
         static const QRegularExpression trailing(QStringLiteral("\\(([^()]*)\\)\\s*$"));
         const QRegularExpressionMatch m = trailing.match(name);
         QString shown = name;
-        if (m.hasMatch() && PatternsToQt(m.captured(1).replace(QLatin1Char(' '), QLatin1Char(';'))) == patterns)
+        if (m.hasMatch() && PatternsToQt(GroupPatterns(m.captured(1))) == patterns)
             shown = name.left(m.capturedStart()).trimmed();
         if (shown.isEmpty()) shown = patterns;
         filters << QStringLiteral("%1 (%2)").arg(shown, patterns);

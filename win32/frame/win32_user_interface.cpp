@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/device/file_filter.h"
 #include "core/platform/codepage.h"
 #include "core/platform/native_path.h"
 #include "desktop/box_text.h"
@@ -152,12 +153,14 @@ FileDialogStart FileDialogStartOf(const FileDialogSpec& spec) {
 }
 
 std::wstring FileDialogFilter(const std::string& cp932Filter) {
-    std::wstring filter = WidenCp932(cp932Filter);
-    // "a|b|c|d||" -> "a\0b\0c\0d\0\0"
-    while (!filter.empty() && filter.back() == L'|') filter.pop_back();
-    for (wchar_t& c : filter)
-        if (c == L'|') c = L'\0';
-    filter.push_back(L'\0');
+    // Each entry as its name and its patterns, NUL after each; a second NUL
+    // after the last.
+    std::wstring filter;
+    for (const FileFilter& entry : ParseFileFilter(cp932Filter)) {
+        std::string patterns;
+        for (const std::string& pattern : entry.patterns) patterns += (patterns.empty() ? "" : ";") + pattern;
+        filter += Widen(entry.name) + L'\0' + Widen(patterns) + L'\0';
+    }
     filter.push_back(L'\0');
     return filter;
 }

@@ -64,8 +64,8 @@ struct FileDialogStart {
 };
 FileDialogStart FileDialogStartOf(const FileDialogSpec& spec);
 
-// The old "name|pattern|name|pattern||" filter as the file dialogs take it:
-// the same pairs separated by NUL characters, ending with two.
+// A FileDialogSpec's filter as the file dialogs take it: each entry's name
+// and patterns (ParseFileFilter) separated by NUL characters, ending with two.
 std::wstring FileDialogFilter(const std::string& cp932Filter);
 
 } // namespace win32
