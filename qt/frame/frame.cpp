@@ -31,7 +31,6 @@
 #include "core/platform/codepage.h"
 #include "desktop/box_text.h"
 #include "desktop/window_texts.h"
-#include "qt/frame/app_base.h"
 
 // The pictures live in the static library; the executable must pull them in.
 static void InitResources() { Q_INIT_RESOURCE(ovra); }
@@ -51,6 +50,14 @@ Script& TheScript() {
     static Script script;
     return script;
 }
+
+std::string& TheProgramPath() {
+    static std::string path;
+    return path;
+}
+
+// A box or dialog whose caller names no owner belongs to the active modal window.
+QWidget* OwnerOr(QWidget* owner) { return owner ? owner : QApplication::activeModalWidget(); }
 
 // True for OK or Yes.
 bool RunBox(QWidget* owner, const std::string& text, BoxKind kind) {
@@ -91,9 +98,11 @@ QString FromCp932(const std::string& cp932) { return QString::fromStdString(plat
 
 std::string ToCp932(const QString& text) { return platform::Utf8ToCp932(text.toStdString()); }
 
+void SetProgramPath(const std::string& path) { TheProgramPath() = path; }
+
 QString AppName() {
-    QString path = App().m_strExePath.empty() ? QCoreApplication::applicationFilePath()
-                                              : QString::fromStdString(App().m_strExePath);
+    const std::string& program = TheProgramPath();
+    const QString path = program.empty() ? QCoreApplication::applicationFilePath() : QString::fromStdString(program);
     return QFileInfo(path).completeBaseName();
 }
 
@@ -141,13 +150,8 @@ bool LoadQtTranslations(const QLocale& locale) {
     return false;
 }
 
-QWidget* DefaultOwner() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return App().m_pMainWnd;
-}
-
 std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& text, BoxKind kind) {
-    auto box = std::make_unique<QMessageBox>(owner ? owner : DefaultOwner());
+    auto box = std::make_unique<QMessageBox>(OwnerOr(owner));
     box->setWindowTitle(AppName());
     box->setText(QString::fromStdString(BreakBoxText(platform::Cp932ToUtf8(text))));
     box->setTextFormat(Qt::PlainText);
@@ -227,7 +231,7 @@ void FitFileColumns(QFileDialog& dialog) {
 } // namespace
 
 std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpec& spec) {
-    auto dialog = std::make_unique<QFileDialog>(owner ? owner : DefaultOwner());
+    auto dialog = std::make_unique<QFileDialog>(OwnerOr(owner));
     // Qt's own dialog, the same on every desktop and drivable by the tests.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     const bool save = spec.kind == FileDialogSpec::Kind::Save;
