@@ -53,9 +53,9 @@ void OpenWebPage(const QString& url);
 enum class BoxKind { Ok, OkCancel, YesNo };
 std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& text, BoxKind kind);
 
-// The pieces of ChooseFile, open for inspection: the old filter string
-// ("name|pattern|name|pattern||", patterns separated by ';') as Qt name
-// filters, and the dialog as ChooseFile would run it.
+// The pieces of ChooseFile, open for inspection: the entries of a filter
+// string (ParseFileFilter) as Qt name filters, and the dialog as ChooseFile
+// would run it.
 QStringList NameFilters(const std::string& cp932Filter);
 std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpec& spec);
 
