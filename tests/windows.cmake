@@ -46,7 +46,7 @@ ovra_windows_test(test_platform core/platform/codepage_test.cpp core/platform/cl
                   core/platform/safe_file_test.cpp core/platform/signal_cleanup_test.cpp
                   core/platform/platform_win32_test.cpp)
 ovra_windows_test(test_device core/device/com_test.cpp core/device/control_commands_test.cpp
-                  core/device/settings_transfer_test.cpp core/device/stop_request_test.cpp
+                  core/device/file_filter_test.cpp core/device/settings_transfer_test.cpp core/device/stop_request_test.cpp
                   core/device/transaction_test.cpp)
 ovra_windows_test(test_settings core/settings/private_profile_test.cpp core/settings/settings_backup_test.cpp
                   core/settings/device_values_test.cpp

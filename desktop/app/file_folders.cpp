@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/device/file_filter.h"
 #include "core/platform/file_status.h"
 #include "core/platform/user_paths.h"
 
@@ -12,10 +13,8 @@ namespace {
 // ("name|*.bin|..." -> "*.bin"), so that the system log's save and its
 // decoding's open share their folder.
 std::string KindOf(const FileDialogSpec& spec) {
-    const std::size_t start = spec.filter.find('|');
-    if (start == std::string::npos) return spec.filter;
-    const std::size_t end = spec.filter.find_first_of("|;", start + 1);
-    return spec.filter.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    const std::vector<FileFilter> filters = ParseFileFilter(spec.filter);
+    return filters.empty() ? std::string() : filters.front().patterns.front();
 }
 
 bool IsFolder(const std::string& path) { return platform::LookAtFile(path).kind == platform::FileStatus::Kind::Folder; }

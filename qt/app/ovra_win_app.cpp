@@ -67,10 +67,11 @@ COvraWinApp::COvraWinApp() {
 
 int COvraWinApp::InitInstance(int argc, char** argv) {
     frame::PrepareApplication();
-    m_strExePath = platform::ExecutablePath();
-    if (m_strExePath.empty() && argc > 0) m_strExePath = argv[0];
+    std::string exePath = platform::ExecutablePath();
+    if (exePath.empty() && argc > 0) exePath = argv[0];
+    frame::SetProgramPath(exePath);
     m_context.appName = frame::AppName().toStdString();
-    RunDesktopProgram(m_context, m_strExePath);
+    RunDesktopProgram(m_context, exePath);
     return 0;
 }
 

@@ -4,28 +4,16 @@
 
 #include "qt/frame/frame.h"
 
-namespace {
-CAppBase* g_app = nullptr;
-} // namespace
-
 int QtWindowFactory::RunModal(IWindowLogic& logic) {
     if (!m_builder) return IDCANCEL;
-    std::unique_ptr<CLogicDialog> window = m_builder(frame::DefaultOwner(), logic);
+    std::unique_ptr<CLogicDialog> window = m_builder(m_ui.Owner(), logic);
     if (!window) return IDCANCEL;
     auto* main = dynamic_cast<CMainDialog*>(window.get());
-    CMainDialog* before = frame::App().m_pMainWnd;
-    if (main) frame::App().m_pMainWnd = main;
+    CMainDialog* before = m_ui.MainWindow();
+    if (main) m_ui.SetMainWindow(main);
     const int result = window->DoModal();
-    if (main) frame::App().m_pMainWnd = before;
+    if (main) m_ui.SetMainWindow(before);
     return result;
 }
 
 void QtWindowFactory::OpenWebPage(const std::string& url) { frame::OpenWebPage(QString::fromStdString(url)); }
-
-CAppBase::CAppBase() { g_app = this; }
-
-CAppBase::~CAppBase() {
-    if (g_app == this) g_app = nullptr;
-}
-
-CAppBase& frame::App() { return *g_app; }

@@ -8,30 +8,25 @@
 #include "desktop/app/file_folders.h"
 #include "desktop/context.h"
 #include "qt/frame/logic_dialog.h"
+#include "qt/frame/main_dialog.h"
 #include "qt/frame/qt_user_interface.h"
 
-// The main window as the windows below it see it: the window that repaints
-// while a device operation shows its progress.
-class CMainDialog : public CLogicDialog {
-public:
-    using CLogicDialog::CLogicDialog;
-    // Repaints the window at once; with showBox, then shows `text` (CP932).
-    virtual void ShowStatus(const std::string& text, bool showBox) = 0;
-};
-
 // The Qt windows of the desktop logic: builds the window of a logic's dialog
-// ID over the active window and runs it modally. The program registers the
-// builder of its windows once (qt/app); the main window, while it runs, is
-// the one that repaints for ShowStatus.
+// ID over the window that owns the services' boxes and runs it modally. The
+// program registers the builder of its windows once (qt/app); the main
+// window, while it runs, is the services' main window (the one that repaints
+// for ShowStatus).
 class QtWindowFactory : public IWindowFactory {
 public:
     using Builder = std::function<std::unique_ptr<CLogicDialog>(QWidget* owner, IWindowLogic& logic)>;
+    explicit QtWindowFactory(QtUserInterface& ui) : m_ui(ui) {}
     void SetBuilder(Builder builder) { m_builder = std::move(builder); }
 
     int RunModal(IWindowLogic& logic) override;
     void OpenWebPage(const std::string& url) override;
 
 private:
+    QtUserInterface& m_ui;
     Builder m_builder;
 };
 
@@ -59,11 +54,12 @@ private:
 // What every window of the program shares, owned by the one application
 // object: the device link, the settings store (items, working values,
 // settings-loaded flag), the context the desktop logic gets them through,
-// the main window while it runs, and the folders its file dialogs start in.
+// the program's services (which know the main window while it runs), and
+// the folders its file dialogs start in.
 class CAppBase {
 public:
-    CAppBase();
-    virtual ~CAppBase();
+    CAppBase() = default;
+    virtual ~CAppBase() = default;
     CAppBase(const CAppBase&) = delete;
     CAppBase& operator=(const CAppBase&) = delete;
 
@@ -72,16 +68,9 @@ public:
     QtUserInterface m_qtUi; // the program's services
     FileDialogFolders m_folders{m_qtUi}; // the link's services unless a test gives it others
     LinkUserInterface m_ui{m_com};
-    QtWindowFactory m_windows;
+    QtWindowFactory m_windows{m_qtUi};
     DesktopContext m_context{m_com, m_store, m_ui, m_windows, {}, {}, {}};
 
     std::string& m_strAppDir = m_context.appDir;   // folder of the executable, ending with its separator
     std::string& m_strVersion = m_context.version; // product version text, "-" when unavailable
-    std::string m_strExePath;
-    CMainDialog* m_pMainWnd = nullptr;
 };
-
-namespace frame {
-// The application object (there is exactly one).
-CAppBase& App();
-} // namespace frame

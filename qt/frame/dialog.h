@@ -8,15 +8,14 @@
 class QAction;
 class QTimerEvent;
 
-// The few things the windows of this program rely on from the old dialog
-// framework: a modal run ending with OK or cancel, an opening step run
-// before the window shows (OnInitDialog), window timers addressed by number,
-// controls addressed by their IDs, and Enter/Escape going to OnOK/OnCancel.
-//
-// A window builds its controls in its constructor (by hand or from a .ui
-// file), gives the ones it addresses an ID with SetControlId (or names them
-// "IDC_<id>"), and overrides OnInitDialog/OnOK/OnCancel/OnTimer. Buttons with
-// the IDs IDOK and IDCANCEL call OnOK and OnCancel when clicked.
+// The Qt frame under CLogicDialog (and the message windows): a modal run
+// ending with OK or cancel, an opening step before the window shows, window
+// timers addressed by number, controls and menu commands addressed by their
+// IDs, and Enter/Escape/the close box as events. It holds no behaviour of a
+// program window: a window's rules are its logic's (desktop/), which
+// CLogicDialog hands these events to. A window of the program derives from
+// CLogicDialog, builds its controls in its constructor and gives the ones
+// its logic addresses an ID with SetControlId (or names them "IDC_<id>").
 class CDialog : public QDialog {
     Q_OBJECT
 public:
@@ -59,7 +58,10 @@ public:
     void PaintNow();
 
 protected:
-    // Called once, after the layout exists and before the window is shown.
+    // The events, for CLogicDialog to hand to the logic (the message windows
+    // take Enter and Escape themselves). Buttons with the IDs IDOK and
+    // IDCANCEL go to OnOK and OnCancel when clicked.
+    // Once, after the layout exists and before the window is shown.
     virtual bool OnInitDialog() { return true; }
     virtual void OnTimer(int id) {}
     // Enter / the default button, and Escape / the close box.

@@ -1,6 +1,5 @@
 #include "qt/frame/frame.h"
 
-#include <deque>
 #include <vector>
 
 #include <QApplication>
@@ -27,10 +26,11 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include "core/device/file_filter.h"
+#include "core/device/scripted_answers.h"
 #include "core/platform/codepage.h"
 #include "desktop/box_text.h"
 #include "desktop/window_texts.h"
-#include "qt/frame/app_base.h"
 
 // The pictures live in the static library; the executable must pull them in.
 static void InitResources() { Q_INIT_RESOURCE(ovra); }
@@ -41,8 +41,7 @@ namespace {
 
 struct Script {
     bool active = false;
-    std::deque<bool> answers;
-    std::deque<std::optional<std::string>> files;
+    ScriptedAnswers answers;
     std::vector<QString> shown;
     std::vector<QString> pages;
 };
@@ -52,31 +51,45 @@ Script& TheScript() {
     return script;
 }
 
+std::string& TheProgramPath() {
+    static std::string path;
+    return path;
+}
+
+// A box or dialog whose caller names no owner belongs to the active modal window.
+QWidget* OwnerOr(QWidget* owner) { return owner ? owner : QApplication::activeModalWidget(); }
+
 // True for OK or Yes.
 bool RunBox(QWidget* owner, const std::string& text, BoxKind kind) {
     Script& script = TheScript();
     if (script.active) {
         script.shown.push_back(FromCp932(text));
-        if (kind == BoxKind::Ok) return true;
-        if (script.answers.empty()) return false;
-        const bool answer = script.answers.front();
-        script.answers.pop_front();
-        return answer;
+        return kind == BoxKind::Ok || script.answers.NextAnswer();
     }
     auto box = BuildMessageBox(owner, text, kind);
     box->exec();
     return box->clickedButton() == box->defaultButton();
 }
 
-// "*.*" means every file on the old platform, where every name had a dot.
-QString PatternsToQt(const QString& patterns) {
+// The patterns of one entry as Qt writes them: "*.*" means every file on the
+// old platform, where every name had a dot.
+QString PatternsToQt(const std::vector<std::string>& patterns) {
     QStringList out;
-    for (QString p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        p = p.trimmed();
+    for (const std::string& pattern : patterns) {
+        QString p = QString::fromStdString(pattern);
         if (p == QLatin1String("*.*")) p = QStringLiteral("*");
-        if (!p.isEmpty() && !out.contains(p)) out << p;
+        if (!out.contains(p)) out << p;
     }
     return out.join(QLatin1Char(' '));
+}
+
+// The patterns a name shows in its parentheses ("(*.ini; *.txt)").
+std::vector<std::string> GroupPatterns(const QString& group) {
+    std::vector<std::string> patterns;
+    static const QRegularExpression separators(QStringLiteral("[ ;]"));
+    for (const QString& p : group.split(separators, Qt::SkipEmptyParts))
+        if (!p.trimmed().isEmpty()) patterns.push_back(p.trimmed().toStdString());
+    return patterns;
 }
 
 } // namespace
@@ -85,9 +98,11 @@ QString FromCp932(const std::string& cp932) { return QString::fromStdString(plat
 
 std::string ToCp932(const QString& text) { return platform::Utf8ToCp932(text.toStdString()); }
 
+void SetProgramPath(const std::string& path) { TheProgramPath() = path; }
+
 QString AppName() {
-    QString path = App().m_strExePath.empty() ? QCoreApplication::applicationFilePath()
-                                              : QString::fromStdString(App().m_strExePath);
+    const std::string& program = TheProgramPath();
+    const QString path = program.empty() ? QCoreApplication::applicationFilePath() : QString::fromStdString(program);
     return QFileInfo(path).completeBaseName();
 }
 
@@ -139,13 +154,8 @@ bool LoadQtTranslations(const QLocale& locale) {
     return false;
 }
 
-QWidget* DefaultOwner() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return App().m_pMainWnd;
-}
-
 std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& text, BoxKind kind) {
-    auto box = std::make_unique<QMessageBox>(owner ? owner : DefaultOwner());
+    auto box = std::make_unique<QMessageBox>(OwnerOr(owner));
     box->setWindowTitle(AppName());
     box->setText(QString::fromStdString(BreakBoxText(platform::Cp932ToUtf8(text))));
     box->setTextFormat(Qt::PlainText);
@@ -189,20 +199,17 @@ bool AskOkCancel(QWidget* owner, const std::string& text) { return RunBox(owner,
 bool AskYesNo(QWidget* owner, const std::string& text) { return RunBox(owner, text, BoxKind::YesNo); }
 
 QStringList NameFilters(const std::string& cp932Filter) {
-    const QStringList parts = FromCp932(cp932Filter).split(QLatin1Char('|'));
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString name = parts[i].trimmed();
-        const QString patterns = PatternsToQt(parts[i + 1]);
-        if (name.isEmpty()) break; // "||": the end of the list
-        if (patterns.isEmpty()) continue;
+    for (const FileFilter& filter : ParseFileFilter(cp932Filter)) {
+        const QString name = QString::fromStdString(filter.name);
+        const QString patterns = PatternsToQt(filter.patterns);
         // Old filter names often repeat their patterns ("S-record (*.mot)").
         // Qt reads a trailing "(...)" as the patterns, so such a group is
         // replaced by the converted patterns rather than repeated.
         static const QRegularExpression trailing(QStringLiteral("\\(([^()]*)\\)\\s*$"));
         const QRegularExpressionMatch m = trailing.match(name);
         QString shown = name;
-        if (m.hasMatch() && PatternsToQt(m.captured(1).replace(QLatin1Char(' '), QLatin1Char(';'))) == patterns)
+        if (m.hasMatch() && PatternsToQt(GroupPatterns(m.captured(1))) == patterns)
             shown = name.left(m.capturedStart()).trimmed();
         if (shown.isEmpty()) shown = patterns;
         filters << QStringLiteral("%1 (%2)").arg(shown, patterns);
@@ -228,7 +235,7 @@ void FitFileColumns(QFileDialog& dialog) {
 } // namespace
 
 std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpec& spec) {
-    auto dialog = std::make_unique<QFileDialog>(owner ? owner : DefaultOwner());
+    auto dialog = std::make_unique<QFileDialog>(OwnerOr(owner));
     // Qt's own dialog, the same on every desktop and drivable by the tests.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     const bool save = spec.kind == FileDialogSpec::Kind::Save;
@@ -270,12 +277,7 @@ std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpe
 
 std::optional<std::string> ChooseFile(QWidget* owner, const FileDialogSpec& spec) {
     Script& script = TheScript();
-    if (script.active) {
-        if (script.files.empty()) return std::nullopt;
-        auto next = script.files.front();
-        script.files.pop_front();
-        return next;
-    }
+    if (script.active) return script.answers.NextFile();
     auto dialog = BuildFileDialog(owner, spec);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
@@ -299,8 +301,8 @@ void BeginScript() {
     TheScript().active = true;
 }
 void EndScript() { TheScript() = Script{}; }
-void SetNextAnswer(bool okOrYes) { TheScript().answers.push_back(okOrYes); }
-void SetNextFileName(std::optional<std::string> path) { TheScript().files.push_back(std::move(path)); }
+void SetNextAnswer(bool okOrYes) { TheScript().answers.answers.push_back(okOrYes); }
+void SetNextFileName(std::optional<std::string> path) { TheScript().answers.files.push_back(std::move(path)); }
 std::vector<QString> ShownTexts() { return TheScript().shown; }
 std::vector<QString> OpenedPages() { return TheScript().pages; }
 void ClearShown() { TheScript().shown.clear(); }

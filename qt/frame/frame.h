@@ -22,6 +22,9 @@ namespace frame {
 
 QString FromCp932(const std::string& cp932);
 std::string ToCp932(const QString& text);
+// Once at start-up: the program's path, whose base name is the application
+// name (empty, as until it is set: the running executable's).
+void SetProgramPath(const std::string& path);
 QString AppName();
 
 // Once, after the QApplication exists: a Japanese-capable font and the
@@ -37,6 +40,8 @@ bool LoadQtTranslations(const QLocale& locale);
 // each on Windows 10 and 11), with the caption's margins.
 constexpr int kCaptionAllowance = 3 * 46 + 32 + 24;
 
+// Each box or dialog belongs to `owner`, or to the active modal window when
+// it is null.
 void MessageBox(QWidget* owner, const std::string& text);
 bool AskOkCancel(QWidget* owner, const std::string& text);
 bool AskYesNo(QWidget* owner, const std::string& text);
@@ -48,20 +53,16 @@ void OpenWebPage(const QString& url);
 enum class BoxKind { Ok, OkCancel, YesNo };
 std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* owner, const std::string& text, BoxKind kind);
 
-// The pieces of ChooseFile, open for inspection: the old filter string
-// ("name|pattern|name|pattern||", patterns separated by ';') as Qt name
-// filters, and the dialog as ChooseFile would run it.
+// The pieces of ChooseFile, open for inspection: the entries of a filter
+// string (ParseFileFilter) as Qt name filters, and the dialog as ChooseFile
+// would run it.
 QStringList NameFilters(const std::string& cp932Filter);
 std::unique_ptr<QFileDialog> BuildFileDialog(QWidget* owner, const FileDialogSpec& spec);
 
-// The owner used when a caller has none: the active modal window, else the
-// main window.
-QWidget* DefaultOwner();
-
 // Test seam, used only by tests: while scripted, no box or file dialog is
-// shown; every box's text is recorded, questions take the queued answers
-// (Cancel/No when none is left), file dialogs the queued names (cancel when
-// none is left), and web pages are recorded instead of opened.
+// shown; every box's text is recorded, questions and file dialogs take the
+// queued answers (ScriptedAnswers: Cancel/No and cancel when none is left),
+// and web pages are recorded instead of opened.
 namespace testing {
 void BeginScript();
 void EndScript();

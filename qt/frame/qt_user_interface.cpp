@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "qt/frame/app_base.h"
 #include "qt/frame/dialog_message.h"
 #include "qt/frame/frame.h"
+#include "qt/frame/main_dialog.h"
 
 namespace {
 
@@ -68,17 +68,22 @@ protected:
 
 } // namespace
 
-void QtUserInterface::Message(const std::string& text) { frame::MessageBox(nullptr, text); }
+QWidget* QtUserInterface::Owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return m_mainWindow;
+}
 
-bool QtUserInterface::AskOkCancel(const std::string& text) { return frame::AskOkCancel(nullptr, text); }
+void QtUserInterface::Message(const std::string& text) { frame::MessageBox(Owner(), text); }
 
-bool QtUserInterface::AskYesNo(const std::string& text) { return frame::AskYesNo(nullptr, text); }
+bool QtUserInterface::AskOkCancel(const std::string& text) { return frame::AskOkCancel(Owner(), text); }
+
+bool QtUserInterface::AskYesNo(const std::string& text) { return frame::AskYesNo(Owner(), text); }
 
 void QtUserInterface::ShowStatus(const std::string& text, bool showBox) {
-    if (frame::App().m_pMainWnd)
-        frame::App().m_pMainWnd->ShowStatus(text, showBox);
+    if (m_mainWindow)
+        m_mainWindow->ShowStatus(text, showBox);
     else if (showBox)
-        frame::MessageBox(nullptr, text);
+        frame::MessageBox(Owner(), text);
 }
 
 namespace {
@@ -93,11 +98,11 @@ void QtUserInterface::PumpMessages() {
 }
 
 std::optional<std::string> QtUserInterface::ChooseFile(const FileDialogSpec& spec) {
-    return frame::ChooseFile(nullptr, spec);
+    return frame::ChooseFile(Owner(), spec);
 }
 
 std::unique_ptr<MessageWindow> QtUserInterface::ShowMessageWindow(const std::string& line1, const std::string& line2) {
-    QWidget* owner = frame::App().m_pMainWnd;
+    QWidget* owner = m_mainWindow;
     if (line2.empty()) {
         auto* window = new CDialogMessage(owner);
         window->m_strText = line1;

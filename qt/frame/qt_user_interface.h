@@ -1,6 +1,7 @@
 #pragma once
 #include "core/device/user_interface.h"
 
+class CMainDialog;
 class QWidget;
 
 // The device procedures' user-interface services on the desktop: boxes owned
@@ -22,8 +23,17 @@ public:
     // the stop was used, until that window closes.
     bool StopRequested() override { return m_stopRequested; }
 
+    // The main window while it runs (QtWindowFactory sets it), null before
+    // and after: ShowStatus repaints it, and it owns the message windows.
+    void SetMainWindow(CMainDialog* window) { m_mainWindow = window; }
+    CMainDialog* MainWindow() const { return m_mainWindow; }
+    // The owner of the boxes, file dialogs and windows: the active modal
+    // window, else the main window.
+    QWidget* Owner() const;
+
 private:
     bool m_stopRequested = false;
+    CMainDialog* m_mainWindow = nullptr;
 };
 
 namespace frame {

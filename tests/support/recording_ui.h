@@ -1,15 +1,16 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/device/scripted_answers.h"
 #include "core/device/user_interface.h"
 
 // A user interface for tests: records everything shown (CP932 texts) and
-// answers questions and file dialogs from queues the test fills.
-class RecordingUi : public IUserInterface {
+// answers questions and file dialogs from the queues the test fills
+// (`answers`, `files`: ScriptedAnswers, Cancel/No and cancel when empty).
+class RecordingUi : public IUserInterface, public ScriptedAnswers {
 public:
     struct Event {
         enum Kind { Message, OkCancel, YesNo, Status, StatusBox, FileDialog, WindowOpen, WindowClose, Pump } kind;
@@ -17,9 +18,7 @@ public:
     };
 
     std::vector<Event> events;
-    std::deque<bool> answers;                     // next question answers (default: true)
-    std::deque<std::optional<std::string>> files; // next file dialog results (default: cancel)
-    std::vector<FileDialogSpec> fileDialogs;      // every file dialog asked for
+    std::vector<FileDialogSpec> fileDialogs; // every file dialog asked for
     int openWindows = 0;
 
     void Message(const std::string& text) override { events.push_back({Event::Message, text}); }
@@ -41,10 +40,7 @@ public:
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
         fileDialogs.push_back(spec);
         events.push_back({Event::FileDialog, spec.proposedName});
-        if (files.empty()) return std::nullopt;
-        auto f = files.front();
-        files.pop_front();
-        return f;
+        return NextFile();
     }
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override {
         events.push_back({Event::WindowOpen, line2.empty() ? line1 : line1 + "\n" + line2});
@@ -96,10 +92,4 @@ private:
         void OfferStop() override { ui.stopOffered = true; }
         RecordingUi& ui;
     };
-    bool NextAnswer() {
-        if (answers.empty()) return true;
-        bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
 };

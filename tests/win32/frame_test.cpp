@@ -570,6 +570,16 @@ TEST(UserInterface, FileDialogProposesTheNameUnderTheTitle) {
     EXPECT_TRUE(seen);
 }
 
+// The file types as the system's dialog takes them: name and patterns of
+// each, NUL after each and one more at the end.
+TEST(UserInterface, FileDialogFilterIsTheEntriesSeparatedByNul) {
+    using namespace std::string_literals;
+    EXPECT_EQ(win32::FileDialogFilter(J("Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||")),
+              L"Ovraファーム(*.mot)\0*.mot\0全てのファイル(*.*)\0*.*\0\0"s);
+    EXPECT_EQ(win32::FileDialogFilter(J("設定ファイル|*.ini; *.txt|")), L"設定ファイル\0*.ini;*.txt\0\0"s);
+    EXPECT_EQ(win32::FileDialogFilter(""), L"\0"s);
+}
+
 // The folder a file dialog is given, or the current one, and the proposed
 // name as a path in it.
 TEST(UserInterface, FileDialogStartsInItsFolderWithTheNameInIt) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/device/file_filter.h"
 #include "core/platform/codepage.h"
 #include "core/platform/native_path.h"
 #include "desktop/box_text.h"
@@ -152,12 +153,14 @@ FileDialogStart FileDialogStartOf(const FileDialogSpec& spec) {
 }
 
 std::wstring FileDialogFilter(const std::string& cp932Filter) {
-    std::wstring filter = WidenCp932(cp932Filter);
-    // "a|b|c|d||" -> "a\0b\0c\0d\0\0"
-    while (!filter.empty() && filter.back() == L'|') filter.pop_back();
-    for (wchar_t& c : filter)
-        if (c == L'|') c = L'\0';
-    filter.push_back(L'\0');
+    // Each entry as its name and its patterns, NUL after each; a second NUL
+    // after the last.
+    std::wstring filter;
+    for (const FileFilter& entry : ParseFileFilter(cp932Filter)) {
+        std::string patterns;
+        for (const std::string& pattern : entry.patterns) patterns += (patterns.empty() ? "" : ";") + pattern;
+        filter += Widen(entry.name) + L'\0' + Widen(patterns) + L'\0';
+    }
     filter.push_back(L'\0');
     return filter;
 }
@@ -171,37 +174,21 @@ HWND Win32UserInterface::MainWindow() {
 
 HWND Win32UserInterface::Owner() const { return DialogWindow::ActiveHandle(); }
 
-int Win32UserInterface::Box(const std::string& text, UINT type) {
+bool Win32UserInterface::Box(const std::string& text, UINT type) {
+    if (m_script) {
+        m_script->shown.push_back(text);
+        return (type & MB_TYPEMASK) == MB_OK || m_script->NextAnswer();
+    }
     const std::wstring shown = Widen(BreakBoxText(platform::Cp932ToUtf8(text)));
-    return MessageBoxW(Owner(), shown.c_str(), Widen(m_appName).c_str(), type);
+    const int pressed = MessageBoxW(Owner(), shown.c_str(), Widen(m_appName).c_str(), type);
+    return pressed == IDOK || pressed == IDYES;
 }
 
-void Win32UserInterface::Message(const std::string& text) {
-    if (m_script) return m_script->shown.push_back(text);
-    Box(text, MB_OK);
-}
+void Win32UserInterface::Message(const std::string& text) { Box(text, MB_OK); }
 
-bool Win32UserInterface::AskOkCancel(const std::string& text) {
-    if (m_script) {
-        m_script->shown.push_back(text);
-        if (m_script->answers.empty()) return false;
-        const bool answer = m_script->answers.front();
-        m_script->answers.pop_front();
-        return answer;
-    }
-    return Box(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
-}
+bool Win32UserInterface::AskOkCancel(const std::string& text) { return Box(text, MB_OKCANCEL | MB_ICONQUESTION); }
 
-bool Win32UserInterface::AskYesNo(const std::string& text) {
-    if (m_script) {
-        m_script->shown.push_back(text);
-        if (m_script->answers.empty()) return false;
-        const bool answer = m_script->answers.front();
-        m_script->answers.pop_front();
-        return answer;
-    }
-    return Box(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
+bool Win32UserInterface::AskYesNo(const std::string& text) { return Box(text, MB_YESNO | MB_ICONQUESTION); }
 
 void Win32UserInterface::ShowStatus(const std::string& text, bool showBox) {
     if (HWND main = MainWindow()) RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -234,10 +221,7 @@ void Win32UserInterface::PumpMessages() {
 std::optional<std::string> Win32UserInterface::ChooseFile(const FileDialogSpec& spec) {
     if (m_script) {
         m_script->fileDialogs.push_back(spec);
-        if (m_script->files.empty()) return std::nullopt;
-        auto file = m_script->files.front();
-        m_script->files.pop_front();
-        return file;
+        return m_script->NextFile();
     }
     const std::wstring filter = FileDialogFilter(spec.filter);
     const std::wstring title = WidenCp932(spec.title);

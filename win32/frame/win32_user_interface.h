@@ -1,11 +1,11 @@
 #pragma once
 #include <windows.h>
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/device/scripted_answers.h"
 #include "core/device/user_interface.h"
 
 namespace win32 {
@@ -34,19 +34,18 @@ public:
     bool StopRequested() override { return m_stopRequested; }
 
     // Test seam, used only by tests: while a script is set, no box or file
-    // dialog is shown; boxes are recorded (CP932), questions take the queued
-    // answers (No/Cancel when none is left) and file dialogs the queued
-    // names (cancel when none is left).
-    struct Script {
+    // dialog is shown; boxes are recorded (CP932), questions and file
+    // dialogs take the queued answers (`answers`, `files`: Cancel/No and
+    // cancel when none is left).
+    struct Script : ScriptedAnswers {
         std::vector<std::string> shown;
-        std::deque<bool> answers;
-        std::deque<std::optional<std::string>> files;
         std::vector<FileDialogSpec> fileDialogs;
     };
     void SetScript(Script* script) { m_script = script; }
 
 private:
-    int Box(const std::string& text, UINT type);
+    // A message box (recorded instead while a script is set): true for OK or Yes.
+    bool Box(const std::string& text, UINT type);
     HWND Owner() const;
     // The main window: the outermost running window (ShowStatus repaints it).
     static HWND MainWindow();
@@ -65,8 +64,8 @@ struct FileDialogStart {
 };
 FileDialogStart FileDialogStartOf(const FileDialogSpec& spec);
 
-// The old "name|pattern|name|pattern||" filter as the file dialogs take it:
-// the same pairs separated by NUL characters, ending with two.
+// A FileDialogSpec's filter as the file dialogs take it: each entry's name
+// and patterns (ParseFileFilter) separated by NUL characters, ending with two.
 std::wstring FileDialogFilter(const std::string& cp932Filter);
 
 } // namespace win32

@@ -34,6 +34,7 @@ TEST_F(ControlCommandsTest, EraseSettings) {
             ASSERT_TRUE(com.Open("COM1"));
         }
         ui.events.clear();
+        ui.answers = {true}; // OK to the question
         line.ClearWritten();
         line.Reply(c.reply);
         EXPECT_EQ(com.EraseSettings(), c.outcome);
@@ -45,6 +46,7 @@ TEST_F(ControlCommandsTest, EraseSettings) {
 }
 
 TEST_F(ControlCommandsTest, EraseNoReplyWaitsFiftyUnits) {
+    ui.answers = {true};
     com.EraseSettings();
     EXPECT_EQ(clock.Now(), 5001u);
 }
@@ -110,6 +112,7 @@ TEST_F(ControlCommandsTest, CancelOrNoPortSendsNothing) {
 TEST_F(ControlCommandsTest, FormatDropsLinesWithoutOkAndConfirms) {
     line.Reply("formatting...\r\n", 3000);
     line.At(9000, "format OK\r\n"); // a fresh allowance after the first line
+    ui.answers = {true};                // OK to the question
     EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::Done);
     EXPECT_EQ(line.Written(), "format\r");
     EXPECT_EQ(ui.Questions(), Texts{J("OvraのFaxデータがすべて削除されます。\r\nよろしいですか？")});
@@ -165,6 +168,7 @@ TEST_F(ControlCommandsTest, FormatAllowsSeventyOrOneHundredPollsPerLine) {
             ASSERT_TRUE(com.Open("COM1"));
         }
         ui.events.clear();
+        ui.answers = {true}; // OK to the question (asked when not quiet)
         com.Purge();
         const auto start = clock.Now();
         line.Reply("OK\r\n", static_cast<unsigned>(c.arrival));
@@ -178,6 +182,7 @@ TEST_F(ControlCommandsTest, FormatAllowsSeventyOrOneHundredPollsPerLine) {
 
 TEST_F(ControlCommandsTest, FormatSilenceTellsOnlyTheQuietCaller) {
     const std::string noReply = J("OvraのFaxデータ初期化要求の応答がありません。");
+    ui.answers = {true};
     EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::NoReply);
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_EQ(ui.ProgressTexts(), (Texts{J("formatを送信。"), noReply}));
@@ -203,6 +208,7 @@ TEST_F(ControlCommandsTest, FormatGivesUpOnADeviceThatTalksOnWithoutOk) {
             ASSERT_TRUE(com.Open("COM1"));
         }
         ui.events.clear();
+        ui.answers = {true}; // OK to the question (asked when not quiet)
         const auto start = clock.Now();
         for (std::uint64_t t = 250; t < 300000; t += 250) line.At(start + t, "System check\r\n");
         EXPECT_EQ(com.FormatFaxData(quiet), CommandOutcome::NoReply);
@@ -216,6 +222,7 @@ TEST_F(ControlCommandsTest, FormatGivesUpOnADeviceThatTalksOnWithoutOk) {
 
 TEST_F(ControlCommandsTest, FormatTextOver99BytesFailsSilentlyWithThePortOpen) {
     line.Reply(Repeat('.', 100), 500);
+    ui.answers = {true};
     EXPECT_EQ(com.FormatFaxData(false), CommandOutcome::BadReply);
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_TRUE(com.IsOpen());

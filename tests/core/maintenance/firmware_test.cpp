@@ -299,6 +299,7 @@ TEST_F(FirmwareTest, TransferChecksTheFileAgainBeforeSending) {
 TEST_F(FirmwareTest, MenuProcedureRunsTransferRestartWaitAndHistoryFormat) {
     const std::string path = Mot(MotLines(10));
     ui.files.push_back(path);
+    ui.answers.push_back(true); // yes to the update
     AnswerProbe();
     device.Install(line);
     bool closed = false;
@@ -332,6 +333,7 @@ TEST_F(FirmwareTest, MenuProcedureRunsTransferRestartWaitAndHistoryFormat) {
 // claimed.
 TEST_F(FirmwareTest, RestartThatNeverEndsIsNoCompletion) {
     ui.files.push_back(Mot(MotLines(10)));
+    ui.answers.push_back(true); // yes to the update
     AnswerProbe();
     device.completes = false;
     device.Install(line);
@@ -391,6 +393,7 @@ TEST_F(FirmwareTest, CompletionIsClaimedOnlyWhenTheHistoryWasCleared) {
             return l.find("S9") != std::string::npos ? "Complete\r\nreset\r\n" + J("RING 待機中・・・\r\n") : "";
         });
         f.ui.files.push_back(Mot(MotLines(10)));
+        f.ui.answers.push_back(true); // yes to the update
         const auto outcome = RunFirmwareUpdate(
             f.com, f.ui,
             [&](const std::string& p) {
@@ -427,6 +430,7 @@ TEST_F(FirmwareTest, LinesAfterTheS9RecordAreLeftOutAndCounted) {
         FirmwareDevice dev;
         dev.Install(f.line);
         f.ui.files.push_back(Mot(c.lines));
+        f.ui.answers.push_back(true); // yes to the update
         const auto outcome = RunFirmwareUpdate(
             f.com, f.ui,
             [&](const std::string& p) {
@@ -477,6 +481,7 @@ TEST_F(FirmwareTest, FailedTransferSendsNothingMoreAndClaimsNoCompletion) {
             };
         if (c.unplug) fresh.UnplugAfterWrites(2 + 2 + 50); // "?", "update", "@", 50 lines
         u.files.push_back(Mot(MotLines(300)));
+        u.answers.push_back(true); // yes to the update
         bool closed = false;
         const auto outcome = RunFirmwareUpdate(
             freshCom, u,

@@ -177,6 +177,7 @@ TEST_F(Backups, AFileNotTheUsersOwnIsNeitherListedNorRestored) {
     // The newest of its own is what a restore without a name takes.
     TinyDevice dev;
     ASSERT_TRUE(dev.Connect());
+    dev.ui.answers = {true}; // OK to the restore
     ASSERT_TRUE(settings::RestoreBackup(dev.com, dev.ui, ""));
     EXPECT_EQ(dev.table[0], " lead");
 }

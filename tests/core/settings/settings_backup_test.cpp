@@ -252,6 +252,7 @@ TEST_F(Backups, ARestoreNeverBlanksASlotTheFileDoesNotHold) {
         TinyDevice dev;
         dev.table[kItemSerialNumber] = c.serial;
         ASSERT_TRUE(dev.Connect());
+        dev.ui.answers = {true}; // OK to the restore
         ASSERT_TRUE(settings::RestoreBackup(dev.com, dev.ui, file));
         for (const auto& [slot, value] : c.after) EXPECT_EQ(dev.table[slot], value) << slot;
         const auto boxes = dev.ui.Boxes();
@@ -349,6 +350,7 @@ TEST_F(Backups, EachDeviceListsRestoresAndPrunesOnlyItsOwnBackups) {
         TinyDevice dev;
         dev.table[38] = serial;
         ASSERT_TRUE(dev.Connect());
+        dev.ui.answers = {true}; // OK to the restore
         ASSERT_TRUE(settings::RestoreBackup(dev.com, dev.ui, ""));
         EXPECT_EQ(dev.table[0], serial + " #2");
     }

@@ -90,7 +90,8 @@ TEST_F(Restore, AYesRestoresTheWholeTableBacksUpTheOneItReplacesAndEndsOnTheComp
     UserScript user;
     user.Then([&](Win& d) {
             ASSERT_EQ(Rows(d).size(), 1u);
-            Click(d, IDOK);
+            ui.answers = {true};
+            Click(d, IDOK); // yes
             EXPECT_NE(Shown().back().find("まだ適用していない設定の変更は取り消されます。"), std::string::npos);
         })
         .Then([&](Win& d) {
@@ -121,7 +122,10 @@ TEST_F(Restore, AValueTheDeviceDoesNotKeepEndsOnTheCheckReportNotTheCompletionPa
     Backup(1, 10, {{kItemRingCount, "5"}});
     m_device.keepSlot = kItemRingCount;
     UserScript user;
-    user.Then([&](Win& d) { Click(d, IDOK); });
+    user.Then([&](Win& d) {
+        ui.answers = {true};
+        Click(d, IDOK); // yes
+    });
     Choose();
     EXPECT_EQ(user.titles, (std::vector<std::string>{TXT_RESTORE_TITLE, TXT_WAIT_TITLE}));
     const std::string report = Shown().back();

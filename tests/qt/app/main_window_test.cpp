@@ -64,7 +64,7 @@ protected:
     // Runs the main window until `step` (run once the start-up load is over)
     // returns; then the close box. The modal run's result.
     int RunMainWindow(COvraWinDlg& window, std::function<void()> step = {}) {
-        theApp.m_pMainWnd = &window;
+        theApp.m_qtUi.SetMainWindow(&window);
         WhenModal(
             [&window, step] {
                 if (step) step();
@@ -72,7 +72,7 @@ protected:
             },
             300);
         const int result = window.DoModal();
-        theApp.m_pMainWnd = nullptr;
+        theApp.m_qtUi.SetMainWindow(nullptr);
         return result;
     }
 
@@ -125,7 +125,7 @@ TEST_F(AppMainWindow, EnterAndEscapeDoNothingTheCancelPathEnds) {
     SimConfigHome home;
     TestWindow<COvraWinDlg, OvraWinLogic> window(theApp.m_context);
     bool openAfterKeys = false;
-    theApp.m_pMainWnd = &window;
+    theApp.m_qtUi.SetMainWindow(&window);
     WhenModal(
         [&] {
             for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) SendKey(&window, key);
@@ -134,7 +134,7 @@ TEST_F(AppMainWindow, EnterAndEscapeDoNothingTheCancelPathEnds) {
         },
         300);
     EXPECT_EQ(window.DoModal(), IDCANCEL);
-    theApp.m_pMainWnd = nullptr;
+    theApp.m_qtUi.SetMainWindow(nullptr);
     EXPECT_TRUE(openAfterKeys);
 }
 

@@ -40,9 +40,10 @@ public:
         bool windowShown = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (theApp.m_pMainWnd && theApp.m_pMainWnd->isVisible()) {
+            CMainDialog* main = theApp.m_qtUi.MainWindow();
+            if (main && main->isVisible()) {
                 windowShown = true;
-                theApp.m_pMainWnd->close();
+                main->close();
             }
         });
         poll.start(20);

@@ -296,7 +296,7 @@ TEST(AppFrame, TypedNameGetsTheDefaultExtension) {
 
 TEST(AppFrame, BoxesAreTitledWithTheProgramNameAndGoOnOnlyOnOkOrYes) {
     EnsureGuiApp();
-    theApp.m_strExePath.clear();
+    frame::SetProgramPath({});
     enum Press { Default, Escape, Other };
     struct Case {
         const char* name;

@@ -167,7 +167,7 @@ TEST_F(FirmwareWindow, EnterDoesNothingEscapeBeforeTheStartSendsNothing) {
 TEST_F(FirmwareWindow, FailedUpdateSendsNothingMoreAndClosesTheMainWindow) {
     const std::string path = Mot();
     TestWindow<COvraWinDlg, OvraWinLogic> main(theApp.m_context);
-    theApp.m_pMainWnd = &main;
+    theApp.m_qtUi.SetMainWindow(&main);
     WhenModal(
         [&] {
             frame::testing::ClearShown(); // the start-up found no device
@@ -178,7 +178,7 @@ TEST_F(FirmwareWindow, FailedUpdateSendsNothingMoreAndClosesTheMainWindow) {
         },
         300);
     const int result = main.DoModal();
-    theApp.m_pMainWnd = nullptr;
+    theApp.m_qtUi.SetMainWindow(nullptr);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(records.size(), 100u);
     EXPECT_EQ(line.Written().find("format\r"), std::string::npos) << "nothing after the broken transfer";
