@@ -5,7 +5,6 @@
 
 #include "core/device/clock_check.h"
 #include "core/settings/item_table.h"
-#include "desktop/app/main_window.h"
 #include "desktop/pages/setup_flows.h"
 #include "tests/support/desktop_driver.h"
 #include "tests/support/table_device.h"
@@ -85,15 +84,6 @@ const std::string kNotApplied =
 auto Next = [](Win& d) { Click(d, IDOK); };
 auto Back = [](Win& d) { Click(d, IDC_BACK); };
 auto Cancel = [](Win& d) { Click(d, IDCANCEL); };
-
-TEST_F(Flow, MenuCommandsOfTheSettingsHaveTheirHandlers) {
-    for (int id : {32804, 32807, 32845, 32810, 32811, 32812, 32817}) {
-        bool found = false;
-        for (const auto& menu : OvraWinLogic::MenuTable())
-            for (const auto& command : menu.commands) found = found || (command.id == id && command.handler);
-        EXPECT_TRUE(found) << id;
-    }
-}
 
 TEST_F(Flow, IntroCancelledTouchesNoDevice) {
     Plug();

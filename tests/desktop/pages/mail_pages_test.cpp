@@ -77,8 +77,8 @@ TEST_F(SmtpPage, UntouchedMaskKeepsThePresetPasswordWhateverElseChanged) {
     // A password typed over the mask is the user's.
     Account(kPreset, "587");
     user.Then([](Win& d) {
-        Type(d, 1040, "newsecret");
-        Type(d, 1041, "smtp.other.example.org");
+        Type(d, IDC_SMTP_PASSWORD, "newsecret");
+        Type(d, IDC_SMTP_SERVER, "smtp.other.example.org");
         Click(d, IDOK);
     });
     SmtpSetupLogic typed(ctx);
