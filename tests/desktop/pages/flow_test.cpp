@@ -8,6 +8,7 @@
 #include "desktop/pages/setup_flows.h"
 #include "tests/support/desktop_driver.h"
 #include "tests/support/table_device.h"
+#include "tests/support/valid_settings.h"
 
 using namespace desktoptest;
 
@@ -45,32 +46,7 @@ protected:
     }
     // A valid set for the list checks, entered as a user would have stored it.
     void ValidWork() {
-        const struct {
-            int k;
-            const char* v;
-        } values[] = {
-            {kItemFaxId, "03-1234-5678"},
-            {kItemFaxIdKind, "0"},
-            {kItemSmtpAccount, "user01"},
-            {kItemSmtpPassword, "pass"},
-            {kItemSmtpServer, "smtp.isp.example.net"},
-            {kItemSenderAddress, "fax@x.jp"},
-            {kItemForwardAddress1, "a@x.jp"},
-            {kItemForwardAddress2, ""},
-            {kItemNotifyAddress, ""},
-            {kItemReportAddress, "r@x.jp"},
-            {kItemReportHour, "9"},
-            {kItemReportMinute, "0"},
-            {kItemReportMonday, "1"},
-            // What the pages store besides what they show: line kind, SMTP
-            // authentication, sender name, forwarding and report switched on.
-            {kItemLineKind, "0"},
-            {kItemSmtpAuth, "1"},
-            {kItemSenderName, "Ovra"},
-            {kItemForwardOn, "1"},
-            {kItemReportOn, "1"},
-        };
-        for (const auto& v : values) Work(v.k) = v.v;
+        for (const ValidSetting& v : ValidSettings()) Work(v.item) = v.value;
     }
 
     TableDevice m_device{line};
