@@ -269,8 +269,7 @@ protected:
     }
     ~DesktopTest() override { current = nullptr; }
 
-    // Empty working and item values, nothing read, nothing shown (a case of
-    // a table calls it again before it starts).
+    // Empty working and item values, nothing read, nothing shown.
     void SetUp() override {
         for (int i = 0; i < kItemCount; ++i) {
             store.m_strWorkValue[i].clear();
