@@ -24,7 +24,7 @@ TEST_F(About, ShowsTheVersionAndOpensTheConsoleOnlyWithTheMarkerFile) {
     for (bool marker : {false, true}) {
         SCOPED_TRACE(marker ? "marker" : "no marker");
         if (marker) WriteFileBytes(ctx.appDir + "cog.txt", "");
-        UserScript user;
+        UserScript user(windows);
         user.Then([&](Win& d) {
             EXPECT_EQ(Text(d, IDC_VERSION), "Version 1.3.0.0");
             Click(d, IDC_VERSION);
@@ -43,7 +43,7 @@ TEST_F(About, ShowsTheVersionAndOpensTheConsoleOnlyWithTheMarkerFile) {
     TempDir other;
     ctx.appDir = other.Path() + "/";
     other.MakeSubdir(other.Path(), "cog.txt");
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         Click(d, IDC_VERSION);
         EXPECT_TRUE(d.IsOpen());
@@ -55,7 +55,7 @@ TEST_F(About, ShowsTheVersionAndOpensTheConsoleOnlyWithTheMarkerFile) {
 
 TEST_F(About, VersionFallsBackToADash) {
     ctx.version = "-";
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(Text(d, IDC_VERSION), "Version -");
         Click(d, IDOK);
@@ -74,7 +74,7 @@ protected:
         ui.events.clear();
         ui.fileDialogs.clear();
         windows.pages.clear();
-        UserScript user;
+        UserScript user(windows);
         if (kind == Meets::Window)
             user.Then([](Win& d) {
                 d.logic.OnCancel(d.view);
@@ -101,7 +101,7 @@ protected:
 // the system menu and of the help menu open the same box; the support
 // command opens the maker's page.
 TEST_F(MainWindow, KeysCloseBoxAndCommands) {
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(d.Title(), "Ovra設定");
         EXPECT_EQ(d.view.timers.at(OvraWinLogic::kStartupTimer), 100);
@@ -125,7 +125,7 @@ TEST_F(MainWindow, KeysCloseBoxAndCommands) {
 // The start-up load runs once from its timer: the two-line window, discovery
 // and, without a device, the connect message; the settings stay unread.
 TEST_F(MainWindow, StartUpTimerLoadsOnceWithItsMessageWindow) {
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         d.Tick(OvraWinLogic::kStartupTimer);
         EXPECT_TRUE(d.view.timers.empty()) << "runs once";

@@ -40,7 +40,7 @@ TEST_F(Firmup, FirstTickRunsTheTransferAndShowsItsProgress) {
     std::vector<int> bars;
     bool stopOnWhileWriting = true;
     ui.onPump = [&] {};
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         EXPECT_EQ(d.view.progress[IDC_FIRMUP_PROGRESS], 0);
         EXPECT_EQ(d.view.timers.at(FirmupLogic::kStartTimer), 100);
@@ -75,7 +75,7 @@ TEST_P(FirmupStop, WhileLinesAreSentStopsAfterTheCurrentLine) {
             ui.onPump = nullptr;
         }
     };
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         open = &d;
         d.Tick(FirmupLogic::kStartTimer);
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(StopButtonAndEscape, FirmupStop, ::testing::Values(IDC_
 TEST_F(Firmup, EscapeBeforeTheFirstTickSendsNothing) {
     Device();
     line.ClearWritten();
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) { Click(d, IDCANCEL); });
     FirmupLogic window(ctx, Mot());
     EXPECT_EQ(Run(window), IDCANCEL);

@@ -63,7 +63,7 @@ TEST_P(SerialNoEditTyping, TypingTakesWhatTheDeviceCanStoreAndGiveBack) {
     const StorableRow& c = GetParam();
     SCOPED_TRACE(c.typed);
     Device("A1");
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         Type(d, IDC_SERIAL_NO, c.typed);
         EXPECT_EQ(Text(d, IDC_SERIAL_NO), c.kept);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Each, SerialNoEditTyping, ::testing::ValuesIn(kStorable
 // The longest number the device can give back whole, and not a byte more.
 TEST_F(SerialNoEdit, TypingStopsAtTheLongestNumberTheDeviceGivesBackWhole) {
     Device("A1");
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         Type(d, IDC_SERIAL_NO, std::string(kMaxSerialNumberBytes + 5, '7'));
         EXPECT_EQ(Text(d, IDC_SERIAL_NO), std::string(kMaxSerialNumberBytes, '7'));
@@ -116,7 +116,7 @@ TEST_P(SerialNoEditWrites, WritesTheEditUnchangedButNeverTheErrorOfAFailedRead) 
     SCOPED_TRACE(c.name);
     Device(c.stored);
     line.ClearWritten();
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         EXPECT_EQ(Text(d, IDC_SERIAL_NO), c.opened);
         if (c.typed) Type(d, IDC_SERIAL_NO, c.typed);
@@ -185,7 +185,7 @@ TEST_P(SerialNoEditError, ErrorOfAFailedReadIsNeverWrittenWhateverWasEdited) {
     const ErrorEditRow& c = GetParam();
     SCOPED_TRACE(c.name);
     Device("");
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         EXPECT_EQ(Text(d, IDC_SERIAL_NO), "ERROR");
         if (c.edit) c.edit(d);
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Each, SerialNoEditError, ::testing::ValuesIn(kErrorEdit
 // number and is written back like any other.
 TEST_F(SerialNoEdit, ErrorReadFromTheDeviceIsANumberLikeAnyOther) {
     Device("ERROR");
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         EXPECT_EQ(Text(d, IDC_SERIAL_NO), "ERROR");
         Click(d, IDC_SERIAL_WRITE);

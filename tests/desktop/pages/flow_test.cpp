@@ -63,7 +63,7 @@ auto Cancel = [](Win& d) { Click(d, IDCANCEL); };
 
 TEST_F(Flow, IntroCancelledTouchesNoDevice) {
     Plug();
-    UserScript user;
+    UserScript user(windows);
     user.Then(Cancel);
     pages::RunSetupGuide(ctx);
     EXPECT_TRUE(ports.requested.empty());
@@ -73,7 +73,7 @@ TEST_F(Flow, IntroCancelledTouchesNoDevice) {
 
 TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
     Plug();
-    UserScript user;
+    UserScript user(windows);
     user.Then(Next) // intro
         .Then(Back) // step 1: back shows step 1 again
         .Then(Next)
@@ -108,7 +108,7 @@ TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
 TEST_F(Flow, NavigatorCancelOnStepFourDropsEverythingStoredBefore) {
     Loaded();
     Work(kItemReportMinute) = "45"; // stored in an earlier flow, never applied
-    UserScript user;
+    UserScript user(windows);
     user.Then(Next)
         .Then([](Win& d) {
             Click(d, IDC_FAX_KIND_FREE);
@@ -142,7 +142,7 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
     Work(kItemRingCount) = "5";
     for (int k = 0; k < kItemCount; ++k) store.m_items[k].m_strValue = Work(k); // as if applied before
     clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
-    UserScript user;
+    UserScript user(windows);
     user.Then(Next).Then(Next).Then([](Win& d) {
         Click(d, IDC_RING2);
         Click(d, IDOK);
@@ -168,7 +168,7 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
 TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
     Loaded();
     Work(kItemReportHour) = "7"; // stored earlier, never applied
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(d.Title(), U("メール送信の設定"));
         EXPECT_FALSE(Enabled(d, IDC_BACK));
@@ -199,7 +199,7 @@ TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
 TEST_F(Flow, ListAloneBackKeepsTheEditsForTheNextList) {
     Loaded();
     Work(kItemFaxId) = "06-1111-2222";
-    UserScript user;
+    UserScript user(windows);
     user.Then(Back);
     pages::RunSetupList(ctx);
     EXPECT_EQ(Work(kItemFaxId), "06-1111-2222");
@@ -213,7 +213,7 @@ TEST_F(Flow, ListAloneBackKeepsTheEditsForTheNextList) {
 
 TEST_F(Flow, WithoutADevicePagesOpenWithTheValuesAsTheyAre) {
     Work(kItemForwardAddress1) = "kept@x.jp";
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(Text(d, IDC_FORWARD1), U("kept@x.jp"));
         Click(d, IDCANCEL);
@@ -231,7 +231,7 @@ protected:
     // Opens the list from the menu and presses apply; `completion` says
     // whether the completion page must follow.
     void RunApply(bool completion) {
-        UserScript user;
+        UserScript user(windows);
         user.Then(Next);
         if (completion) user.Then(Next);
         pages::RunSetupList(ctx);
@@ -371,7 +371,7 @@ TEST_F(Apply, AClockTheDeviceDidNotTakeIsToldAndTheTableStillGoes) {
 TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {
     Loaded();
     ValidWork();
-    UserScript user;
+    UserScript user(windows);
     user.Then([this](Win& d) {
         line.Unplug();
         Click(d, IDOK);
@@ -385,7 +385,7 @@ TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {
 TEST_F(Apply, DevicePluggedInAfterTheStartReadsTheTableBeforeWriting) {
     // No device at start or at the list's preparation: nothing was read.
     ValidWork();
-    UserScript user;
+    UserScript user(windows);
     user.Then([this](Win& d) {
         Plug(); // the user connects the device while the list is open
         Click(d, IDOK);

@@ -39,7 +39,7 @@ TEST_F(LinePage, OpensWithTheStoredNumberAndStoresItAgain) {
     Baseline(kItemFaxId, "03-1234-5678");
     Baseline(kItemFaxIdKind, "0");
     Work(kItemLineKind) = "7";
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(Text(d, IDC_FAX_PART1), U("03"));
         EXPECT_EQ(Text(d, IDC_FAX_PART2), U("1234"));
@@ -91,7 +91,7 @@ TEST_P(LinePageRows, ChecksTheEntriesOfTheSelectedKind) {
     SCOPED_TRACE(c.free ? c.freeText : c.p1);
     Baseline(kItemFaxId, "06-6000-0000");
     Baseline(kItemFaxIdKind, c.free ? "0" : "1");
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         if (c.free) {
             Click(d, IDC_FAX_KIND_FREE);
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Each, LinePageRows, ::testing::ValuesIn(kFaxIdRows));
 TEST_F(LinePage, FreeKindOpensInTheFreeEditAndRadiosClearTheOtherKind) {
     Baseline(kItemFaxId, "+81 3 1234 5678");
     Baseline(kItemFaxIdKind, "1");
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_TRUE(Checked(d, IDC_FAX_KIND_FREE));
         EXPECT_EQ(Text(d, IDC_FAX_FREE), U("+81 3 1234 5678"));
@@ -154,7 +154,7 @@ TEST_F(LinePage, FreeKindOpensInTheFreeEditAndRadiosClearTheOtherKind) {
 TEST_F(LinePage, FailedNextThenBackKeepsTheNewKindWithTheOldNumber) {
     Baseline(kItemFaxId, "03-1234-5678");
     Baseline(kItemFaxIdKind, "0");
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         Click(d, IDC_FAX_KIND_FREE);
         Type(d, IDC_FAX_FREE, "abc");
@@ -194,7 +194,7 @@ TEST_P(RingPageRows, OpensFromTheStoredValuesAndStoresTheNormalForm) {
     SCOPED_TRACE(std::string(c.ring) + "/" + c.speaker);
     Baseline(kItemRingCount, c.ring);
     Baseline(kItemSpeaker, c.speaker);
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         EXPECT_TRUE(Checked(d, c.ringRadio));
         EXPECT_TRUE(Checked(d, c.speakerRadio));
@@ -210,7 +210,7 @@ TEST_P(RingPageRows, OpensFromTheStoredValuesAndStoresTheNormalForm) {
 INSTANTIATE_TEST_SUITE_P(Each, RingPageRows, ::testing::ValuesIn(kRingRows));
 
 TEST_F(RingPage, RadioChoicesAreStored) {
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         Click(d, IDC_RING5);
         Click(d, IDC_SPEAKER_OFF);
@@ -229,7 +229,7 @@ TEST_F(RingPage, DateButtonShowsThePcTimeAndStoresNothing) {
     pcClock.SetLocalTime(2014, 11, 3, 9, 7, 3);
     Baseline(kItemRingCount, "2");
     Baseline(kItemSpeaker, "1");
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         Click(d, IDC_GET_TIME);
         EXPECT_EQ(Text(d, IDC_DATE_TIME), U("2014  11/03  09:07:03"));

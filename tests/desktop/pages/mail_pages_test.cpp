@@ -28,7 +28,7 @@ protected:
 
 TEST_F(SmtpPage, PresetPasswordIsMaskedAndPutBackWithThePresetHost) {
     Account(kPreset, "25");
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(Text(d, IDC_SMTP_PASSWORD), U("********"));
         EXPECT_EQ(Text(d, IDC_SMTP_SERVER), U("smtp.example.com"));
@@ -51,7 +51,7 @@ TEST_F(SmtpPage, PresetPasswordIsMaskedAndPutBackWithThePresetHost) {
 
 TEST_F(SmtpPage, UntouchedMaskKeepsThePresetPasswordWhateverElseChanged) {
     Account(kPreset, "587");
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         Click(d, IDC_PORT_25);
         EXPECT_FALSE(Checked(d, IDC_PORT_587));
@@ -102,7 +102,7 @@ TEST_P(SmtpPageStored, OwnPasswordIsShownMaskedAndPortFollowsTheStoredValue) {
     const SmtpStoredRow& c = GetParam();
     SCOPED_TRACE(c.port);
     Account("secret=1", c.port);
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         EXPECT_EQ(Text(d, IDC_SMTP_PASSWORD), U("secret=1"));
         EXPECT_EQ(Text(d, IDC_SMTP_SERVER), U("mail.isp.example.net"));
@@ -139,7 +139,7 @@ TEST_P(SmtpPageEmpty, EmptyFieldsAreReportedFirstToLast) {
     const SmtpEmptyRow& c = GetParam();
     SCOPED_TRACE(c.message);
     Account("old", "587");
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         Type(d, IDC_SMTP_ACCOUNT, c.account);
         Type(d, IDC_SMTP_PASSWORD, c.password);
@@ -189,7 +189,7 @@ TEST_P(ForwardPageRows, EachAddressMustMatchItsSecondEntryExactly) {
     Baseline(kItemForwardAddress2, "old2@x.jp");
     Baseline(kItemNotifyAddress, "oldn@x.jp");
     Baseline(kItemForwardOn, "0");
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         EXPECT_EQ(Text(d, IDC_FORWARD1), U("old1@x.jp"));
         EXPECT_EQ(Text(d, IDC_FORWARD1_AGAIN), U("old1@x.jp"));
@@ -241,7 +241,7 @@ protected:
 TEST_F(ReportPage, OpensFromTheWorkingValuesAndStoresTheSchedule) {
     Schedule();
     Work(kItemForwardAddress1) = "changed@x.jp"; // stored on the forwarding page, not yet applied
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(Text(d, IDC_REPORT_ADDRESS), U("rep@x.jp"));
         EXPECT_EQ(Text(d, IDC_REPORT_ADDRESS_AGAIN), U("rep@x.jp"));
@@ -285,7 +285,7 @@ TEST_P(ReportPageRows, AddressChecksComeBeforeAnyStore) {
     SCOPED_TRACE(c.message);
     Schedule();
     Work(kItemForwardAddress1) = J(c.forward1);
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         Click(d, IDC_AUTO_FILL);
         if (c.again) Type(d, IDC_REPORT_ADDRESS_AGAIN, c.again);
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Each, ReportPageRows, ::testing::ValuesIn(kReportAddres
 
 TEST_F(ReportPage, NoWeekdayStoresTheRestAndKeepsThePageOpen) {
     Schedule();
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         Click(d, IDC_MONDAY);
         Click(d, IDC_MONDAY + 4);
@@ -332,7 +332,7 @@ namespace {
 // A character the device's code page lacks would reach the device as "?".
 TEST_F(ForwardPage, CharacterOutsideTheDeviceCodePageIsRefused) {
     Baseline(kItemForwardAddress1, "old1@x.jp");
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         Type(d, IDC_FORWARD1, "café@x.jp");
         Type(d, IDC_FORWARD1_AGAIN, "café@x.jp");
@@ -386,7 +386,7 @@ TEST_P(StorableTexts, EveryPageTakesTheWaveDashAndRefusesTheEuro) {
     const char* typed = std::get<1>(GetParam());
     SCOPED_TRACE(std::to_string(c.page) + " " + typed);
     const bool wave = std::string(typed) == "a〜b";
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         c.rest(d);
         Type(d, c.edit, typed);
