@@ -4,6 +4,7 @@
 
 #include "desktop/pages/setup_list.h"
 #include "tests/support/desktop_driver.h"
+#include "tests/support/valid_settings.h"
 
 using namespace desktoptest;
 
@@ -11,24 +12,14 @@ namespace {
 
 class ListPage : public DesktopTest {
 protected:
-    // A complete, valid set as read from a device.
+    // A complete, valid set as read from a device: what the pages show (what
+    // they store besides stays unread, so that a row storing it is a change),
+    // with a second weekday and a minute of 0, for the frequency's wording.
     void Valid() {
-        Baseline(kItemFaxId, "03-1234-5678");
-        Baseline(kItemFaxIdKind, "0");
-        Baseline(kItemRingCount, "2");
-        Baseline(kItemSpeaker, "1");
-        Baseline(kItemSmtpAccount, "user01");
-        Baseline(kItemSmtpPassword, "pass");
-        Baseline(kItemSmtpServer, "smtp.example.com");
-        Baseline(kItemSenderAddress, "fax@x.jp");
-        Baseline(kItemSmtpPort, "587");
-        Baseline(kItemForwardAddress1, "a@x.jp");
-        Baseline(kItemForwardAddress2, "");
-        Baseline(kItemNotifyAddress, "");
-        Baseline(kItemReportAddress, "r@x.jp");
-        Baseline(kItemReportHour, "9");
+        for (const ValidSetting& v : ValidSettings())
+            if (v.onPage) Baseline(v.item, v.value);
+        Baseline(kItemReportFriday, "1");
         Baseline(kItemReportMinute, "0");
-        for (int i = 0; i < 7; ++i) Baseline(kItemReportMonday + i, i == 0 || i == 4 ? "1" : "0");
     }
 
     struct Row {
@@ -61,7 +52,7 @@ TEST_F(ListPage, ShowsNineteenRowsWithoutMarksAfterARead) {
         {U("送信元のメールアドレスの設定"), {}, {}},
         {{}, U("メールアカウント名"), U("user01")},
         {{}, U("パスワード"), U("*")},
-        {{}, U("送信メールサーバー (ＳＭＴＰサーバー)"), U("smtp.example.com")},
+        {{}, U("送信メールサーバー (ＳＭＴＰサーバー)"), U("smtp.x.jp")},
         {{}, U("送信元のメールアドレス"), U("fax@x.jp")},
         {{}, U("SMTPポート番号"), U("587")},
         {U("転送先と通知先の指定"), {}, {}},
