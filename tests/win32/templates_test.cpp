@@ -14,7 +14,7 @@
 #include "desktop/control_names.h"
 #include "desktop/resource.h"
 #include "desktop/window_texts.h"
-#include "tests/support/window_texts_table.h"
+#include "tests/support/fixtures/window_texts_table.h"
 #include "tests/win32/dialog_template.h"
 #include "win32/frame/wide_text.h"
 

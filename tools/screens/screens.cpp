@@ -37,7 +37,7 @@
 #include "qt/pages/smtp_setup.h"
 #include "qt/pages/trans_mail_setup.h"
 #include "qt/pages/trans_mail_test_dlg.h"
-#include "tests/support/valid_settings.h"
+#include "tests/support/fixtures/valid_settings.h"
 
 namespace screens {
 

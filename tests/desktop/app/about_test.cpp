@@ -5,10 +5,10 @@
 #include "core/settings/settings_backup.h"
 #include "desktop/app/about.h"
 #include "desktop/app/main_window.h"
-#include "tests/support/desktop_driver.h"
+#include "tests/support/drivers/desktop_driver.h"
 #include "tests/state_home.h"
-#include "tests/support/files.h"
-#include "tests/support/table_device.h"
+#include "tests/support/helpers/files.h"
+#include "tests/support/fakes/table_device.h"
 
 using namespace desktoptest;
 

@@ -2,9 +2,9 @@
 // the status and bar it shows, and what stop, Escape and Enter do in each
 // phase.
 #include "desktop/maintenance/firmup.h"
-#include "tests/support/desktop_driver.h"
-#include "tests/support/firmware_file.h"
-#include "tests/support/files.h"
+#include "tests/support/drivers/desktop_driver.h"
+#include "tests/support/fixtures/firmware_file.h"
+#include "tests/support/helpers/files.h"
 
 using namespace desktoptest;
 

@@ -4,7 +4,7 @@
 
 #include "core/maintenance/serial_number.h"
 #include "desktop/maintenance/serial_no_edit.h"
-#include "tests/support/desktop_driver.h"
+#include "tests/support/drivers/desktop_driver.h"
 
 using namespace desktoptest;
 

@@ -6,9 +6,9 @@
 #include "core/device/clock_check.h"
 #include "core/settings/item_table.h"
 #include "desktop/pages/setup_flows.h"
-#include "tests/support/desktop_driver.h"
-#include "tests/support/table_device.h"
-#include "tests/support/valid_settings.h"
+#include "tests/support/drivers/desktop_driver.h"
+#include "tests/support/fakes/table_device.h"
+#include "tests/support/fixtures/valid_settings.h"
 
 using namespace desktoptest;
 

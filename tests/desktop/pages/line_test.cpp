@@ -1,8 +1,8 @@
 // The line basic settings page (FAX-ID) and the ring count / speaker / clock page.
 #include "desktop/pages/line_setup1.h"
 #include "desktop/pages/line_setup2.h"
-#include "tests/support/desktop_driver.h"
-#include "tests/support/virtual_clock.h"
+#include "tests/support/drivers/desktop_driver.h"
+#include "tests/support/fakes/virtual_clock.h"
 
 using namespace desktoptest;
 

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "desktop/pages/setup_list.h"
-#include "tests/support/desktop_driver.h"
-#include "tests/support/valid_settings.h"
+#include "tests/support/drivers/desktop_driver.h"
+#include "tests/support/fixtures/valid_settings.h"
 
 using namespace desktoptest;
 

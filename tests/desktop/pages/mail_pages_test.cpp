@@ -6,7 +6,7 @@
 #include "desktop/pages/smtp_setup.h"
 #include "desktop/pages/trans_mail_setup.h"
 #include "desktop/pages/setup_flows.h"
-#include "tests/support/desktop_driver.h"
+#include "tests/support/drivers/desktop_driver.h"
 
 using namespace desktoptest;
 

@@ -20,7 +20,7 @@
 #include "desktop/app/startup.h"
 #include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/gui_env.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
 namespace {
 

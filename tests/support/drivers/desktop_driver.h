@@ -18,9 +18,9 @@
 #include "core/settings/settings_store.h"
 #include "desktop/context.h"
 #include "desktop/window_texts.h"
-#include "tests/support/recording_ui.h"
-#include "tests/support/scripted_line.h"
-#include "tests/support/virtual_clock.h"
+#include "tests/support/drivers/recording_ui.h"
+#include "tests/support/fakes/scripted_line.h"
+#include "tests/support/fakes/virtual_clock.h"
 
 namespace desktoptest {
 
