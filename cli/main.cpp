@@ -323,40 +323,54 @@ struct Options {
     bool help = false;
 };
 
+// The switches before the command: the long name, the short one (or none).
+const struct {
+    const char* name;
+    const char* shortName;
+    bool Options::*field;
+} kSwitches[] = {
+    {"--help", "-h", &Options::help},
+    {"--yes", "-y", &Options::yes},
+    {"--verbose", "-v", &Options::verbose},
+    {"--force", "-f", &Options::force},
+    {"--no-verify", nullptr, &Options::noVerify},
+    {"--all", nullptr, &Options::all},
+    {"--json", nullptr, &Options::json},
+};
+
+// An option with a value, "NAME VALUE" or "NAME=VALUE": true when words[at]
+// is `name`; `value` is then its value (empty when none follows) and `at`
+// the index of its last word.
+bool TakeValue(const std::vector<std::string>& words, std::size_t& at, const std::string& name, std::string& value) {
+    const std::string& w = words[at];
+    if (w == name) {
+        value = at + 1 < words.size() ? words[++at] : std::string();
+        return true;
+    }
+    if (w.rfind(name + "=", 0) != 0) return false;
+    value = w.substr(name.size() + 1);
+    return true;
+}
+
 // Parses the options before the command; `next` is then the index of the
 // command's first word. False (with the message shown) on bad usage.
 bool ParseOptions(const std::vector<std::string>& words, Options& options, std::size_t& next) {
     for (next = 0; next < words.size(); ++next) {
         const std::string& w = words[next];
-        if (w == "--help" || w == "-h") {
-            options.help = true;
-        } else if (w == "--yes" || w == "-y") {
-            options.yes = true;
-        } else if (w == "--verbose" || w == "-v") {
-            options.verbose = true;
-        } else if (w == "--force" || w == "-f") {
-            options.force = true;
-        } else if (w == "--no-verify") {
-            options.noVerify = true;
-        } else if (w == "--port" || w.rfind("--port=", 0) == 0) {
-            if (w == "--port")
-                options.port = next + 1 < words.size() ? words[++next] : std::string();
-            else
-                options.port = w.substr(7);
+        bool isSwitch = false;
+        for (const auto& s : kSwitches)
+            if (w == s.name || (s.shortName && w == s.shortName)) {
+                options.*s.field = true;
+                isSwitch = true;
+            }
+        if (isSwitch) continue;
+        if (TakeValue(words, next, "--port", options.port)) {
             if (options.port.empty()) {
                 Usage("--port needs a port name");
                 return false;
             }
             options.ports.push_back(options.port);
-        } else if (w == "--all") {
-            options.all = true;
-        } else if (w == "--json") {
-            options.json = true;
-        } else if (w == "--values" || w.rfind("--values=", 0) == 0) {
-            if (w == "--values")
-                options.values = next + 1 < words.size() ? words[++next] : std::string();
-            else
-                options.values = w.substr(9);
+        } else if (TakeValue(words, next, "--values", options.values)) {
             if (options.values.empty()) {
                 Usage("--values needs a file");
                 return false;
@@ -414,8 +428,7 @@ bool TakeTrailingOptions(std::vector<std::string>& args, Options& options, bool 
             options.all = true;
         } else if (w == "--json") {
             options.json = true;
-        } else if (w == "--values" || w.rfind("--values=", 0) == 0) {
-            options.values = w == "--values" ? (i + 1 < args.size() ? args[++i] : std::string()) : w.substr(9);
+        } else if (TakeValue(args, i, "--values", options.values)) {
             if (options.values.empty()) {
                 Usage("--values needs a file");
                 return false;

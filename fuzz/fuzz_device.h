@@ -17,9 +17,9 @@
 #include <unistd.h>
 
 #include "core/device/zel_com.h"
-#include "tests/support/recording_ui.h"
-#include "tests/support/scripted_line.h"
-#include "tests/support/virtual_clock.h"
+#include "tests/support/drivers/recording_ui.h"
+#include "tests/support/fakes/scripted_line.h"
+#include "tests/support/fakes/virtual_clock.h"
 
 // Stops the run with a message: libFuzzer saves the input that did it.
 #define FUZZ_CHECK(cond)                                                                  \

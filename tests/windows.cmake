@@ -9,8 +9,8 @@ foreach(target gtest gtest_main gmock gmock_main)
 endforeach()
 
 # No simulator, no ovractl runner: both start processes on pseudo-terminals.
-add_library(ovra_test_support STATIC support/files.cpp support/scripted_line.cpp support/virtual_clock.cpp
-                                      support/utc_time_win32.cpp)
+add_library(ovra_test_support STATIC support/helpers/files.cpp support/fakes/scripted_line.cpp
+                                      support/fakes/virtual_clock.cpp support/helpers/utc_time_win32.cpp)
 target_link_libraries(ovra_test_support PUBLIC ovra_maintenance gtest gmock)
 target_compile_definitions(ovra_test_support PUBLIC OVRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 

@@ -4,7 +4,7 @@
 
 #include "core/settings/item_table.h"
 #include "core/settings/settings_backup.h"
-#include "tests/support/cli_fixture.h"
+#include "tests/support/fixtures/cli_fixture.h"
 
 namespace {
 

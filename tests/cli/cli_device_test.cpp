@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "core/device/item_index.h"
-#include "tests/support/cli_fixture.h"
+#include "tests/support/fixtures/cli_fixture.h"
 
 namespace {
 

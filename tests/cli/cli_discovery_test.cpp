@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cli_process.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/drivers/cli_process.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/support/cli_fixture.h"
-#include "tests/support/shell_output.h"
+#include "tests/support/fixtures/cli_fixture.h"
+#include "tests/support/helpers/shell_output.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
-#include "tests/support/cli_process.h"
-#include "tests/support/firmware_file.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/drivers/cli_process.h"
+#include "tests/support/fixtures/firmware_file.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "tests/support/cli_fixture.h"
-#include "tests/support/shell_output.h"
+#include "tests/support/fixtures/cli_fixture.h"
+#include "tests/support/helpers/shell_output.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "tests/support/cli_fixture.h"
+#include "tests/support/fixtures/cli_fixture.h"
 
 namespace {
 

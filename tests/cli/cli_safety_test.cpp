@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "core/platform/codepage.h"
-#include "tests/support/cli_fixture.h"
+#include "tests/support/fixtures/cli_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "core/device/item_index.h"
 #include "core/settings/item_table.h"
-#include "tests/support/cli_fixture.h"
-#include "tests/support/item_tag.h"
+#include "tests/support/fixtures/cli_fixture.h"
+#include "tests/support/helpers/item_tag.h"
 
 namespace {
 

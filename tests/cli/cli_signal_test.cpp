@@ -5,8 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "tests/support/cli_fixture.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/fixtures/cli_fixture.h"
+#include "tests/support/helpers/unprivileged.h"
 
 namespace {
 

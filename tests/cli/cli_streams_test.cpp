@@ -11,7 +11,7 @@
 #include <thread>
 #include <sstream>
 
-#include "tests/support/cli_fixture.h"
+#include "tests/support/fixtures/cli_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/device/item_index.h"
-#include "tests/support/cli_fixture.h"
+#include "tests/support/fixtures/cli_fixture.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "core/platform/codepage.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/table_transfer.h"
-#include "tests/support/recording_ui.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/drivers/recording_ui.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
-#include "tests/support/cli_process.h"
-#include "tests/support/wall_clock.h"
+#include "tests/support/drivers/cli_process.h"
+#include "tests/support/helpers/wall_clock.h"
 
 namespace {
 

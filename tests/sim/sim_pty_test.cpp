@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "core/platform/codepage.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
-#include "tests/support/cli_process.h"
+#include "tests/support/drivers/cli_process.h"
 
 namespace {
 

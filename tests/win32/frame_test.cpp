@@ -20,7 +20,7 @@
 #include "desktop/app/startup.h"
 #include "desktop/resource.h"
 #include "desktop/window_texts.h"
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 #include "tests/win32/driver.h"
 #include "win32/app/ovra_win_app.h"
 #include "win32/app/window_factory.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "desktop/radio_groups.h"
-#include "tests/support/window_texts_table.h"
+#include "tests/support/fixtures/window_texts_table.h"
 #include "tests/win32/dialog_template.h"
 
 namespace {

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/app/main_window.h"
 #include "desktop/control_names.h"
 #include "desktop/resource.h"
 #include "desktop/window_texts.h"
-#include "tests/support/window_texts_table.h"
+#include "tests/support/fixtures/window_texts_table.h"
 #include "tests/win32/dialog_template.h"
 #include "win32/frame/wide_text.h"
 
@@ -309,6 +310,7 @@ struct MenuEntry {
     int id; // 0: a popup or a separator
     std::string text;
     int depth;
+    bool enabled = true; // read from the menu, not expected
 };
 
 void ReadMenu(HMENU menu, int depth, std::vector<MenuEntry>& out) {
@@ -317,12 +319,13 @@ void ReadMenu(HMENU menu, int depth, std::vector<MenuEntry>& out) {
         wchar_t text[256] = {};
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
         info.dwTypeData = text;
         info.cch = 255;
         GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
         const bool separator = info.fType & MFT_SEPARATOR;
-        out.push_back({info.hSubMenu || separator ? 0 : static_cast<int>(info.wID), Narrow(text), depth});
+        out.push_back({info.hSubMenu || separator ? 0 : static_cast<int>(info.wID), Narrow(text), depth,
+                       !(info.fState & MFS_DISABLED)});
         if (info.hSubMenu) ReadMenu(info.hSubMenu, depth + 1, out);
     }
 }
@@ -344,34 +347,23 @@ void ExpectMenu(int id, const std::vector<MenuEntry>& expected) {
         EXPECT_EQ(entries[i].id, expected[i].id) << "menu " << id << " entry " << i;
         EXPECT_EQ(entries[i].text, expected[i].text) << "menu " << id << " entry " << i;
         EXPECT_EQ(entries[i].depth, expected[i].depth) << "menu " << id << " entry " << i;
+        if (expected[i].id != 0) { // a command (a separator's state is the system's)
+            EXPECT_TRUE(entries[i].enabled) << "menu " << id << " entry " << i;
+        }
     }
 }
 
-TEST(Menus, MainMenuHasEveryCommandUnderItsPopupInOrder) {
-    ExpectMenu(IDR_MAIN_MENU, {
-                                  {0, TXT_MENU_NAVI, 0},
-                                  {ID_SETUP_NAVI, TXT_MENU_NAVI_START, 1},
-                                  {0, TXT_MENU_SETTINGS, 0},
-                                  {ID_LINE_SETUP1, TXT_MENU_LINE_SETUP1, 1},
-                                  {ID_LINE_SETUP2, TXT_MENU_LINE_SETUP2, 1},
-                                  {ID_SMTP_SETUP, TXT_MENU_SMTP_SETUP, 1},
-                                  {ID_TRANS_MAIL_SETUP, TXT_MENU_TRANS_MAIL_SETUP, 1},
-                                  {ID_REPORT_SETUP, TXT_MENU_REPORT_SETUP, 1},
-                                  {0, "", 1},
-                                  {ID_SETUP_LIST, TXT_MENU_SETUP_LIST, 1},
-                                  {ID_SETTINGS_RESTORE, TXT_MENU_RESTORE, 1},
-                                  {0, TXT_MENU_CHECK, 0},
-                                  {ID_MAIL_TEST, TXT_MENU_MAIL_TEST, 1},
-                                  {0, TXT_MENU_HELP, 0},
-                                  {ID_USER_SUPPORT, TXT_MENU_USER_SUPPORT, 1},
-                                  {ID_APP_ABOUT, TXT_MENU_ABOUT, 1},
-                                  {0, "", 1},
-                                  {ID_FIRM_VERSION, TXT_MENU_FIRM_VERSION, 1},
-                                  {ID_FIRM_UPDATE, TXT_MENU_FIRM_UPDATE, 1},
-                                  {0, "", 1},
-                                  {ID_FAX_RESCUE, TXT_MENU_FAX_RESCUE, 1},
-                                  {ID_SYSTEM_LOG, TXT_MENU_SYSTEM_LOG, 1},
-                              });
+// The main menu holds the rows of the logic's menu table, in order, each
+// command under its popup with its text and enabled, with the separators
+// between.
+TEST(Menus, MainMenuHoldsEveryRowOfTheMenuTable) {
+    std::vector<MenuEntry> expected;
+    for (const OvraWinLogic::Menu& menu : OvraWinLogic::MenuTable()) {
+        expected.push_back({0, menu.title, 0});
+        for (const OvraWinLogic::Command& command : menu.commands)
+            expected.push_back({command.id, command.id ? command.text : "", 1});
+    }
+    ExpectMenu(IDR_MAIN_MENU, expected);
     EXPECT_EQ(Load(IDD_OVRAWIN_DIALOG).menu, IDR_MAIN_MENU);
     wchar_t entry[128] = {};
     ASSERT_GT(LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, entry, 128), 0);

@@ -14,43 +14,24 @@
 #include "core/settings/profile.h"
 #include "core/settings/settings_store.h"
 #include "desktop/context.h"
-#include "tests/support/item_tag.h"
-#include "tests/support/scripted_line.h"
-#include "tests/support/table_device.h"
-#include "tests/support/virtual_clock.h"
+#include "tests/support/helpers/item_tag.h"
+#include "tests/support/fakes/scripted_line.h"
+#include "tests/support/fakes/table_device.h"
+#include "tests/support/fixtures/valid_settings.h"
+#include "tests/support/fakes/virtual_clock.h"
 #include "tests/win32/driver.h"
 #include "win32/app/window_factory.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/win32_user_interface.h"
 
-// The device at the far end, with a table the settings checks accept.
+// The device at the far end, with a table the settings checks accept. It
+// keeps a FAX-ID of its own (06-6000-0000), so that the one a test types is a
+// change the list marks.
 class Device : public TableDevice {
 public:
     explicit Device(ScriptedLine& line) : TableDevice(line) {
-        const struct {
-            int k;
-            const char* v;
-        } valid[] = {
-            {kItemSmtpAccount, "user01"},
-            {kItemSmtpPassword, "pass"},
-            {kItemSmtpServer, "smtp.x.jp"},
-            {kItemSenderAddress, "fax@x.jp"},
-            {kItemForwardAddress1, "a@x.jp"},
-            {kItemForwardAddress2, ""},
-            {kItemNotifyAddress, ""},
-            {kItemReportAddress, "r@x.jp"},
-            {kItemReportHour, "9"},
-            {kItemReportMinute, "30"},
-            {kItemRingCount, "2"},
-            {kItemSpeaker, "1"},
-            {kItemSmtpPort, "587"},
-            {kItemSenderName, "Ovra"},
-            {kItemSmtpAuth, "1"},
-            {kItemForwardOn, "1"},
-            {kItemReportOn, "1"},
-            {kItemLineKind, "0"},
-        };
-        for (const auto& v : valid) table[v.k] = v.v;
+        for (const ValidSetting& v : ValidSettings())
+            if (v.item != kItemFaxId) table[v.item] = v.value;
         restartMs = 2000;
     }
 };

@@ -38,6 +38,7 @@
 #include "qt/pages/smtp_setup.h"
 #include "qt/pages/trans_mail_setup.h"
 #include "qt/pages/trans_mail_test_dlg.h"
+#include "tests/support/fixtures/valid_settings.h"
 
 namespace screens {
 
@@ -91,40 +92,35 @@ QWidget* ConsoleMenu(int index) {
     return Popped(menu);
 }
 
-// Settings as read from a device, with two edits not yet applied (so the
-// list shows its change marks).
+// Settings as read from a device: the valid set as its pages show it, with
+// mail addresses and an account of example.com, which the pictures (the
+// README's among them) show a reader, and two edits not yet applied (so the
+// list shows its change marks). What the pages store besides is left unread:
+// the pictures of the pages store it, and the list shows those change marks too.
 void SampleSettings() {
     const struct {
-        int index;
+        int item;
         const char* value;
-    } values[] = {
-        {kItemFaxId, "03-1234-5678"},
-        {kItemFaxIdKind, "0"},
-        {kItemRingCount, "2"},
-        {kItemSpeaker, "1"},
+    } pictured[] = {
         {kItemSmtpAccount, "ovra-user"},
         {kItemSmtpPassword, "mailpass1"},
         {kItemSmtpServer, "smtp.example.com"},
         {kItemSenderAddress, "ovra@example.com"},
-        {kItemSmtpPort, "587"},
         {kItemForwardAddress1, "fax@example.com"},
         {kItemForwardAddress2, "fax2@example.com"},
         {kItemNotifyAddress, "notify@example.com"},
         {kItemReportAddress, "report@example.com"},
         {kItemReportHour, "8"},
-        {kItemReportMinute, "30"},
-        {kItemReportMonday, "1"},
-        {kItemReportTuesday, "0"},
         {kItemReportWednesday, "1"},
-        {kItemReportThursday, "0"},
         {kItemReportFriday, "1"},
-        {kItemReportSaturday, "0"},
-        {kItemReportSunday, "0"},
     };
-    for (const auto& v : values) {
-        theApp.m_store.m_strWorkValue[v.index] = J(v.value);
-        theApp.m_store.m_items[v.index].m_strValue = J(v.value);
-    }
+    auto read = [](int item, const char* value) {
+        theApp.m_store.m_strWorkValue[item] = J(value);
+        theApp.m_store.m_items[item].m_strValue = J(value);
+    };
+    for (const ValidSetting& v : ValidSettings())
+        if (v.onPage) read(v.item, v.value);
+    for (const auto& v : pictured) read(v.item, v.value);
     theApp.m_store.m_strWorkValue[kItemRingCount] = "5";
     theApp.m_store.m_strWorkValue[kItemSmtpPassword] = "newpass";
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/platform/codepage.h"
-#include "tests/support/device_fixture.h"
+#include "tests/support/fixtures/device_fixture.h"
 
 // A device object on one scripted port (COM1), opened and ready.
 class DeviceTest : public ::testing::Test, protected DeviceOnVirtualClock {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "core/device/zel_com.h"
-#include "tests/support/recording_ui.h"
+#include "tests/support/drivers/recording_ui.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tests/core/device/device_test.h"
-#include "tests/support/item_tag.h"
+#include "tests/support/helpers/item_tag.h"
 
 namespace {
 

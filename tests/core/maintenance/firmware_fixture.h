@@ -3,10 +3,10 @@
 
 #include "core/device/zel_com.h"
 #include "tests/core/maintenance/maintenance_fixture.h"
-#include "tests/support/firmware_file.h"
-#include "tests/support/recording_ui.h"
-#include "tests/support/scripted_line.h"
-#include "tests/support/virtual_clock.h"
+#include "tests/support/fixtures/firmware_file.h"
+#include "tests/support/drivers/recording_ui.h"
+#include "tests/support/fakes/scripted_line.h"
+#include "tests/support/fakes/virtual_clock.h"
 
 // The end of every message that stops a firmware update: cancelled, the
 // device to be restarted.

@@ -6,7 +6,7 @@
 
 #include "core/maintenance/firmware.h"
 #include "tests/core/maintenance/firmware_fixture.h"
-#include "tests/support/small_memory.h"
+#include "tests/support/helpers/small_memory.h"
 
 namespace {
 

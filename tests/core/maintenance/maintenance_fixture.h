@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/platform/codepage.h"
-#include "tests/support/device_fixture.h"
-#include "tests/support/files.h"
+#include "tests/support/fixtures/device_fixture.h"
+#include "tests/support/helpers/files.h"
 
 // The device object on one scripted port (COM1) and a scratch folder.
 class MaintenanceTest : public ::testing::Test, protected DeviceOnVirtualClock {

@@ -9,7 +9,7 @@
 #include "core/platform/com_names.h"
 #include "core/platform/serial_line.h"
 #include "temp_env.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/helpers/unprivileged.h"
 
 namespace fs = std::filesystem;
 using platform::ListComPorts;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/file_status.h"
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 
 using platform::FileStatus;
 

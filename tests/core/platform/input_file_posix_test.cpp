@@ -11,7 +11,7 @@
 
 #include "core/platform/input_file.h"
 #include "temp_env.h"
-#include "tests/support/small_memory.h"
+#include "tests/support/helpers/small_memory.h"
 
 using platform::InputFile;
 

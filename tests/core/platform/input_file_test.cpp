@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/input_file.h"
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 
 using platform::InputFile;
 

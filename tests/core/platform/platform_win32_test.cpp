@@ -15,7 +15,7 @@
 #include "core/platform/serial_line.h"
 #include "core/platform/single_instance.h"
 #include "core/platform/user_paths.h"
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 
 namespace fs = std::filesystem;
 

@@ -12,8 +12,8 @@
 
 #include "core/platform/safe_file.h"
 #include "safe_file_fixture.h"
-#include "tests/support/files.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/helpers/files.h"
+#include "tests/support/helpers/unprivileged.h"
 
 namespace fs = std::filesystem;
 

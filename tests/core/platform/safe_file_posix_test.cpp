@@ -22,7 +22,7 @@
 #include "core/platform/terminal.h"
 #include "safe_file_fixture.h"
 #include "temp_env.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/helpers/unprivileged.h"
 
 namespace fs = std::filesystem;
 

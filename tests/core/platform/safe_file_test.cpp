@@ -11,7 +11,7 @@
 
 #include "core/platform/safe_file.h"
 #include "safe_file_fixture.h"
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 
 namespace {
 

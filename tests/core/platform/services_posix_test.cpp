@@ -12,7 +12,7 @@
 #include "core/platform/single_instance.h"
 #include "core/platform/user_paths.h"
 #include "temp_env.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/helpers/unprivileged.h"
 
 namespace fs = std::filesystem;
 

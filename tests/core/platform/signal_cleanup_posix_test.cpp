@@ -17,7 +17,7 @@
 #include "core/platform/serial_line.h"
 #include "core/platform/terminal.h"
 #include "temp_env.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/helpers/unprivileged.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 
 // Sets (or, with nullopt, unsets) an environment variable for one scope.
 class ScopedEnv {

@@ -9,7 +9,7 @@
 #include "core/platform/codepage.h"
 #include "core/settings/private_profile.h"
 #include "tests/core/settings/profile_read_cases.h"
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 
 using settings::PrivateProfileFile;
 

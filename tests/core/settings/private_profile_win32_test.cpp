@@ -4,7 +4,7 @@
 #include "core/platform/codepage.h"
 #include "core/settings/private_profile.h"
 #include "tests/core/settings/profile_read_cases.h"
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 // after the engine's header: windows.h names the system's calls like ours
 #include <windows.h>
 #undef GetPrivateProfileString

@@ -8,8 +8,8 @@
 #include "core/platform/codepage.h"
 #include "core/settings/settings_backup.h"
 #include "tests/state_home.h"
-#include "tests/support/files.h"
-#include "tests/support/tiny_device.h"
+#include "tests/support/helpers/files.h"
+#include "tests/support/fakes/tiny_device.h"
 
 // The local time of a backup's stamp.
 inline std::tm Time(int year, int month, int day, int hour, int minute, int second) {

@@ -13,7 +13,7 @@
 #include "core/settings/settings_file_ops.h"
 #include "tests/core/platform/temp_env.h"
 #include "tests/core/settings/settings_backup_fixture.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/helpers/unprivileged.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include "core/settings/item_table.h"
 #include "core/settings/profile.h"
 #include "core/settings/settings_store.h"
-#include "tests/support/files.h"
-#include "tests/support/tiny_device.h"
+#include "tests/support/helpers/files.h"
+#include "tests/support/fakes/tiny_device.h"
 
 // UTF-8 text with "\n" -> CP932 with CR LF.
 inline std::string Cp932File(const std::string& utf8) {

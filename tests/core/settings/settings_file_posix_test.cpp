@@ -10,8 +10,8 @@
 
 #include "core/settings/settings_file_ops.h"
 #include "tests/core/settings/settings_file_fixture.h"
-#include "tests/support/small_memory.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/helpers/small_memory.h"
+#include "tests/support/helpers/unprivileged.h"
 
 namespace {
 

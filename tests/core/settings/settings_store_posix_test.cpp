@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/settings/profile.h"
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 
 namespace {
 

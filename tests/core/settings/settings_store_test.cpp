@@ -10,8 +10,8 @@
 #include "core/settings/profile.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/table_transfer.h"
-#include "tests/support/files.h"
-#include "tests/support/tiny_device.h"
+#include "tests/support/helpers/files.h"
+#include "tests/support/fakes/tiny_device.h"
 
 using settings::SendResult;
 using settings::SendTableToDevice;

@@ -12,8 +12,8 @@
 #include "core/platform/user_paths.h"
 #include "core/settings/settings_file_ops.h"
 #include "desktop/app/file_folders.h"
-#include "tests/support/files.h"
-#include "tests/support/recording_ui.h"
+#include "tests/support/helpers/files.h"
+#include "tests/support/drivers/recording_ui.h"
 
 namespace {
 

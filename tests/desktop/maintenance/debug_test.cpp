@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "desktop/maintenance/debug.h"
-#include "tests/support/desktop_driver.h"
-#include "tests/support/files.h"
-#include "tests/support/table_device.h"
+#include "tests/support/drivers/desktop_driver.h"
+#include "tests/support/helpers/files.h"
+#include "tests/support/fakes/table_device.h"
 
 using namespace desktoptest;
 
@@ -24,7 +24,7 @@ protected:
     // it, then it is closed. Gives what its list showed.
     std::vector<std::string> Run(std::function<void(Win&)> steps) {
         std::vector<std::string> shown;
-        UserScript user;
+        UserScript user(windows);
         user.Then([&](Win& d) {
             steps(d);
             shown = d.view.lines[IDC_CONSOLE_OUTPUT];
@@ -202,7 +202,7 @@ TEST_F(ConsoleLogic, OperationWithoutTheDeviceLeavesThePollingOff) {
 
 TEST_F(ConsoleLogic, SerialNumberWindowOpensOverTheConsole) {
     Open();
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) { Click(d, ID_CONSOLE_SERIAL_NO); });
     user.Then([](Win& d) {
         EXPECT_EQ(d.Id(), IDD_SERIAL_NO_EDIT);

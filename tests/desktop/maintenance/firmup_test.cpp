@@ -2,9 +2,9 @@
 // the status and bar it shows, and what stop, Escape and Enter do in each
 // phase.
 #include "desktop/maintenance/firmup.h"
-#include "tests/support/desktop_driver.h"
-#include "tests/support/firmware_file.h"
-#include "tests/support/files.h"
+#include "tests/support/drivers/desktop_driver.h"
+#include "tests/support/fixtures/firmware_file.h"
+#include "tests/support/helpers/files.h"
 
 using namespace desktoptest;
 
@@ -40,7 +40,7 @@ TEST_F(Firmup, FirstTickRunsTheTransferAndShowsItsProgress) {
     std::vector<int> bars;
     bool stopOnWhileWriting = true;
     ui.onPump = [&] {};
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         EXPECT_EQ(d.view.progress[IDC_FIRMUP_PROGRESS], 0);
         EXPECT_EQ(d.view.timers.at(FirmupLogic::kStartTimer), 100);
@@ -62,38 +62,39 @@ TEST_F(Firmup, FirstTickRunsTheTransferAndShowsItsProgress) {
 }
 
 // Stop and Escape while lines are sent stop the transfer after the current
-// line, with the stop message; before the first tick Escape sends nothing.
-TEST_F(Firmup, StopAndEscapeInEachPhase) {
-    for (int button : {IDC_FIRMUP_STOP, IDCANCEL}) {
-        SCOPED_TRACE(button);
-        SetUp();
-        records.clear();
-        Device();
-        Win* open = nullptr;
-        ui.onPump = [&] {
-            if (open && records.size() == 100) {
-                Click(*open, button);
-                ui.onPump = nullptr;
-            }
-        };
-        UserScript user;
-        user.Then([&](Win& d) {
-            open = &d;
-            d.Tick(FirmupLogic::kStartTimer);
-        });
-        FirmupLogic window(ctx, Mot());
-        EXPECT_EQ(Run(window), IDCANCEL);
-        EXPECT_TRUE(com.m_cancel);
-        EXPECT_EQ(records.size(), 100u);
-        EXPECT_EQ(Shown(), std::vector<std::string>{"更新ファイルの転送を中断しました。\r\n"
-                                                    "Ovraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。"});
-        com.Close();
-        com.m_cancel = false;
-    }
-    SetUp();
+// line, with the stop message.
+class FirmupStop : public Firmup, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirmupStop, WhileLinesAreSentStopsAfterTheCurrentLine) {
+    const int button = GetParam();
+    Device();
+    Win* open = nullptr;
+    ui.onPump = [&] {
+        if (open && records.size() == 100) {
+            Click(*open, button);
+            ui.onPump = nullptr;
+        }
+    };
+    UserScript user(windows);
+    user.Then([&](Win& d) {
+        open = &d;
+        d.Tick(FirmupLogic::kStartTimer);
+    });
+    FirmupLogic window(ctx, Mot());
+    EXPECT_EQ(Run(window), IDCANCEL);
+    EXPECT_TRUE(com.m_cancel);
+    EXPECT_EQ(records.size(), 100u);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"更新ファイルの転送を中断しました。\r\n"
+                                                "Ovraファーム更新をキャンセルします。\r\nOvraを再起動して下さい。"});
+}
+
+INSTANTIATE_TEST_SUITE_P(StopButtonAndEscape, FirmupStop, ::testing::Values(IDC_FIRMUP_STOP, IDCANCEL));
+
+// Before the first tick Escape sends nothing.
+TEST_F(Firmup, EscapeBeforeTheFirstTickSendsNothing) {
     Device();
     line.ClearWritten();
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) { Click(d, IDCANCEL); });
     FirmupLogic window(ctx, Mot());
     EXPECT_EQ(Run(window), IDCANCEL);

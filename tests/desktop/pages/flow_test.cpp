@@ -5,10 +5,10 @@
 
 #include "core/device/clock_check.h"
 #include "core/settings/item_table.h"
-#include "desktop/app/main_window.h"
 #include "desktop/pages/setup_flows.h"
-#include "tests/support/desktop_driver.h"
-#include "tests/support/table_device.h"
+#include "tests/support/drivers/desktop_driver.h"
+#include "tests/support/fakes/table_device.h"
+#include "tests/support/fixtures/valid_settings.h"
 
 using namespace desktoptest;
 
@@ -46,32 +46,7 @@ protected:
     }
     // A valid set for the list checks, entered as a user would have stored it.
     void ValidWork() {
-        const struct {
-            int k;
-            const char* v;
-        } values[] = {
-            {kItemFaxId, "03-1234-5678"},
-            {kItemFaxIdKind, "0"},
-            {kItemSmtpAccount, "user01"},
-            {kItemSmtpPassword, "pass"},
-            {kItemSmtpServer, "smtp.isp.example.net"},
-            {kItemSenderAddress, "fax@x.jp"},
-            {kItemForwardAddress1, "a@x.jp"},
-            {kItemForwardAddress2, ""},
-            {kItemNotifyAddress, ""},
-            {kItemReportAddress, "r@x.jp"},
-            {kItemReportHour, "9"},
-            {kItemReportMinute, "0"},
-            {kItemReportMonday, "1"},
-            // What the pages store besides what they show: line kind, SMTP
-            // authentication, sender name, forwarding and report switched on.
-            {kItemLineKind, "0"},
-            {kItemSmtpAuth, "1"},
-            {kItemSenderName, "Ovra"},
-            {kItemForwardOn, "1"},
-            {kItemReportOn, "1"},
-        };
-        for (const auto& v : values) Work(v.k) = v.v;
+        for (const ValidSetting& v : ValidSettings()) Work(v.item) = v.value;
     }
 
     TableDevice m_device{line};
@@ -86,18 +61,9 @@ auto Next = [](Win& d) { Click(d, IDOK); };
 auto Back = [](Win& d) { Click(d, IDC_BACK); };
 auto Cancel = [](Win& d) { Click(d, IDCANCEL); };
 
-TEST_F(Flow, MenuCommandsOfTheSettingsHaveTheirHandlers) {
-    for (int id : {32804, 32807, 32845, 32810, 32811, 32812, 32817}) {
-        bool found = false;
-        for (const auto& menu : OvraWinLogic::MenuTable())
-            for (const auto& command : menu.commands) found = found || (command.id == id && command.handler);
-        EXPECT_TRUE(found) << id;
-    }
-}
-
 TEST_F(Flow, IntroCancelledTouchesNoDevice) {
     Plug();
-    UserScript user;
+    UserScript user(windows);
     user.Then(Cancel);
     pages::RunSetupGuide(ctx);
     EXPECT_TRUE(ports.requested.empty());
@@ -107,7 +73,7 @@ TEST_F(Flow, IntroCancelledTouchesNoDevice) {
 
 TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
     Plug();
-    UserScript user;
+    UserScript user(windows);
     user.Then(Next) // intro
         .Then(Back) // step 1: back shows step 1 again
         .Then(Next)
@@ -142,7 +108,7 @@ TEST_F(Flow, NavigatorReadsTheDeviceOnceAndWalksBackAndForth) {
 TEST_F(Flow, NavigatorCancelOnStepFourDropsEverythingStoredBefore) {
     Loaded();
     Work(kItemReportMinute) = "45"; // stored in an earlier flow, never applied
-    UserScript user;
+    UserScript user(windows);
     user.Then(Next)
         .Then([](Win& d) {
             Click(d, IDC_FAX_KIND_FREE);
@@ -176,7 +142,7 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
     Work(kItemRingCount) = "5";
     for (int k = 0; k < kItemCount; ++k) store.m_items[k].m_strValue = Work(k); // as if applied before
     clock.SetLocalTime(2031, 3, 7, 9, 5, 3);
-    UserScript user;
+    UserScript user(windows);
     user.Then(Next).Then(Next).Then([](Win& d) {
         Click(d, IDC_RING2);
         Click(d, IDOK);
@@ -202,7 +168,7 @@ TEST_F(Flow, NavigatorToTheEndAppliesAndShowsTheCompletionPage) {
 TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
     Loaded();
     Work(kItemReportHour) = "7"; // stored earlier, never applied
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(d.Title(), U("メール送信の設定"));
         EXPECT_FALSE(Enabled(d, IDC_BACK));
@@ -233,7 +199,7 @@ TEST_F(Flow, SinglePageBackFromTheListReopensThePageThenCancelRevertsAll) {
 TEST_F(Flow, ListAloneBackKeepsTheEditsForTheNextList) {
     Loaded();
     Work(kItemFaxId) = "06-1111-2222";
-    UserScript user;
+    UserScript user(windows);
     user.Then(Back);
     pages::RunSetupList(ctx);
     EXPECT_EQ(Work(kItemFaxId), "06-1111-2222");
@@ -247,7 +213,7 @@ TEST_F(Flow, ListAloneBackKeepsTheEditsForTheNextList) {
 
 TEST_F(Flow, WithoutADevicePagesOpenWithTheValuesAsTheyAre) {
     Work(kItemForwardAddress1) = "kept@x.jp";
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(Text(d, IDC_FORWARD1), U("kept@x.jp"));
         Click(d, IDCANCEL);
@@ -265,7 +231,7 @@ protected:
     // Opens the list from the menu and presses apply; `completion` says
     // whether the completion page must follow.
     void RunApply(bool completion) {
-        UserScript user;
+        UserScript user(windows);
         user.Then(Next);
         if (completion) user.Then(Next);
         pages::RunSetupList(ctx);
@@ -405,7 +371,7 @@ TEST_F(Apply, AClockTheDeviceDidNotTakeIsToldAndTheTableStillGoes) {
 TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {
     Loaded();
     ValidWork();
-    UserScript user;
+    UserScript user(windows);
     user.Then([this](Win& d) {
         line.Unplug();
         Click(d, IDOK);
@@ -419,7 +385,7 @@ TEST_F(Apply, DeviceUnpluggedWhileTheListIsOpenShowsTheConnectMessageOnly) {
 TEST_F(Apply, DevicePluggedInAfterTheStartReadsTheTableBeforeWriting) {
     // No device at start or at the list's preparation: nothing was read.
     ValidWork();
-    UserScript user;
+    UserScript user(windows);
     user.Then([this](Win& d) {
         Plug(); // the user connects the device while the list is open
         Click(d, IDOK);

@@ -11,7 +11,7 @@
 #include "desktop/pages/smtp_setup.h"
 #include "desktop/pages/trans_mail_setup.h"
 #include "desktop/pages/setup_flows.h"
-#include "tests/support/desktop_driver.h"
+#include "tests/support/drivers/desktop_driver.h"
 
 using namespace desktoptest;
 
@@ -57,7 +57,7 @@ TEST_F(FramePages, NavigatorModeShowsTitleBreadcrumbsAndButtons) {
     for (const FrameCase& c : kFrameCases) {
         SCOPED_TRACE(c.name);
         const bool isList = std::string(c.name) == "list";
-        UserScript user;
+        UserScript user(windows);
         user.Then([&](Win& d) {
             EXPECT_EQ(d.Title(), U(c.naviTitle));
             EXPECT_EQ(Text(d, IDC_TITLE1), U(c.naviLine1));
@@ -78,7 +78,7 @@ TEST_F(FramePages, SinglePageModeShowsOneLineAndDisablesBack) {
     for (const FrameCase& c : kFrameCases) {
         SCOPED_TRACE(c.name);
         const bool isList = std::string(c.name) == "list";
-        UserScript user;
+        UserScript user(windows);
         user.Then([&](Win& d) {
             EXPECT_EQ(d.Title(), U(c.resourceTitle));
             EXPECT_EQ(Text(d, IDC_TITLE1), U(c.singleLine1));
@@ -99,7 +99,7 @@ TEST_F(FramePages, SinglePageModeShowsOneLineAndDisablesBack) {
 TEST_F(FramePages, BackStoresNothingAndEndsWithOkAndTheBackFlag) {
     Baseline(kItemFaxId, "03-1234-5678");
     Baseline(kItemFaxIdKind, "0");
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         Type(d, IDC_FAX_PART1, "099");
         Click(d, IDC_BACK);
@@ -137,7 +137,7 @@ TEST_F(FramePages, PageOpensWithTheKeyboardInItsFirstField) {
             SCOPED_TRACE(std::string(c.name) + (navi ? ", navigator" : ", single page"));
             Work(kItemFaxIdKind) = c.faxIdKind;
             Work(kItemRingCount) = c.ring;
-            UserScript user;
+            UserScript user(windows);
             user.Then([&](Win& d) {
                 EXPECT_EQ(d.view.focused, c.field);
                 Click(d, IDCANCEL);
@@ -150,7 +150,7 @@ TEST_F(FramePages, PageOpensWithTheKeyboardInItsFirstField) {
 }
 
 TEST_F(FramePages, IntroPageStartsOrCancels) {
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(d.Title(), U("Ｏｖｒａ：設定ナビ"));
         Click(d, IDOK);
@@ -163,7 +163,7 @@ TEST_F(FramePages, IntroPageStartsOrCancels) {
 }
 
 TEST_F(FramePages, CompletionPageAlwaysShowsTheNavigatorTexts) {
-    UserScript user;
+    UserScript user(windows);
     user.Then([](Win& d) {
         EXPECT_EQ(d.Title(), U("Ｏｖｒａ：設定ナビ  【設定完了】"));
         EXPECT_EQ(Text(d, IDC_TITLE1), U("回線の基本設定  → メール送信の設定 → "));

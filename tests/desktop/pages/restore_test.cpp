@@ -8,9 +8,9 @@
 #include "core/settings/settings_backup.h"
 #include "desktop/app/main_window.h"
 #include "tests/state_home.h"
-#include "tests/support/desktop_driver.h"
-#include "tests/support/files.h"
-#include "tests/support/table_device.h"
+#include "tests/support/drivers/desktop_driver.h"
+#include "tests/support/helpers/files.h"
+#include "tests/support/fakes/table_device.h"
 
 using namespace desktoptest;
 
@@ -54,7 +54,7 @@ TEST_F(Restore, ListsTheBackupsNewestFirstAndLeavesTheDeviceAloneUntilAYes) {
     Backup(1, 10, {{kItemRingCount, "5"}, {kItemSmtpPassword, "old-secret"}});
     Backup(10, 9);                                  // the table as the device holds it
     Backup(11, 8, {{kItemRingCount, "9"}}, "SN-0099"); // another device's: not listed
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
             EXPECT_EQ(d.Title(), TXT_RESTORE_TITLE);
             EXPECT_EQ(Rows(d), (std::vector<IWindowView::Row>{{"2026/12/10 09:00:05", "なし"},
@@ -87,7 +87,7 @@ TEST_F(Restore, AYesRestoresTheWholeTableBacksUpTheOneItReplacesAndEndsOnTheComp
     const std::string before = m_device.table[kItemRingCount];
     Baseline(kItemFaxId, "03-0000-0000"); // an edit not yet applied
     Work(kItemFaxId) = J("03-1111-1111");
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
             ASSERT_EQ(Rows(d).size(), 1u);
             ui.answers = {true};
@@ -121,7 +121,7 @@ TEST_F(Restore, AYesRestoresTheWholeTableBacksUpTheOneItReplacesAndEndsOnTheComp
 TEST_F(Restore, AValueTheDeviceDoesNotKeepEndsOnTheCheckReportNotTheCompletionPage) {
     Backup(1, 10, {{kItemRingCount, "5"}});
     m_device.keepSlot = kItemRingCount;
-    UserScript user;
+    UserScript user(windows);
     user.Then([&](Win& d) {
         ui.answers = {true};
         Click(d, IDOK); // yes
@@ -141,7 +141,7 @@ TEST_F(Restore, WithoutABackupOfThisDeviceItSaysSoAndOpensNothing) {
         ScopedStateHome home(state.Path());
         if (*other) Backup(1, 10, {}, other); // another device's backup is not this one's
         ClearShown();
-        UserScript user;
+        UserScript user(windows);
         Choose();
         EXPECT_TRUE(user.titles.empty());
         EXPECT_EQ(Shown(), (std::vector<std::string>{"このOvra（製品連番 SN-0042）のバックアップがありません。\r\n" +
@@ -153,7 +153,7 @@ TEST_F(Restore, WithoutABackupOfThisDeviceItSaysSoAndOpensNothing) {
 class RestoreWithoutDevice : public DesktopTest {};
 
 TEST_F(RestoreWithoutDevice, SaysSoAndOpensNothing) {
-    UserScript user;
+    UserScript user(windows);
     OvraWinLogic main(ctx);
     FakeView view;
     main.OnCommand(view, ID_SETTINGS_RESTORE);

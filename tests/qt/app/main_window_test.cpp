@@ -20,7 +20,7 @@
 #include "desktop/app/startup.h"
 #include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/gui_env.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
 namespace {
 
@@ -138,60 +138,45 @@ TEST_F(AppMainWindow, EnterAndEscapeDoNothingTheCancelPathEnds) {
     EXPECT_TRUE(openAfterKeys);
 }
 
-TEST_F(AppMainWindow, MenuHoldsEveryCommandAndEnablesThoseThatExist) {
-    TestWindow<COvraWinDlg, OvraWinLogic> window(theApp.m_context);
-    // {menu, text, id}; id 0 is a separator.
-    struct Row {
-        const char* menu;
-        const char* text;
-        int id;
-    };
-    const Row rows[] = {
-        {"設定ナビ(&G)", "設定ナビ", 32804},
-        {"設定(&O)", "回線の基本設定", 32807},
-        {"設定(&O)", "呼出回数・他の設定", 32845},
-        {"設定(&O)", "メール送信の設定", 32810},
-        {"設定(&O)", "転送先と通知先の設定", 32811},
-        {"設定(&O)", "通信レポートの送信設定", 32812},
-        {"設定(&O)", "", 0},
-        {"設定(&O)", "設定内容の一覧表示と適用", 32817},
-        {"設定(&O)", "以前の設定に戻す...", 32861},
-        {"動作確認(&C)", "メール送信の動作確認", 32818},
-        {"ヘルプ (&H)", "ユーザーサポート・サイトへ", 32843},
-        {"ヘルプ (&H)", "本ソフトウェアのバージョン情報", 32841},
-        {"ヘルプ (&H)", "", 0},
-        {"ヘルプ (&H)", "ファームウェアのバージョン情報", 32820},
-        {"ヘルプ (&H)", "ファームウェアの更新", 32815},
-        {"ヘルプ (&H)", "", 0},
-        {"ヘルプ (&H)", "最新受信データ救出 (保守用)", 32849},
-        {"ヘルプ (&H)", "システムログ出力 (保守用)", 32848},
-    };
-    std::vector<std::tuple<QString, QString, bool>> shown;
-    for (QAction* top : window.MenuBar()->actions())
-        for (QAction* item : top->menu()->actions())
-            shown.emplace_back(top->text(), item->isSeparator() ? QString() : item->text(), item->isSeparator());
-    ASSERT_EQ(shown.size(), std::size(rows));
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        SCOPED_TRACE(rows[i].text);
-        EXPECT_EQ(std::get<0>(shown[i]), QString::fromUtf8(rows[i].menu));
-        EXPECT_EQ(std::get<1>(shown[i]), QString::fromUtf8(rows[i].text));
-        EXPECT_EQ(std::get<2>(shown[i]), rows[i].id == 0);
-    }
-    // A command is enabled exactly when its function is wired in.
-    for (const auto& menu : OvraWinLogic::MenuTable())
-        for (const auto& command : menu.commands) {
-            if (command.id == 0) continue;
-            SCOPED_TRACE(command.id);
-            ASSERT_NE(window.CommandAction(command.id), nullptr);
-            EXPECT_EQ(window.CommandAction(command.id)->isEnabled(), command.handler != nullptr);
+// The main window's logic, keeping the commands the window hands it.
+class CommandsHandedOver : public OvraWinLogic {
+public:
+    using OvraWinLogic::OvraWinLogic;
+    void OnCommand(IWindowView&, int id) override { ids.push_back(id); }
+    std::vector<int> ids;
+};
+
+// The menu bar shows the menu's rows in order, each under its menu, with
+// the separators between; every command is enabled and hands its ID to the
+// logic (where each reaches its window, as the logic's tests show).
+TEST_F(AppMainWindow, MenuShowsEveryRowAndHandsEachCommandToTheLogic) {
+    TestWindow<COvraWinDlg, CommandsHandedOver> window(theApp.m_context);
+    const QList<QAction*> menus = window.MenuBar()->actions();
+    const auto& table = OvraWinLogic::MenuTable();
+    ASSERT_EQ(menus.size(), static_cast<qsizetype>(table.size()));
+    for (std::size_t m = 0; m < table.size(); ++m) {
+        SCOPED_TRACE(table[m].title);
+        EXPECT_EQ(menus[m]->text(), QString::fromUtf8(table[m].title));
+        const QList<QAction*> items = menus[m]->menu()->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(table[m].commands.size()));
+        for (std::size_t i = 0; i < table[m].commands.size(); ++i) {
+            const OvraWinLogic::Command& row = table[m].commands[i];
+            QAction* item = items[static_cast<qsizetype>(i)];
+            EXPECT_EQ(item->isSeparator(), row.id == 0) << "row " << i;
+            if (row.id == 0) continue;
+            SCOPED_TRACE(row.text);
+            EXPECT_EQ(item->text(), QString::fromUtf8(row.text));
+            EXPECT_TRUE(item->isEnabled());
+            window.TheLogic().ids.clear();
+            item->trigger();
+            EXPECT_EQ(window.TheLogic().ids, std::vector<int>{row.id});
         }
-    EXPECT_TRUE(window.CommandAction(32843)->isEnabled());
-    EXPECT_TRUE(window.CommandAction(32841)->isEnabled());
+    }
 }
 
 TEST_F(AppMainWindow, UserSupportOpensTheMakersPage) {
     TestWindow<COvraWinDlg, OvraWinLogic> window(theApp.m_context);
-    window.CommandAction(32843)->trigger();
+    window.CommandAction(ID_USER_SUPPORT)->trigger();
     EXPECT_EQ(frame::testing::OpenedPages(),
               std::vector<QString>{QStringLiteral("https://www.example.com/user_support.html")});
     EXPECT_TRUE(Shown().empty());
@@ -206,7 +191,7 @@ TEST_F(AppMainWindow, AboutBoxShowsTheVersionFromBothEntries) {
         if (a->text() == QStringLiteral("バージョン情報 OvraWin(&A)...")) pictureEntry = a;
     ASSERT_NE(pictureEntry, nullptr);
 
-    for (QAction* entry : {window.CommandAction(32841), pictureEntry}) {
+    for (QAction* entry : {window.CommandAction(ID_APP_ABOUT), pictureEntry}) {
         QString title, version;
         WhenModal([&] {
             auto* about = ActiveModal<CAboutDlg>();

@@ -19,7 +19,7 @@
 #include "qt/app/ovra_win_dlg.h"
 #include "qt/frame/frame.h"
 #include "tests/support/qt/gui_env.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 // message the program can show, its own names and values aside.
 #include <gtest/gtest.h>
 
-#include "tests/support/shown_texts.h"
+#include "tests/support/fixtures/shown_texts.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "qt/frame/dialog_message.h"
 #include "qt/frame/logic_dialog.h"
 #include "tests/support/qt/gui_env.h"
-#include "tests/support/window_texts_table.h"
+#include "tests/support/fixtures/window_texts_table.h"
 
 namespace {
 

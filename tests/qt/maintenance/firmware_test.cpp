@@ -5,7 +5,7 @@
 
 #include "qt/app/ovra_win_dlg.h"
 #include "qt/maintenance/firmup_dlg.h"
-#include "tests/support/firmware_file.h"
+#include "tests/support/fixtures/firmware_file.h"
 #include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "qt/app/ovra_win_dlg.h"
 #include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
 using namespace mainttest;
 
@@ -30,8 +30,8 @@ TEST_F(MaintenanceMenu, LogOutputAndFaxRescueSaveWhatTheDeviceSends) {
         const char* message;
     };
     const Case cases[] = {
-        {"system log", 32848, "log.bin", "logread", "システムログ出力が完了し、指定のフォルダに保存しました。"},
-        {"fax rescue", 32849, "fax.tiff", "fileread", "救出に成功し、指定のフォルダに tiff形式で保存しました。"},
+        {"system log", ID_SYSTEM_LOG, "log.bin", "logread", "システムログ出力が完了し、指定のフォルダに保存しました。"},
+        {"fax rescue", ID_FAX_RESCUE, "fax.tiff", "fileread", "救出に成功し、指定のフォルダに tiff形式で保存しました。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,7 +49,7 @@ TEST_F(MaintenanceMenu, LogOutputAndFaxRescueSaveWhatTheDeviceSends) {
         const auto received = sim.Received();
         EXPECT_EQ(std::count(received.begin(), received.end(), c.command), 1);
         const std::string saved = ReadFileBytes(path);
-        if (c.id == 32848) {
+        if (c.id == ID_SYSTEM_LOG) {
             ASSERT_GE(saved.size(), 13u);
             std::string header = saved.substr(0, 13);
             for (char& b : header) b = static_cast<char>(b ^ 0xC6);
@@ -105,7 +105,7 @@ TEST_F(MaintenanceMenu, WindowsKeepAnsweringThroughATenSecondLog) {
     });
     elapsed.start();
     timer.start();
-    main.CommandAction(32848)->trigger();
+    main.CommandAction(ID_SYSTEM_LOG)->trigger();
     timer.stop();
 
     EXPECT_GE(elapsed.elapsed(), 9000);
@@ -143,7 +143,7 @@ TEST_F(MaintenanceMenu, EscapeStopsTheLogAndKeepsNoFile) {
     });
     QElapsedTimer elapsed;
     elapsed.start();
-    main.CommandAction(32848)->trigger();
+    main.CommandAction(ID_SYSTEM_LOG)->trigger();
 
     EXPECT_LT(elapsed.elapsed(), 4000);
     EXPECT_EQ(stopping, U(TXT_MESSAGE_STOPPING));

@@ -6,7 +6,7 @@
 #include "qt/maintenance/debug_dlg.h"
 #include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
 using namespace mainttest;
 

@@ -7,7 +7,7 @@
 #include "desktop/pages/setup_flows.h"
 #include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
 using namespace mainttest;
 

@@ -93,67 +93,70 @@ TEST_F(PageWindows, EveryWindowHasTheControlsOfItsLogic) {
 
 // One page after the other from the menu, typed into and stored with next;
 // the list then marks what each stored, and cancel takes it all back.
-TEST_F(PageWindows, OneRunThroughEachPage) {
-    struct Case {
-        int page;
-        std::function<void(CDialog&)> type;
-        const char* marked;
-    };
-    const Case cases[] = {
-        {IDD_LINE_SETUP1,
-         [](CDialog& d) {
-             Click(d, IDC_FAX_KIND_FREE);
-             Type(d, IDC_FAX_FREE, "+81 3 1234");
-         },
-         "(更新) FAX-ID"},
-        {IDD_LINE_SETUP2, [](CDialog& d) { Click(d, IDC_RING5); }, "(更新) ベル回数"},
-        {IDD_SMTP_SETUP,
-         [](CDialog& d) {
-             Type(d, IDC_SMTP_ACCOUNT, "user01");
-             Type(d, IDC_SMTP_PASSWORD, "pw");
-             Type(d, IDC_SMTP_SERVER, "smtp.x.jp");
-             Type(d, IDC_SMTP_SENDER, "me@x.jp");
-             Click(d, IDC_PORT_25);
-             EXPECT_FALSE(Checked(d, IDC_PORT_587));
-         },
-         "(更新) メールアカウント名"},
-        {IDD_TRANS_MAIL_SETUP,
-         [](CDialog& d) {
-             Type(d, IDC_FORWARD1, "a@x.jp");
-             Type(d, IDC_FORWARD1_AGAIN, "a@x.jp");
-         },
-         "(更新) 転送先メールアドレス(１)"},
-        {IDD_REPORT_SETUP,
-         [](CDialog& d) {
-             Click(d, IDC_AUTO_FILL);
-             Type(d, IDC_REPORT_ADDRESS, "r@x.jp");
-             Type(d, IDC_REPORT_ADDRESS_AGAIN, "r@x.jp");
-             Type(d, IDC_REPORT_HOUR, "9");
-             Click(d, IDC_FRIDAY);
-         },
-         "(更新) 通信レポートの送信頻度"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.marked);
-        SetUp();
-        UserScript user;
-        user.Then([&](CDialog& d) {
-            c.type(d);
-            Click(d, IDOK);
-        });
-        QStringList marked;
-        user.Then([&](CDialog& d) {
-            auto* list = d.Item<QTreeWidget>(IDC_SETTINGS_LIST);
-            ASSERT_NE(list, nullptr);
-            for (int r = 0; r < list->topLevelItemCount(); ++r)
-                if (list->topLevelItem(r)->text(1).startsWith(U("(更新) "))) marked << list->topLevelItem(r)->text(1);
-            Click(d, IDCANCEL);
-        });
-        pages::RunSinglePage(theApp.m_context, c.page);
-        EXPECT_TRUE(marked.contains(U(c.marked))) << marked.join(QStringLiteral(" | ")).toStdString();
-        for (int k = 0; k < kItemCount; ++k) EXPECT_FALSE(theApp.m_store.IsChanged(k)) << k;
-    }
+struct PageRunRow {
+    int page;
+    std::function<void(CDialog&)> type;
+    const char* marked;
+};
+const PageRunRow kPageRunRows[] = {
+    {IDD_LINE_SETUP1,
+     [](CDialog& d) {
+         Click(d, IDC_FAX_KIND_FREE);
+         Type(d, IDC_FAX_FREE, "+81 3 1234");
+     },
+     "(更新) FAX-ID"},
+    {IDD_LINE_SETUP2, [](CDialog& d) { Click(d, IDC_RING5); }, "(更新) ベル回数"},
+    {IDD_SMTP_SETUP,
+     [](CDialog& d) {
+         Type(d, IDC_SMTP_ACCOUNT, "user01");
+         Type(d, IDC_SMTP_PASSWORD, "pw");
+         Type(d, IDC_SMTP_SERVER, "smtp.x.jp");
+         Type(d, IDC_SMTP_SENDER, "me@x.jp");
+         Click(d, IDC_PORT_25);
+         EXPECT_FALSE(Checked(d, IDC_PORT_587));
+     },
+     "(更新) メールアカウント名"},
+    {IDD_TRANS_MAIL_SETUP,
+     [](CDialog& d) {
+         Type(d, IDC_FORWARD1, "a@x.jp");
+         Type(d, IDC_FORWARD1_AGAIN, "a@x.jp");
+     },
+     "(更新) 転送先メールアドレス(１)"},
+    {IDD_REPORT_SETUP,
+     [](CDialog& d) {
+         Click(d, IDC_AUTO_FILL);
+         Type(d, IDC_REPORT_ADDRESS, "r@x.jp");
+         Type(d, IDC_REPORT_ADDRESS_AGAIN, "r@x.jp");
+         Type(d, IDC_REPORT_HOUR, "9");
+         Click(d, IDC_FRIDAY);
+     },
+     "(更新) 通信レポートの送信頻度"},
+};
+
+class PageWindowsRun : public PageWindows, public ::testing::WithParamInterface<PageRunRow> {};
+
+TEST_P(PageWindowsRun, OneRunThroughEachPage) {
+    const PageRunRow& c = GetParam();
+    SCOPED_TRACE(c.marked);
+    UserScript user;
+    user.Then([&](CDialog& d) {
+        c.type(d);
+        Click(d, IDOK);
+    });
+    QStringList marked;
+    user.Then([&](CDialog& d) {
+        auto* list = d.Item<QTreeWidget>(IDC_SETTINGS_LIST);
+        ASSERT_NE(list, nullptr);
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            if (list->topLevelItem(r)->text(1).startsWith(U("(更新) "))) marked << list->topLevelItem(r)->text(1);
+        Click(d, IDCANCEL);
+    });
+    pages::RunSinglePage(theApp.m_context, c.page);
+    EXPECT_TRUE(marked.contains(U(c.marked))) << marked.join(QStringLiteral(" | ")).toStdString();
+    for (int k = 0; k < kItemCount; ++k) EXPECT_FALSE(theApp.m_store.IsChanged(k)) << k;
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, PageWindowsRun, ::testing::ValuesIn(kPageRunRows));
 
 // A refused entry is selected in its edit, ready to be typed over.
 TEST_F(PageWindows, RefusedEntryIsSelected) {

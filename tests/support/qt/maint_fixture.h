@@ -20,9 +20,9 @@
 #include "qt/frame/frame.h"
 #include "qt/frame/qt_user_interface.h"
 #include "tests/support/qt/gui_env.h"
-#include "tests/support/files.h"
-#include "tests/support/scripted_line.h"
-#include "tests/support/virtual_clock.h"
+#include "tests/support/helpers/files.h"
+#include "tests/support/fakes/scripted_line.h"
+#include "tests/support/fakes/virtual_clock.h"
 
 namespace mainttest {
 

@@ -9,7 +9,7 @@
 #include "core/settings/profile.h"
 #include "qt/frame/qt_user_interface.h"
 #include "tests/support/qt/pages_driver.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/fixtures/sim_fixture.h"
 
 namespace pagestest {
 

@@ -1,4 +1,4 @@
-#include "tests/support/cli_process.h"
+#include "tests/support/drivers/cli_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/platform/codepage.h"
-#include "tests/support/device_fixture.h"
-#include "tests/support/item_tag.h"
+#include "tests/support/fixtures/device_fixture.h"
+#include "tests/support/helpers/item_tag.h"
 
 // A device that knows "?", "rdsetup" and "wrsetup" and keeps a table of 64
 // values, on COM1 behind a scripted line. The tests look at its table and at

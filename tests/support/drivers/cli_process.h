@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 
 // Runs build/bin/ovractl as a child process with the given arguments,
 // standard input and extra environment, and collects what it printed.

@@ -1,4 +1,4 @@
-#include "tests/support/scripted_line.h"
+#include "tests/support/fakes/scripted_line.h"
 
 #include <algorithm>
 #include <cstring>

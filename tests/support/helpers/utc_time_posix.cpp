@@ -1,4 +1,4 @@
-#include "tests/support/utc_time.h"
+#include "tests/support/helpers/utc_time.h"
 
 std::tm NormalisedUtc(std::tm fields) {
     timegm(&fields);

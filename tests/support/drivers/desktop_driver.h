@@ -20,9 +20,9 @@
 #include "desktop/context.h"
 #include "desktop/radio_groups.h"
 #include "desktop/window_texts.h"
-#include "tests/support/recording_ui.h"
-#include "tests/support/scripted_line.h"
-#include "tests/support/virtual_clock.h"
+#include "tests/support/drivers/recording_ui.h"
+#include "tests/support/fakes/scripted_line.h"
+#include "tests/support/fakes/virtual_clock.h"
 
 namespace desktoptest {
 
@@ -218,7 +218,11 @@ public:
 // fixture's factory opens; every step must be reached.
 class UserScript {
 public:
-    UserScript();
+    explicit UserScript(ScriptedWindows& windows) : titles(windows.titles), m_windows(windows) {
+        m_windows.steps.clear();
+        m_windows.next = 0;
+        titles.clear();
+    }
     ~UserScript() {
         EXPECT_EQ(m_windows.next, m_windows.steps.size()) << "steps not reached; windows seen: " << Seen();
         m_windows.steps.clear();
@@ -239,26 +243,22 @@ private:
     ScriptedWindows& m_windows;
 };
 
+// The working values as a row of a table edits them: work(index).
+using WorkValues = std::function<std::string&(int index)>;
+
 // A device link on a scripted COM1 with a virtual clock, the settings store
 // with the items defined from an empty profile, a recording user interface
 // and the scripted windows, joined in the context the logic takes.
 class DesktopTest : public ::testing::Test {
-public:
-    static DesktopTest* current;
-
 protected:
     DesktopTest() {
-        current = this;
         com.SetPortOpener(ports);
         com.SetClock(clock);
         com.SetUserInterface(ui);
         store.DefineItems(EmptyProfile());
         ui.answers.clear();
     }
-    ~DesktopTest() override { current = nullptr; }
-
-    // Empty working and item values, nothing read, nothing shown (a case of
-    // a table calls it again before it starts).
+    // Empty working and item values, nothing read, nothing shown.
     void SetUp() override {
         for (int i = 0; i < kItemCount; ++i) {
             store.m_strWorkValue[i].clear();
@@ -273,6 +273,27 @@ protected:
     void ClearShown() { ui.events.clear(); }
     int Run(IWindowLogic& logic) { return windows.RunModal(logic); }
 
+    // The working values, items and boxes, for the steps of a script.
+    std::string& Work(int index) { return store.m_strWorkValue[index]; }
+    std::string WorkText(int index) { return platform::Cp932ToUtf8(Work(index)); }
+    void Baseline(int index, const char* utf8) {
+        Work(index) = J(utf8);
+        store.m_items[index].m_strValue = J(utf8);
+    }
+    // The working values for a row of a table, which edits them as work(index).
+    WorkValues WorkAccess() {
+        return [this](int index) -> std::string& { return Work(index); };
+    }
+    // The boxes and questions shown, in UTF-8.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& e : ui.events)
+            if (e.kind == RecordingUi::Event::Message || e.kind == RecordingUi::Event::StatusBox ||
+                e.kind == RecordingUi::Event::OkCancel || e.kind == RecordingUi::Event::YesNo)
+                out.push_back(platform::Cp932ToUtf8(e.text));
+        return out;
+    }
+
 public:
     VirtualClock clock;
     ScriptedLine line{clock};
@@ -283,29 +304,5 @@ public:
     ScriptedWindows windows;
     DesktopContext ctx{com, store, ui, windows, "OvraWin", "", "1.3.0.0"};
 };
-
-inline DesktopTest* DesktopTest::current = nullptr;
-
-// The fixture's working values, items and boxes, for the steps of a script.
-inline std::string& Work(int index) { return DesktopTest::current->store.m_strWorkValue[index]; }
-inline std::string WorkText(int index) { return platform::Cp932ToUtf8(Work(index)); }
-inline void Baseline(int index, const char* utf8) {
-    Work(index) = J(utf8);
-    DesktopTest::current->store.m_items[index].m_strValue = J(utf8);
-}
-inline std::vector<std::string> Shown() {
-    std::vector<std::string> out;
-    for (const auto& e : DesktopTest::current->ui.events)
-        if (e.kind == RecordingUi::Event::Message || e.kind == RecordingUi::Event::StatusBox ||
-            e.kind == RecordingUi::Event::OkCancel || e.kind == RecordingUi::Event::YesNo)
-            out.push_back(platform::Cp932ToUtf8(e.text));
-    return out;
-}
-
-inline UserScript::UserScript() : titles(DesktopTest::current->windows.titles), m_windows(DesktopTest::current->windows) {
-    m_windows.steps.clear();
-    m_windows.next = 0;
-    titles.clear();
-}
 
 } // namespace desktoptest

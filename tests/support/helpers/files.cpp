@@ -1,4 +1,4 @@
-#include "tests/support/files.h"
+#include "tests/support/helpers/files.h"
 
 #include <chrono>
 #include <filesystem>

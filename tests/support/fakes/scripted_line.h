@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/platform/serial_line.h"
-#include "tests/support/virtual_clock.h"
+#include "tests/support/fakes/virtual_clock.h"
 
 // How the bytes of one arrival are spread out: `chunk` bytes every `gapMs`
 // milliseconds (chunk 0: all at once).

@@ -1,6 +1,6 @@
-#include "tests/support/virtual_clock.h"
+#include "tests/support/fakes/virtual_clock.h"
 
-#include "tests/support/utc_time.h"
+#include "tests/support/helpers/utc_time.h"
 
 void VirtualClock::SleepMs(unsigned ms) {
     ++sleepCalls;

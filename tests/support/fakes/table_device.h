@@ -9,8 +9,8 @@
 
 #include "core/device/item_index.h"
 #include "core/platform/codepage.h"
-#include "tests/support/item_tag.h"
-#include "tests/support/scripted_line.h"
+#include "tests/support/helpers/item_tag.h"
+#include "tests/support/fakes/scripted_line.h"
 
 class TableDevice {
 public:
