@@ -1,5 +1,8 @@
-// The whole-file safe write, the same on every system over its SafeFileWriter.
+// What both systems share: the whole-file safe write over the system's
+// SafeFileWriter, and the private folders over the system's walk.
 #include "core/platform/safe_file.h"
+
+#include "core/platform/safe_file_system.h"
 
 namespace platform {
 
@@ -11,5 +14,15 @@ bool WriteFileSafely(const std::string& target, const std::string& bytes, FileRe
     if (readableByOthers) *readableByOthers = writer.TargetReadableByOthers();
     return ok;
 }
+
+FolderCheck MakePrivateFolder(const std::string& folder, int ownLevels) {
+    return detail::WalkPrivateFolder(folder, ownLevels, true);
+}
+
+FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels) {
+    return detail::WalkPrivateFolder(folder, ownLevels, false);
+}
+
+bool IsOwnFile(const std::string& path) { return CheckOwnFile(path) == OwnFile::Own; }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/platform/safe_file_system.h"
 #include "core/platform/signal_cleanup.h"
 #include "core/platform/user_paths.h"
 
@@ -325,9 +326,11 @@ FolderCheck Refused(FolderCheck::Refusal refusal, const std::string& folder, con
     return check;
 }
 
+} // namespace
+
 // Opens the folder at `path` and walks its last `ownLevels` names without
 // following a link, checking (and with `make`, making and closing) each.
-FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make) {
+FolderCheck detail::WalkPrivateFolder(const std::string& path, int ownLevels, bool make) {
     using Refusal = FolderCheck::Refusal;
     const std::vector<std::string> names = FolderNames(path);
     const std::size_t ownFrom = names.size() > static_cast<std::size_t>(ownLevels) ? names.size() - ownLevels : 0;
@@ -400,18 +403,6 @@ FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make)
     ::close(dir);
     return {};
 }
-
-} // namespace
-
-FolderCheck MakePrivateFolder(const std::string& folder, int ownLevels) {
-    return WalkPrivateFolder(folder, ownLevels, true);
-}
-
-FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels) {
-    return WalkPrivateFolder(folder, ownLevels, false);
-}
-
-bool IsOwnFile(const std::string& path) { return CheckOwnFile(path) == OwnFile::Own; }
 
 OwnFile CheckOwnFile(const std::string& path) {
     struct stat st {};

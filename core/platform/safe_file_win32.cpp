@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/platform/safe_file.h"
+#include "core/platform/safe_file_system.h"
 #include "core/platform/signal_cleanup.h"
 #include "core/platform/user_paths.h"
 #include "core/platform/win32_common.h"
@@ -160,12 +161,10 @@ bool PathExists(const std::string& path) {
 // Windows keeps who may read a file in its access list.
 bool ReadableByOthers(const std::string&) { return false; }
 
-namespace {
-
 // Who may use a folder is its access list's affair, which a new folder
 // inherits from the user's profile folder; a link (a junction or a symbolic
 // link, both reparse points) or a file in our place is refused.
-FolderCheck WalkPrivateFolder(const std::string& folder, int ownLevels, bool make) {
+FolderCheck detail::WalkPrivateFolder(const std::string& folder, int ownLevels, bool make) {
     using Refusal = FolderCheck::Refusal;
     std::vector<std::string> prefixes; // the folder and each folder above it, outermost first
     for (std::size_t at = 0; at < folder.size(); ++at) {
@@ -202,18 +201,6 @@ FolderCheck WalkPrivateFolder(const std::string& folder, int ownLevels, bool mak
     }
     return {};
 }
-
-} // namespace
-
-FolderCheck MakePrivateFolder(const std::string& folder, int ownLevels) {
-    return WalkPrivateFolder(folder, ownLevels, true);
-}
-
-FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels) {
-    return WalkPrivateFolder(folder, ownLevels, false);
-}
-
-bool IsOwnFile(const std::string& path) { return CheckOwnFile(path) == OwnFile::Own; }
 
 OwnFile CheckOwnFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(win32::WidePath(path).c_str());
