@@ -64,10 +64,10 @@ std::vector<std::string> SimFactoryTable() {
         {33, "ovra-user"},
         {34, "mailpass1"},
         {35, "1"},
-        {36, "03-1234-5678"},  // FAX-ID
+        {36, "03-1234-5678"},   // FAX-ID
         {37, "サンプルネット"}, // provider
-        {38, "OV2024-001234"}, // product serial number
-        {39, "1"},             // report Monday to Friday
+        {38, "OV2024-001234"},  // product serial number
+        {39, "1"},              // report Monday to Friday
         {40, "1"},
         {41, "1"},
         {42, "1"},

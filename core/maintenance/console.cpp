@@ -27,8 +27,8 @@ std::vector<std::string> ConsoleLineAssembler::Feed(const std::string& chunk) {
 }
 
 FileDialogSpec ConsoleLogSaveDialog() {
-    return FileDialogOf({FileDialogSpec::Kind::Save, "", "テキストファイル(*.txt)|*.txt|全てのファイル(*.*)|*.*||", "txt",
-                         FileDialogSpec::StartFolder::Default},
+    return FileDialogOf({FileDialogSpec::Kind::Save, "", "テキストファイル(*.txt)|*.txt|全てのファイル(*.*)|*.*||",
+                         "txt", FileDialogSpec::StartFolder::Default},
                         J("ログ保存.txt"));
 }
 
@@ -44,7 +44,8 @@ bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vect
 }
 
 std::string ConsoleCommandTooLongText() {
-    return LimitText("コマンドが長すぎます。(%zuバイトまで)\r\nコマンドは送信しませんでした。", kMaxConsoleCommandBytes);
+    return LimitText("コマンドが長すぎます。(%zuバイトまで)\r\nコマンドは送信しませんでした。",
+                     kMaxConsoleCommandBytes);
 }
 
 ConsoleSendStatus SendConsoleCommand(CZelCom& com, IUserInterface& ui, const std::string& command) {

@@ -62,10 +62,10 @@ std::optional<long> ParseFileLength(const std::string& field) {
 }
 
 FileDialogSpec FaxRescueDialog(const std::string& proposedName) {
-    return FileDialogOf({FileDialogSpec::Kind::Save, "受信データの格納ファイルを指定。",
-                         "TIFFファイル(*.tiff)|*.tiff|全てのファイル(*.*)|*.*||", "tif",
-                         FileDialogSpec::StartFolder::Desktop},
-                        proposedName);
+    return FileDialogOf(
+        {FileDialogSpec::Kind::Save, "受信データの格納ファイルを指定。",
+         "TIFFファイル(*.tiff)|*.tiff|全てのファイル(*.*)|*.*||", "tif", FileDialogSpec::StartFolder::Desktop},
+        proposedName);
 }
 
 namespace {

@@ -9,10 +9,10 @@ void ShowFirmwareVersion(CZelCom& com) {
 }
 
 FileDialogSpec FirmwareFileDialog() {
-    return FileDialogOf({FileDialogSpec::Kind::Open, "Ovra本体のファームファイルを指定。",
-                         "Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||", "mot",
-                         FileDialogSpec::StartFolder::ProgramFolder},
-                        "ovrafirm.mot");
+    return FileDialogOf(
+        {FileDialogSpec::Kind::Open, "Ovra本体のファームファイルを指定。",
+         "Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||", "mot", FileDialogSpec::StartFolder::ProgramFolder},
+        "ovrafirm.mot");
 }
 
 std::string FirmwareUpdateQuestion() {

@@ -1,6 +1,5 @@
 #include "core/maintenance/serial_number.h"
 
-
 #include "core/device/agreed_read.h"
 #include "core/maintenance/limit_text.h"
 #include "core/platform/codepage.h"

@@ -66,10 +66,10 @@ std::string SystemLogFileName(const std::tm& local) {
 FileDialogSpec SystemLogSaveDialog(const std::string& proposedName) {
     // ".txt" added to a name typed without an extension, as the old tool
     // did, though the file is binary.
-    return FileDialogOf({FileDialogSpec::Kind::Save, "システムログ出力の格納ファイルを指定。",
-                         "バイナリファイル(*.bin)|*.bin|全てのファイル(*.*)|*.*||", "txt",
-                         FileDialogSpec::StartFolder::Desktop},
-                        proposedName);
+    return FileDialogOf(
+        {FileDialogSpec::Kind::Save, "システムログ出力の格納ファイルを指定。",
+         "バイナリファイル(*.bin)|*.bin|全てのファイル(*.*)|*.*||", "txt", FileDialogSpec::StartFolder::Desktop},
+        proposedName);
 }
 
 std::string ReceivedText(std::uint64_t bytes) {
@@ -179,8 +179,8 @@ std::string DecodedLogPath(const std::string& logPath) {
 }
 
 FileDialogSpec SystemLogOpenDialog() {
-    return FileDialogOf({FileDialogSpec::Kind::Open, "", "Ovraシステムログ(*.bin)|*.bin|全てのファイル(*.*)|*.*||", "bin",
-                         FileDialogSpec::StartFolder::Desktop},
+    return FileDialogOf({FileDialogSpec::Kind::Open, "", "Ovraシステムログ(*.bin)|*.bin|全てのファイル(*.*)|*.*||",
+                         "bin", FileDialogSpec::StartFolder::Desktop},
                         "SystemLog.bin");
 }
 

@@ -9,7 +9,8 @@ namespace pages {
 
 bool IsHalfWidth(const std::string& cp932) {
     for (std::size_t i = 0; i < cp932.size(); ++i) {
-        if (platform::IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() && cp932[i + 1] != '\0')
+        if (platform::IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() &&
+            cp932[i + 1] != '\0')
             return false;
     }
     return true;

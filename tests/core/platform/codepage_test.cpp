@@ -136,10 +136,9 @@ TEST(Codepage, LeadAndTrailBytesOfCp932) {
         bool trail;
     };
     const Case cases[] = {
-        {0x3F, false, false}, {0x40, false, true}, {0x5C, false, true}, {0x7E, false, true},
-        {0x7F, false, false}, {0x80, false, true}, {0x81, true, true},  {0x9F, true, true},
-        {0xA0, false, true},  {0xDF, false, true}, {0xE0, true, true},  {0xFC, true, true},
-        {0xFD, false, false}, {0xFF, false, false},
+        {0x3F, false, false}, {0x40, false, true}, {0x5C, false, true},  {0x7E, false, true},  {0x7F, false, false},
+        {0x80, false, true},  {0x81, true, true},  {0x9F, true, true},   {0xA0, false, true},  {0xDF, false, true},
+        {0xE0, true, true},   {0xFC, true, true},  {0xFD, false, false}, {0xFF, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::IsCp932LeadByte(c.byte), c.lead) << int(c.byte);
@@ -172,11 +171,14 @@ TEST(Codepage, TheWalkTakesOnlyWhatReadsBackAsTheSameCharacter) {
         const char* cp932;
     };
     const Case cases[] = {
-        {"A\xE3\x81\x82" "B", "A\x82\xA0" "B"}, // ASCII as it is, the character the system has
-        {"\xC2\xA5", "??"},                     // a look-alike: one '?' per byte
-        {"\xE2\x82\xAC", "???"},                 // none at all
-        {"\xE3\x80\x9C", "\x81\x60"},            // a one-way character: the table, not the system
-        {"\xE3\x81", "??"},                     // not UTF-8: one '?' per stray byte
+        {"A\xE3\x81\x82"
+         "B",
+         "A\x82\xA0"
+         "B"},                        // ASCII as it is, the character the system has
+        {"\xC2\xA5", "??"},           // a look-alike: one '?' per byte
+        {"\xE2\x82\xAC", "???"},      // none at all
+        {"\xE3\x80\x9C", "\x81\x60"}, // a one-way character: the table, not the system
+        {"\xE3\x81", "??"},           // not UTF-8: one '?' per stray byte
     };
     for (const Case& c : cases) EXPECT_EQ(platform::detail::WalkUtf8ToCp932(c.utf8, system), c.cp932) << c.utf8;
 }
