@@ -8,18 +8,20 @@
 
 namespace {
 
+// A text and its CP932 bytes.
+struct Texts {
+    const char* utf8;
+    const char* cp932;
+};
+
 TEST(Codepage, RoundTripsRealTexts) {
-    struct Case {
-        const char* utf8;
-        const char* cp932;
-    };
-    const Case cases[] = {
+    const Texts cases[] = {
         {"C:\\ovra\\~backup", "C:\\ovra\\~backup"}, // not yen sign and overline
         {"～", "\x81\x60"},
         {"ｱ①", "\xB1\x87\x40"},
         {"RING 待機中・・・", "RING \x91\xD2\x8B\x40\x92\x86\x81\x45\x81\x45\x81\x45"},
     };
-    for (const Case& c : cases) {
+    for (const Texts& c : cases) {
         EXPECT_EQ(platform::Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
         EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
         EXPECT_TRUE(platform::IsValidCp932(c.cp932)) << c.utf8;
@@ -166,11 +168,7 @@ TEST(Codepage, TheWalkTakesOnlyWhatReadsBackAsTheSameCharacter) {
             return true;
         }
     } system;
-    struct Case {
-        const char* utf8;
-        const char* cp932;
-    };
-    const Case cases[] = {
+    const Texts cases[] = {
         {"A\xE3\x81\x82"
          "B",
          "A\x82\xA0"
@@ -180,7 +178,7 @@ TEST(Codepage, TheWalkTakesOnlyWhatReadsBackAsTheSameCharacter) {
         {"\xE3\x80\x9C", "\x81\x60"}, // a one-way character: the table, not the system
         {"\xE3\x81", "??"},           // not UTF-8: one '?' per stray byte
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::detail::WalkUtf8ToCp932(c.utf8, system), c.cp932) << c.utf8;
+    for (const Texts& c : cases) EXPECT_EQ(platform::detail::WalkUtf8ToCp932(c.utf8, system), c.cp932) << c.utf8;
 }
 
 } // namespace
