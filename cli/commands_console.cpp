@@ -1,7 +1,6 @@
 // The maintenance console on a terminal: standard input goes to the device
 // line by line, the device's lines come out time-stamped.
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -110,12 +109,7 @@ private:
         }
     }
 
-    void RefuseTooLong() {
-        char text[160];
-        std::snprintf(text, sizeof text, "コマンドが長すぎます。(%zuバイトまで)\r\nコマンドは送信しませんでした。",
-                      kMaxConsoleCommandBytes);
-        m_ctx.ui.Message(J(text));
-    }
+    void RefuseTooLong() { m_ctx.ui.Message(ConsoleCommandTooLongText()); }
 
     bool HasInputLine() const { return m_input.find('\n') != std::string::npos || (m_eof && !m_input.empty()); }
 

@@ -35,8 +35,8 @@ std::string Escaped(const std::string& utf8) {
         } else if (c < 0x80) {
             out += static_cast<char>(c);
         } else {
-            const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-            if (n == 0 || i + n > utf8.size() || !platform::IsValidUtf8(utf8.substr(i, n))) {
+            const std::size_t n = platform::Utf8CharacterLength(utf8, i);
+            if (n == 0) {
                 out += ByteText(c);
             } else {
                 out.append(utf8, i, n);
@@ -46,9 +46,6 @@ std::string Escaped(const std::string& utf8) {
     }
     return out;
 }
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 std::string Port(const CliContext& ctx) { return JsonCp932(ctx.com.m_portName); }
 
@@ -76,7 +73,8 @@ std::string JsonCp932(const std::string& cp932) {
     for (std::size_t i = 0; i < cp932.size(); ++i) {
         const auto c = static_cast<unsigned char>(cp932[i]);
         std::string character(1, static_cast<char>(c));
-        if (IsLeadByte(c) && i + 1 < cp932.size() && IsTrailByte(static_cast<unsigned char>(cp932[i + 1])))
+        if (platform::IsCp932LeadByte(c) && i + 1 < cp932.size() &&
+            platform::IsCp932TrailByte(static_cast<unsigned char>(cp932[i + 1])))
             character += cp932[i + 1];
         if (c < 0x80) {
             out += Escaped(character);

@@ -38,37 +38,6 @@ bool TerminalUi::StopRequested() { return Interrupted(); }
 
 TerminalUi::TerminalUi(bool yes, bool verbose, std::FILE* err) : m_yes(yes), m_verbose(verbose), m_err(err) {}
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at `i` (1 for ASCII), 0 when
-// the byte there does not start one.
-std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80) return 1;
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xBF; // the second byte's range
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F; // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size() || b(i + 1) < lo || b(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-    return n;
-}
-
-} // namespace
-
 std::string TerminalUi::VisibleControls(const std::string& utf8, bool lineBreaks) {
     std::string out;
     out.reserve(utf8.size());
@@ -79,7 +48,7 @@ std::string TerminalUi::VisibleControls(const std::string& utf8, bool lineBreaks
     };
     for (std::size_t i = 0; i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        const std::size_t n = Utf8SequenceAt(utf8, i);
+        const std::size_t n = platform::Utf8CharacterLength(utf8, i);
         if (lineBreaks && c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
             out.push_back('\n');
             i += 2;

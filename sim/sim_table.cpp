@@ -23,56 +23,67 @@ std::string SimDefaultFaxPath() {
 }
 
 std::vector<std::string> SimFactoryTable() {
+    // Slot by slot, texts in UTF-8; the slots not named stay empty.
+    static const struct {
+        int index;
+        const char* value;
+    } kFactory[] = {
+        {0, "0570001234"}, // dial-up access point
+        {1, "ovra0001"},
+        {2, "dialup01"},
+        {3, "ovra@example.jp"},   // sender address
+        {4, "fax@example.jp"},    // forwarding address (1)
+        {5, "fax.tif"},           // attachment name
+        {6, "1"},                 // report mail on
+        {7, "report@example.jp"}, // report address
+        {8, "3"},                 // device-internal: redial count
+        {9, "0"},
+        {10, ""},
+        {11, "0"},
+        {12, "0"},
+        {13, ""},
+        {14, "1"},  // speaker on
+        {15, "2"},  // rings
+        {16, "0"},  // line type
+        {17, "60"}, // device-internal: line idle timeout
+        {18, "192.0.2.53"},
+        {19, "198.51.100.53"},
+        {20, "smtp.example.jp"},
+        {21, "1"},
+        {22, "ovra-user"},
+        {23, "mailpass1"},
+        {24, "Ovra"},
+        {25, "1"}, // fax forwarding on
+        {26, "0"},
+        {27, "8"}, // report at 8:30
+        {28, "30"},
+        {29, "notify@example.jp"}, // notification address
+        {30, "587"},
+        {31, "pop.example.jp"},
+        {32, "110"},
+        {33, "ovra-user"},
+        {34, "mailpass1"},
+        {35, "1"},
+        {36, "03-1234-5678"},   // FAX-ID
+        {37, "サンプルネット"}, // provider
+        {38, "OV2024-001234"},  // product serial number
+        {39, "1"},              // report Monday to Friday
+        {40, "1"},
+        {41, "1"},
+        {42, "1"},
+        {43, "1"},
+        {44, "0"},
+        {45, "0"},
+        {46, "fax2@example.jp"}, // forwarding address (2)
+        {47, "0"},
+        {48, "0"}, // FAX-ID from the fax number
+        {49, ""},
+        {50, "V1.3.2"},   // device-internal: firmware of the last write
+        {51, "20240131"}, // device-internal: date of manufacture
+        {52, "0x3F"},     // device-internal: modem options
+    };
     std::vector<std::string> t(kSimItemCount);
-    t[0] = "0570001234"; // dial-up access point
-    t[1] = "ovra0001";
-    t[2] = "dialup01";
-    t[3] = "ovra@example.jp";   // sender address
-    t[4] = "fax@example.jp";    // forwarding address (1)
-    t[5] = "fax.tif";           // attachment name
-    t[6] = "1";                 // report mail on
-    t[7] = "report@example.jp"; // report address
-    t[8] = "3";                 // device-internal: redial count
-    t[9] = "0";
-    t[10] = "";
-    t[11] = "0";
-    t[12] = "0";
-    t[13] = "";
-    t[14] = "1";  // speaker on
-    t[15] = "2";  // rings
-    t[16] = "0";  // line type
-    t[17] = "60"; // device-internal: line idle timeout
-    t[18] = "192.0.2.53";
-    t[19] = "198.51.100.53";
-    t[20] = "smtp.example.jp";
-    t[21] = "1";
-    t[22] = "ovra-user";
-    t[23] = "mailpass1";
-    t[24] = "Ovra";
-    t[25] = "1"; // fax forwarding on
-    t[26] = "0";
-    t[27] = "8"; // report at 8:30
-    t[28] = "30";
-    t[29] = "notify@example.jp"; // notification address
-    t[30] = "587";
-    t[31] = "pop.example.jp";
-    t[32] = "110";
-    t[33] = "ovra-user";
-    t[34] = "mailpass1";
-    t[35] = "1";
-    t[36] = "03-1234-5678";                    // FAX-ID
-    t[37] = J("サンプルネット");               // provider
-    t[38] = "OV2024-001234";                   // product serial number
-    for (int i = 39; i <= 43; ++i) t[i] = "1"; // report Monday to Friday
-    t[44] = "0";
-    t[45] = "0";
-    t[46] = "fax2@example.jp"; // forwarding address (2)
-    t[47] = "0";
-    t[48] = "0"; // FAX-ID from the fax number
-    t[49] = "";
-    t[50] = "V1.3.2";   // device-internal: firmware of the last write
-    t[51] = "20240131"; // device-internal: date of manufacture
-    t[52] = "0x3F";     // device-internal: modem options
+    for (const auto& slot : kFactory) t[static_cast<std::size_t>(slot.index)] = J(slot.value);
     return t;
 }
 

@@ -105,6 +105,8 @@ long CCom::ReadRaw(char* buffer, std::size_t max) {
     return n;
 }
 
+platform::SerialLine* CCom::LineToWaitOn() { return Ahead() > 0 ? nullptr : m_line.get(); }
+
 long CCom::ReadAheadFirst(char* buffer, std::size_t max) {
     // The bytes fetched ahead come first, then what the driver holds, as one
     // read of the whole queue would have given them.

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "core/device/input_port.h"
 #include "core/device/user_interface.h"
 #include "core/platform/clock.h"
 #include "core/platform/serial_line.h"
 
 // The serial port: open, configure, close, write a text, and the polled reads.
 // No read ever blocks; every wait is one of the loops below, each with its own
-// rule. Texts are CP932 byte strings.
-class CCom {
+// rule. Texts are CP932 byte strings. A LineCollector reads it as an
+// IInputPort.
+class CCom : public IInputPort {
 public:
     static constexpr std::size_t kMaxWrite = 300;       // one command, item line or S-record line
     static constexpr std::size_t kLineBufferSize = 258; // ReadLineCrLf: 257 bytes and a zero
@@ -21,7 +23,7 @@ public:
     static constexpr int kWriteWaitMs = 5000;           // WriteString: a held line, at most
 
     CCom();
-    virtual ~CCom();
+    ~CCom() override;
     CCom(const CCom&) = delete;
     CCom& operator=(const CCom&) = delete;
 
@@ -31,8 +33,8 @@ public:
     void SetClock(platform::Clock& clock) { m_clock = &clock; }
     void SetUserInterface(IUserInterface& ui) { m_ui = &ui; }
     IUserInterface& Ui() const { return *m_ui; }
-    platform::Clock& Clock() const { return *m_clock; }
-    platform::PortOpener& Opener() const { return *m_opener; }
+    platform::Clock& Clock() const override { return *m_clock; }
+    platform::PortOpener& Opener() const override { return *m_opener; }
 
     // Opens the port by COM name ("COM3") or device path. A port this object
     // still holds is closed first. False (nothing shown) when the port is
@@ -48,8 +50,7 @@ public:
     // The user has asked to stop (IUserInterface::StopRequested): from then on
     // every read finds nothing more (as from a device gone, though the port
     // stays open until closed), every write fails, and no wait lasts longer
-    // than kStopCheckMs before it notices.
-    static constexpr int kStopCheckMs = 200;
+    // than kStopCheckMs (IInputPort's) before it notices.
     bool StopRequested() const { return m_ui->StopRequested(); }
 
     // Every wait below lets the program's windows repaint and answer the
@@ -57,7 +58,7 @@ public:
     // and at most once every kAnswerEveryMs, so a long receive never leaves
     // a window unanswered. Pause is a sleep that does the same.
     static constexpr std::uint64_t kAnswerEveryMs = 100;
-    void KeepAnswering();
+    void KeepAnswering() override;
     void Pause(unsigned ms);
 
     // Every read and write below fails at once on a closed port. When a read
@@ -122,16 +123,15 @@ public:
     int m_lineCount = 0;
 
 protected:
-    friend class LineCollector;
-
     // Takes over the open port of `other`, with the input it fetched ahead;
     // `other` is left closed.
     void AdoptLine(CCom& other);
     // The input-queue length; -1 when no port is open, when the user has asked
     // to stop, or when the device has gone (the port is then closed).
-    long QueueLength();
+    long QueueLength() override;
     // Reads up to `max` queued bytes; -1 (port closed) when the device has gone.
-    long ReadRaw(char* buffer, std::size_t max);
+    long ReadRaw(char* buffer, std::size_t max) override;
+    platform::SerialLine* LineToWaitOn() override;
     // Waits up to timeoutMs for input without burning CPU (false when closed).
     // A stop request ends the wait (true: the next query tells).
     bool WaitForInput(int timeoutMs);

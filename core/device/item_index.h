@@ -55,3 +55,9 @@ enum ItemIndex : int {
     kItemFaxIdKind = 48,
     kItemFaxIdFree = 49,
 };
+
+// The connection, SMTP and POP passwords: their values are never shown, not
+// in a list, a report or a progress text.
+constexpr bool IsPasswordItem(int index) {
+    return index == kItemDialUpPassword || index == kItemSmtpPassword || index == kItemPopPassword;
+}

@@ -4,9 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/device/com.h"
-
-LineCollector::LineCollector(CCom& port, std::string terminator, std::size_t maxLength, int idleBudget)
+LineCollector::LineCollector(IInputPort& port, std::string terminator, std::size_t maxLength, int idleBudget)
     : m_port(port), m_terminator(std::move(terminator)), m_maxLength(maxLength), m_budget(idleBudget) {}
 
 bool LineCollector::Charge(std::uint64_t polls) {
@@ -66,25 +64,25 @@ void LineCollector::WaitAndTake(const std::vector<LineCollector*>& collectors) {
     LineCollector* woken = nullptr;
     for (LineCollector* c : collectors) {
         if (c->m_state != State::Collecting) continue;
-        CCom& port = c->m_port;
+        platform::SerialLine* line = c->m_port.LineToWaitOn();
         // Input fetched ahead, or no line left: nothing to wait for.
-        if (!port.m_line || port.Ahead() > 0) woken = c;
+        if (!line) woken = c;
         waiting.push_back(c);
-        lines.push_back(port.m_line.get());
+        lines.push_back(line);
         deadline = std::min(deadline, c->Deadline());
     }
     if (waiting.empty()) return;
     waiting.front()->m_port.KeepAnswering();
     if (!woken) {
-        CCom& first = waiting.front()->m_port;
+        IInputPort& first = waiting.front()->m_port;
         const std::uint64_t now = first.Clock().TickMs();
         // In slices, so that a stop request is seen within one.
         const int timeoutMs =
-            static_cast<int>(std::min<std::uint64_t>(deadline > now ? deadline - now : 0, CCom::kStopCheckMs));
+            static_cast<int>(std::min<std::uint64_t>(deadline > now ? deadline - now : 0, IInputPort::kStopCheckMs));
         if (lines.size() == 1) {
             if (lines.front()->WaitForInput(timeoutMs)) woken = waiting.front();
         } else {
-            const int index = first.m_opener->WaitForAnyInput(lines, timeoutMs);
+            const int index = first.Opener().WaitForAnyInput(lines, timeoutMs);
             if (index >= 0) woken = waiting[static_cast<std::size_t>(index)];
         }
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class CCom;
+#include "core/device/input_port.h"
 
 // The rule of CCom::ReadUntil as a state that its caller drives: Take()
 // collects what the port has queued, byte by byte, and charges the idle
@@ -20,7 +20,7 @@ class LineCollector {
 public:
     enum class State { Collecting, Done, Failed };
 
-    LineCollector(CCom& port, std::string terminator, std::size_t maxLength, int idleBudget);
+    LineCollector(IInputPort& port, std::string terminator, std::size_t maxLength, int idleBudget);
 
     // Takes every byte queued now. Done once the terminator has come; Failed
     // when the text grows past maxLength (terminator included), when the
@@ -48,7 +48,7 @@ private:
     // Charges `polls` empty polls; false when that spends the budget.
     bool Charge(std::uint64_t polls);
 
-    CCom& m_port;
+    IInputPort& m_port;
     std::string m_terminator;
     std::size_t m_maxLength;
     int m_budget;

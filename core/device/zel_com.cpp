@@ -109,10 +109,6 @@ void CZelCom::PumpMessages() { Ui().PumpMessages(); }
 // ---------------------------------------------------------------------------
 // Settings transfer
 
-bool CZelCom::IsPasswordItem(int index) {
-    return index == kItemDialUpPassword || index == kItemSmtpPassword || index == kItemPopPassword;
-}
-
 bool CZelCom::ReadAllSettings() {
     Purge();
     const bool sent = WriteString("rdsetup\r");
@@ -150,13 +146,15 @@ bool CZelCom::ReadAllSettings() {
     return true;
 }
 
+CZelCom::BulkValueFault CZelCom::CheckBulkValue(const std::string& value) {
+    if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return BulkValueFault::LineEnd;
+    if (value.size() > kMaxBulkValue) return BulkValueFault::TooLong;
+    return BulkValueFault::None;
+}
+
 int CZelCom::FindUnsendableValue() const {
-    for (int k = 0; k < kItemCount; ++k) {
-        const std::string& v = m_values[k];
-        if (v.size() > kMaxBulkValue) return k;
-        for (char c : v)
-            if (c == '\r' || c == '\n' || c == '\0') return k;
-    }
+    for (int k = 0; k < kItemCount; ++k)
+        if (CheckBulkValue(m_values[k]) != BulkValueFault::None) return k;
     return -1;
 }
 

@@ -65,19 +65,21 @@ public:
     // m_bValuesRead becomes true; on false the values before the failing
     // line are already new.
     bool ReadAllSettings();
-    // Sends m_values as they stand. When FindUnsendableValue() finds a value
-    // that cannot be sent, nothing at all is sent and the result is false:
-    // the caller checks FindUnsendableValue() itself to name the item to the user.
+    // Sends m_values as they stand. When a value cannot go on the line
+    // (CheckBulkValue), nothing at all is sent and the result is false: the
+    // caller checks each value with CheckBulkValue first to name the item to
+    // the user.
     bool WriteAllSettings();
     // The value of slot `index`; none when the device gave no proper answer.
     std::optional<std::string> ReadItem(int index);
     bool WriteItem(int index, const std::string& value);
     bool FinalizeWrite();
-    // The connection, SMTP and POP passwords (slots 2, 23, 34): their item
-    // lines are never shown, not even as progress texts.
-    static bool IsPasswordItem(int index);
-    // The first item (index) whose value cannot be sent by WriteAllSettings
-    // (longer than kMaxBulkValue, or holding CR, LF or a zero byte); -1 if none.
+    // What may go on the line as a value of the bulk write: a CR, LF or zero
+    // byte would end the item line early (LineEnd, told first), and a value
+    // longer than kMaxBulkValue does not fit one write with its tag (TooLong).
+    enum class BulkValueFault { None, LineEnd, TooLong };
+    static BulkValueFault CheckBulkValue(const std::string& value);
+    // The first item (index) whose value CheckBulkValue refuses; -1 if none.
     int FindUnsendableValue() const;
 
     // Device control commands: each asks, reports and closes the port after a

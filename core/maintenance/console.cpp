@@ -1,9 +1,10 @@
 #include "core/maintenance/console.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/device/file_dialog_row.h"
 #include "core/device/file_reason_text.h"
+#include "core/maintenance/limit_text.h"
 #include "core/maintenance/line_text.h"
 #include "core/platform/codepage.h"
 #include "core/platform/safe_file.h"
@@ -26,12 +27,9 @@ std::vector<std::string> ConsoleLineAssembler::Feed(const std::string& chunk) {
 }
 
 FileDialogSpec ConsoleLogSaveDialog() {
-    FileDialogSpec spec;
-    spec.kind = FileDialogSpec::Kind::Save;
-    spec.filter = J("テキストファイル(*.txt)|*.txt|全てのファイル(*.*)|*.*||");
-    spec.proposedName = J("ログ保存.txt");
-    spec.defaultExtension = "txt";
-    return spec;
+    return FileDialogOf({FileDialogSpec::Kind::Save, "", "テキストファイル(*.txt)|*.txt|全てのファイル(*.*)|*.*||",
+                         "txt", FileDialogSpec::StartFolder::Default},
+                        J("ログ保存.txt"));
 }
 
 bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vector<std::string>& entries) {
@@ -45,14 +43,16 @@ bool SaveConsoleLog(IUserInterface& ui, const std::string& path, const std::vect
     return false;
 }
 
+std::string ConsoleCommandTooLongText() {
+    return LimitText("コマンドが長すぎます。(%zuバイトまで)\r\nコマンドは送信しませんでした。",
+                     kMaxConsoleCommandBytes);
+}
+
 ConsoleSendStatus SendConsoleCommand(CZelCom& com, IUserInterface& ui, const std::string& command) {
     // A longer command would not fit the one write and reach the device cut
     // off, or not at all.
     if (command.size() > kMaxConsoleCommandBytes) {
-        char text[160];
-        std::snprintf(text, sizeof text, "コマンドが長すぎます。(%zuバイトまで)\r\nコマンドは送信しませんでした。",
-                      kMaxConsoleCommandBytes);
-        ui.Message(J(text));
+        ui.Message(ConsoleCommandTooLongText());
         return ConsoleSendStatus::TooLong;
     }
     if (!com.Connect()) return ConsoleSendStatus::NotConnected;

@@ -41,6 +41,8 @@ enum class ConsoleSendStatus {
 // The longest command a console line can carry (it goes out with its CR in
 // one write).
 constexpr std::size_t kMaxConsoleCommandBytes = CCom::kMaxWrite - 1;
+// What the user is told of a longer one (CP932).
+std::string ConsoleCommandTooLongText();
 
 // Button "コマンド送信": discovery, then `command` (CP932) + CR in one write.
 ConsoleSendStatus SendConsoleCommand(CZelCom& com, IUserInterface& ui, const std::string& command);

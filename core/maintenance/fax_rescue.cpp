@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/device/file_dialog_row.h"
 #include "core/maintenance/file_reason.h"
 #include "core/maintenance/line_text.h"
 #include "core/maintenance/transfer_window.h"
@@ -39,9 +40,8 @@ std::string ProposedFaxName(const std::string& hisLine) {
     // a '\' and stays: the character is kept whole.
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto u = static_cast<unsigned char>(name[i]);
-        const bool lead = (u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC);
         const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
-        if (lead && next >= 0x40 && next <= 0xFC && next != 0x7F) {
+        if (platform::IsCp932LeadByte(u) && platform::IsCp932TrailByte(next)) {
             ++i;
             continue;
         }
@@ -62,14 +62,10 @@ std::optional<long> ParseFileLength(const std::string& field) {
 }
 
 FileDialogSpec FaxRescueDialog(const std::string& proposedName) {
-    FileDialogSpec spec;
-    spec.kind = FileDialogSpec::Kind::Save;
-    spec.title = J("受信データの格納ファイルを指定。");
-    spec.filter = J("TIFFファイル(*.tiff)|*.tiff|全てのファイル(*.*)|*.*||");
-    spec.proposedName = proposedName;
-    spec.defaultExtension = "tif";
-    spec.startFolder = FileDialogSpec::StartFolder::Desktop;
-    return spec;
+    return FileDialogOf(
+        {FileDialogSpec::Kind::Save, "受信データの格納ファイルを指定。",
+         "TIFFファイル(*.tiff)|*.tiff|全てのファイル(*.*)|*.*||", "tif", FileDialogSpec::StartFolder::Desktop},
+        proposedName);
 }
 
 namespace {

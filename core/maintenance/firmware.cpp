@@ -1,5 +1,6 @@
 #include "core/maintenance/firmware.h"
 
+#include "core/device/file_dialog_row.h"
 #include "core/platform/codepage.h"
 
 void ShowFirmwareVersion(CZelCom& com) {
@@ -8,15 +9,10 @@ void ShowFirmwareVersion(CZelCom& com) {
 }
 
 FileDialogSpec FirmwareFileDialog() {
-    FileDialogSpec spec;
-    spec.kind = FileDialogSpec::Kind::Open;
-    spec.title = J("Ovra本体のファームファイルを指定。");
-    spec.filter = J("Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||");
-    spec.proposedName = "ovrafirm.mot";
-    spec.defaultExtension = "mot";
-    spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
-    spec.mustExist = true;
-    return spec;
+    return FileDialogOf(
+        {FileDialogSpec::Kind::Open, "Ovra本体のファームファイルを指定。",
+         "Ovraファーム(*.mot)|*.mot|全てのファイル(*.*)|*.*||", "mot", FileDialogSpec::StartFolder::ProgramFolder},
+        "ovrafirm.mot");
 }
 
 std::string FirmwareUpdateQuestion() {

@@ -1,8 +1,7 @@
 #include "core/maintenance/serial_number.h"
 
-#include <cstdio>
-
 #include "core/device/agreed_read.h"
+#include "core/maintenance/limit_text.h"
 #include "core/platform/codepage.h"
 #include "core/settings/table_check.h"
 
@@ -38,10 +37,7 @@ std::optional<std::string> ReadSerialNumber(CZelCom& com) { return com.ReadItem(
 
 SerialWrite WriteSerialNumber(CZelCom& com, IUserInterface& ui, const std::string& text) {
     if (text.size() > kMaxSerialNumberBytes) {
-        char message[200];
-        std::snprintf(message, sizeof message, "製品連番が長すぎます。(%zuバイトまで)\r\n書き込みませんでした。",
-                      kMaxSerialNumberBytes);
-        ui.Message(J(message));
+        ui.Message(LimitText("製品連番が長すぎます。(%zuバイトまで)\r\n書き込みませんでした。", kMaxSerialNumberBytes));
         return SerialWrite::TooLong;
     }
     // A stop ends the waits for the answers: not confirmed, but no fault of the device.

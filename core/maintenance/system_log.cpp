@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/device/file_dialog_row.h"
 #include "core/maintenance/file_reason.h"
 #include "core/maintenance/line_text.h"
 #include "core/maintenance/transfer_window.h"
@@ -63,14 +64,12 @@ std::string SystemLogFileName(const std::tm& local) {
 }
 
 FileDialogSpec SystemLogSaveDialog(const std::string& proposedName) {
-    FileDialogSpec spec;
-    spec.kind = FileDialogSpec::Kind::Save;
-    spec.title = J("システムログ出力の格納ファイルを指定。");
-    spec.filter = J("バイナリファイル(*.bin)|*.bin|全てのファイル(*.*)|*.*||");
-    spec.proposedName = proposedName;
-    spec.defaultExtension = "txt"; // as the old tool did, though the file is binary
-    spec.startFolder = FileDialogSpec::StartFolder::Desktop;
-    return spec;
+    // ".txt" added to a name typed without an extension, as the old tool
+    // did, though the file is binary.
+    return FileDialogOf(
+        {FileDialogSpec::Kind::Save, "システムログ出力の格納ファイルを指定。",
+         "バイナリファイル(*.bin)|*.bin|全てのファイル(*.*)|*.*||", "txt", FileDialogSpec::StartFolder::Desktop},
+        proposedName);
 }
 
 std::string ReceivedText(std::uint64_t bytes) {
@@ -180,14 +179,9 @@ std::string DecodedLogPath(const std::string& logPath) {
 }
 
 FileDialogSpec SystemLogOpenDialog() {
-    FileDialogSpec spec;
-    spec.kind = FileDialogSpec::Kind::Open;
-    spec.filter = J("Ovraシステムログ(*.bin)|*.bin|全てのファイル(*.*)|*.*||");
-    spec.proposedName = "SystemLog.bin";
-    spec.defaultExtension = "bin";
-    spec.startFolder = FileDialogSpec::StartFolder::Desktop;
-    spec.mustExist = true;
-    return spec;
+    return FileDialogOf({FileDialogSpec::Kind::Open, "", "Ovraシステムログ(*.bin)|*.bin|全てのファイル(*.*)|*.*||",
+                         "bin", FileDialogSpec::StartFolder::Desktop},
+                        "SystemLog.bin");
 }
 
 LogDecodeResult RunLogDecoding(IUserInterface& ui) {

@@ -1,38 +1,24 @@
-#include "core/platform/clock.h"
-
 #include <cerrno>
-#include <chrono>
 #include <ctime>
 
-namespace platform {
-namespace {
+#include "core/platform/clock_system.h"
 
-class RealClock : public Clock {
-public:
-    void SleepMs(unsigned ms) override {
-        timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-        // A signal cuts nanosleep short; sleep the rest.
-        while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
-    }
+namespace platform::detail {
 
-    std::uint64_t TickMs() override {
-        using namespace std::chrono;
-        return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    }
-
-    std::tm LocalTime() override {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return local;
-    }
-};
-
-} // namespace
-
-Clock& SystemClock() {
-    static RealClock clock;
-    return clock;
+void SleepWholeMs(unsigned ms) {
+    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    // A signal cuts nanosleep short; sleep the rest.
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
-} // namespace platform
+std::tm LocalTimeOf(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    return local;
+}
+
+// The system's sleeps and waits are fine already.
+void HoldFineTimer() {}
+void ReleaseFineTimer() {}
+
+} // namespace platform::detail

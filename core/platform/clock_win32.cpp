@@ -2,41 +2,23 @@
 // after windows.h
 #include <mmsystem.h>
 
-#include <chrono>
 #include <ctime>
 
-#include "core/platform/clock.h"
+#include "core/platform/clock_system.h"
 
-namespace platform {
-namespace {
+namespace platform::detail {
 
-class RealClock : public Clock {
-public:
-    // The system timer ticks every 15.6 ms unless asked for more: a 1 ms
-    // poll would last sixteen times as long and stretch every timeout unit.
-    RealClock() { timeBeginPeriod(1); }
-    ~RealClock() override { timeEndPeriod(1); }
+void SleepWholeMs(unsigned ms) { Sleep(ms); }
 
-    void SleepMs(unsigned ms) override { Sleep(ms); }
-
-    std::uint64_t TickMs() override {
-        using namespace std::chrono;
-        return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    }
-
-    std::tm LocalTime() override {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_s(&local, &now);
-        return local;
-    }
-};
-
-} // namespace
-
-Clock& SystemClock() {
-    static RealClock clock;
-    return clock;
+std::tm LocalTimeOf(std::time_t time) {
+    std::tm local{};
+    localtime_s(&local, &time);
+    return local;
 }
 
-} // namespace platform
+// The system timer ticks every 15.6 ms unless asked for more: a 1 ms poll
+// would last sixteen times as long and stretch every timeout unit.
+void HoldFineTimer() { timeBeginPeriod(1); }
+void ReleaseFineTimer() { timeEndPeriod(1); }
+
+} // namespace platform::detail

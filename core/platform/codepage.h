@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -9,10 +10,20 @@ namespace platform {
 std::string Cp932ToUtf8(const std::string& cp932);
 std::string Utf8ToCp932(const std::string& utf8);
 
+// A CP932 lead byte (0x81-0x9F, 0xE0-0xFC): the byte after it belongs to
+// the same character, though it may look like '\\', '[' or a letter.
+constexpr bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// A byte that may follow a lead byte as the second of its character.
+constexpr bool IsCp932TrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
 // True when `bytes` is well-formed CP932 (every lead byte has a valid trail).
 bool IsValidCp932(const std::string& bytes);
 // True when `bytes` is well-formed UTF-8.
 bool IsValidUtf8(const std::string& bytes);
+// The length of the well-formed UTF-8 character at `i` of `text` (1 for
+// ASCII); 0 when none starts there: a stray byte, an overlong form, a
+// surrogate, a code past U+10FFFF or a character cut off by the end.
+std::size_t Utf8CharacterLength(const std::string& text, std::size_t i);
 
 // Whether the device can store a text typed by the user (UTF-8): every
 // character has a CP932 form. Those are the characters CP932 gives back as

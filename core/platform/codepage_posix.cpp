@@ -50,20 +50,6 @@ bool Converts(const char* from, const std::string& in) {
     return r != static_cast<size_t>(-1) && srcLeft == 0;
 }
 
-// True when the `length` bytes at `c` are one well-formed UTF-8 character
-// (no overlong form, no surrogate, nothing past U+10FFFF).
-bool IsWholeCharacter(const unsigned char* c, std::size_t length) {
-    unsigned char low = 0x80, high = 0xBF; // the second byte's range
-    if (c[0] == 0xE0) low = 0xA0;
-    if (c[0] == 0xED) high = 0x9F;
-    if (c[0] == 0xF0) low = 0x90;
-    if (c[0] == 0xF4) high = 0x8F;
-    if (c[1] < low || c[1] > high) return false;
-    for (std::size_t k = 2; k < length; ++k)
-        if (c[k] < 0x80 || c[k] > 0xBF) return false;
-    return true;
-}
-
 // One character through an open conversion; false when it does not convert.
 bool ConvertOne(iconv_t cd, const char* in, std::size_t size, std::string& out) {
     char buf[16];
@@ -78,51 +64,44 @@ bool ConvertOne(iconv_t cd, const char* in, std::size_t size, std::string& out) 
     return true;
 }
 
+// The system's table in both directions, opened once for a whole text.
+// It also turns a few characters into a look-alike (U+00A5 into a
+// backslash, U+2014 into U+2015's bytes): the walk's round trip sorts
+// those out.
+class IconvCharacters final : public detail::Cp932Characters {
+public:
+    IconvCharacters() : m_there(iconv_open("CP932", "UTF-8")), m_back(iconv_open("UTF-8", "CP932")) {}
+    ~IconvCharacters() override {
+        if (Opened(m_there)) iconv_close(m_there);
+        if (Opened(m_back)) iconv_close(m_back);
+    }
+    IconvCharacters(const IconvCharacters&) = delete;
+    IconvCharacters& operator=(const IconvCharacters&) = delete;
+
+    bool ToCp932(const char* utf8, std::size_t size, std::string& cp932) override {
+        return Opened(m_there) && ConvertOne(m_there, utf8, size, cp932);
+    }
+    bool ToUtf8(const std::string& cp932, std::string& utf8) override {
+        return Opened(m_back) && ConvertOne(m_back, cp932.data(), cp932.size(), utf8);
+    }
+
+private:
+    static bool Opened(iconv_t cd) { return cd != reinterpret_cast<iconv_t>(-1); }
+
+    iconv_t m_there;
+    iconv_t m_back;
+};
+
 } // namespace
 
 std::string Cp932ToUtf8(const std::string& cp932) { return Convert("UTF-8", "CP932", cp932); }
 
-// Character by character: the system's table also turns a few characters
-// into a look-alike (U+00A5 into a backslash, U+2014 into U+2015's bytes);
-// only a character that reads back as itself, or one of the one-way
-// mappings every system shares, converts.
 std::string Utf8ToCp932(const std::string& utf8) {
-    const iconv_t there = iconv_open("CP932", "UTF-8");
-    const iconv_t back = iconv_open("UTF-8", "CP932");
-    const iconv_t failed = reinterpret_cast<iconv_t>(-1);
-    std::string out;
-    std::string bytes;
-    std::string again;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        const std::size_t length = detail::Utf8Length(c);
-        const char* one = utf8.data() + i;
-        const bool whole = length > 1 && i + length <= utf8.size() &&
-                           IsWholeCharacter(reinterpret_cast<const unsigned char*>(one), length);
-        const std::size_t step = whole ? length : 1; // a stray byte alone
-        if (const char* oneWay = whole ? detail::OneWayCp932(one, length) : nullptr) {
-            out += oneWay;
-        } else if (whole && there != failed && back != failed && ConvertOne(there, one, length, bytes) &&
-                   ConvertOne(back, bytes.data(), bytes.size(), again) && again == std::string(one, length)) {
-            out += bytes;
-        } else {
-            // One '?' per byte of what does not convert: a caller counting
-            // them sees every lost character.
-            out.append(step, '?');
-        }
-        i += step;
-    }
-    if (there != failed) iconv_close(there);
-    if (back != failed) iconv_close(back);
-    return out;
+    IconvCharacters system;
+    return detail::WalkUtf8ToCp932(utf8, system);
 }
+
 bool IsValidCp932(const std::string& bytes) { return Converts("CP932", bytes); }
-bool IsValidUtf8(const std::string& bytes) { return Converts("UTF-8", bytes); }
 
 } // namespace platform
 

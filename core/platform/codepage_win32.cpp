@@ -11,8 +11,6 @@ namespace {
 
 constexpr UINT kCp932 = 932;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Single bytes the system's table gives private-use characters that no
 // device text holds; they do not convert, as in the Linux build.
 bool IsUnassignedByte(unsigned char c) { return c == 0x80 || c == 0xA0 || c >= 0xFD; }
@@ -41,6 +39,22 @@ bool WideToCp932(const std::wstring& wide, std::string& out) {
            !usedDefault;
 }
 
+// The system's table in both directions; WC_NO_BEST_FIT_CHARS keeps it
+// from giving a look-alike.
+class WindowsCharacters final : public detail::Cp932Characters {
+public:
+    bool ToCp932(const char* utf8, std::size_t size, std::string& cp932) override {
+        std::wstring wide;
+        return ToWide(CP_UTF8, utf8, static_cast<int>(size), wide) && WideToCp932(wide, cp932);
+    }
+    bool ToUtf8(const std::string& cp932, std::string& utf8) override {
+        std::wstring wide;
+        if (!ToWide(kCp932, cp932.data(), static_cast<int>(cp932.size()), wide)) return false;
+        utf8 = win32::WideToUtf8(wide);
+        return true;
+    }
+};
+
 } // namespace
 
 // Character by character, so that a byte that does not convert becomes one
@@ -50,7 +64,7 @@ std::string Cp932ToUtf8(const std::string& cp932) {
     std::wstring wide;
     for (std::size_t i = 0; i < cp932.size();) {
         const auto c = static_cast<unsigned char>(cp932[i]);
-        const std::size_t length = IsLeadByte(c) && i + 1 < cp932.size() ? 2 : 1;
+        const std::size_t length = IsCp932LeadByte(c) && i + 1 < cp932.size() ? 2 : 1;
         if (!IsUnassignedByte(c) && ToWide(kCp932, cp932.data() + i, static_cast<int>(length), wide) && !wide.empty()) {
             out += win32::WideToUtf8(wide);
             i += length;
@@ -63,42 +77,15 @@ std::string Cp932ToUtf8(const std::string& cp932) {
 }
 
 std::string Utf8ToCp932(const std::string& utf8) {
-    std::string out;
-    std::wstring wide;
-    std::string bytes;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        const std::size_t length = detail::Utf8Length(c);
-        const bool wellFormed =
-            length > 1 && i + length <= utf8.size() && ToWide(CP_UTF8, utf8.data() + i, static_cast<int>(length), wide);
-        const std::size_t step = wellFormed ? length : 1; // a stray byte alone
-        const char* oneWay = wellFormed ? detail::OneWayCp932(utf8.data() + i, length) : nullptr;
-        if (oneWay) {
-            // Input methods type these for a character CP932 holds in
-            // another form (the wave dash for 0x8160, shown as U+FF5E).
-            out += oneWay;
-        } else if (wellFormed && WideToCp932(wide, bytes)) {
-            out += bytes;
-        } else {
-            // One '?' per byte of what does not convert, as the Linux build
-            // gives: a caller counting them sees every lost character.
-            out.append(step, '?');
-        }
-        i += step;
-    }
-    return out;
+    WindowsCharacters system;
+    return detail::WalkUtf8ToCp932(utf8, system);
 }
 
 bool IsValidCp932(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (IsUnassignedByte(c)) return false;
-        const std::size_t length = IsLeadByte(c) ? 2 : 1;
+        const std::size_t length = IsCp932LeadByte(c) ? 2 : 1;
         std::wstring wide;
         if (i + length > bytes.size() || !ToWide(kCp932, bytes.data() + i, static_cast<int>(length), wide)) {
             return false;
@@ -106,11 +93,6 @@ bool IsValidCp932(const std::string& bytes) {
         i += length;
     }
     return true;
-}
-
-bool IsValidUtf8(const std::string& bytes) {
-    std::wstring wide;
-    return ToWide(CP_UTF8, bytes.data(), static_cast<int>(bytes.size()), wide);
 }
 
 } // namespace platform

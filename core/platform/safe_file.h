@@ -67,8 +67,22 @@ public:
     bool TargetExists() const;
 
 private:
-    struct State;
+    // Begin's start: the last file abandoned, nothing of it left.
+    void StartOver(ExistingFile existing);
+    // This file fails for `why`; false.
+    bool Fail(FileReason why);
+    // The temporary file has gone, or has become the target.
+    void ForgetTemporary();
+
+    struct State; // each system's own: the open file
     std::unique_ptr<State> m_state;
+    std::string m_target;
+    std::string m_tempPath; // "" when no temporary file exists
+    int m_cleanup = -1;     // the temporary file's signal cleanup
+    ExistingFile m_existing = ExistingFile::Replace;
+    FileReason m_reason;
+    bool m_failed = false;
+    bool m_targetExists = false;
 };
 
 // The whole of `bytes` into `target` with SafeFileWriter. False with `reason`

@@ -11,21 +11,16 @@
 #include <cstring>
 #include <vector>
 
+#include "core/platform/safe_file_system.h"
 #include "core/platform/signal_cleanup.h"
 #include "core/platform/user_paths.h"
 
 namespace platform {
 
+// The target is the file to replace, links already followed.
 struct SafeFileWriter::State {
-    std::string target;   // the file to replace (links already followed)
-    std::string tempPath; // "" when no temporary file exists
-    int cleanup = -1;     // the temporary file's signal cleanup
     int fd = -1;
-    ExistingFile existing = ExistingFile::Replace;
-    bool failed = false;
     bool readableByOthers = false;
-    bool targetExists = false;
-    FileReason reason;
 };
 
 namespace {
@@ -160,39 +155,30 @@ SafeFileWriter::SafeFileWriter() : m_state(std::make_unique<State>()) {}
 
 SafeFileWriter::~SafeFileWriter() { Abandon(); }
 
-const FileReason& SafeFileWriter::Reason() const { return m_state->reason; }
-
 bool SafeFileWriter::TargetReadableByOthers() const { return m_state->readableByOthers; }
 
-bool SafeFileWriter::TargetExists() const { return m_state->targetExists; }
-
 bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
-    Abandon();
+    StartOver(existing);
     State& s = *m_state;
     s = State{};
-    s.existing = existing;
-    auto refuse = [&s](FileReason why) {
-        s.reason = std::move(why);
-        s.failed = true;
-        return false;
-    };
     const uid_t me = ::geteuid();
 
     bool viaLink = false;
     FileReason why;
-    if (!FollowTrustedLinks(target, s.target, viaLink, why)) return refuse(why);
+    if (!FollowTrustedLinks(target, m_target, viaLink, why)) return Fail(why);
     struct stat st {};
-    const bool exists = ::lstat(s.target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return refuse(ReasonOfErrno(errno));
+    const bool exists = ::lstat(m_target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return Fail(ReasonOfErrno(errno));
     if (exists && existing == ExistingFile::Keep) {
-        s.targetExists = true;
-        return refuse({FileReason::Kind::Exists});
+        m_targetExists = true;
+        return Fail({FileReason::Kind::Exists});
     }
-    if (exists && !S_ISREG(st.st_mode)) return refuse({S_ISDIR(st.st_mode) ? FileReason::Kind::Folder : FileReason::Kind::NotFile});
-    if (exists && viaLink && st.st_uid != me) return refuse({FileReason::Kind::OthersFile});
+    if (exists && !S_ISREG(st.st_mode))
+        return Fail({S_ISDIR(st.st_mode) ? FileReason::Kind::Folder : FileReason::Kind::NotFile});
+    if (exists && viaLink && st.st_uid != me) return Fail({FileReason::Kind::OthersFile});
 
-    const std::size_t nameStart = FileNameStart(s.target);
-    std::string temp = s.target.substr(0, nameStart) + "." + s.target.substr(nameStart) + ".XXXXXX";
+    const std::size_t nameStart = FileNameStart(m_target);
+    std::string temp = m_target.substr(0, nameStart) + "." + m_target.substr(nameStart) + ".XXXXXX";
     // Blocked while the file is made and its cleanup registered: a signal
     // in between would leave it behind.
     sigset_t ending, before;
@@ -203,11 +189,11 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     const int err = errno;
     if (fd >= 0) {
-        s.tempPath = temp; // stays put until the cleanup is removed
-        s.cleanup = AddSignalCleanup(RemoveTemporary, s.tempPath.data());
+        m_tempPath = temp; // stays put until the cleanup is removed
+        m_cleanup = AddSignalCleanup(RemoveTemporary, m_tempPath.data());
     }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (fd < 0) return refuse(ReasonOfErrno(err));
+    if (fd < 0) return Fail(ReasonOfErrno(err));
     s.fd = fd;
     if (exists) {
         // Ours or not, the file keeps who owns it where we may say so
@@ -221,11 +207,9 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
 
 bool SafeFileWriter::Write(const void* data, std::size_t size) {
     State& s = *m_state;
-    if (s.failed || s.fd < 0) return false;
+    if (m_failed || s.fd < 0) return false;
     if (WriteAll(s.fd, static_cast<const char*>(data), size)) return true;
-    s.reason = ReasonOfErrno(errno);
-    s.failed = true;
-    return false;
+    return Fail(ReasonOfErrno(errno));
 }
 
 namespace {
@@ -247,35 +231,33 @@ int RenameNoReplace(const char* from, const char* to) {
 
 bool SafeFileWriter::Commit() {
     State& s = *m_state;
-    if (s.fd < 0 || s.failed) {
+    if (s.fd < 0 || m_failed) {
         Abandon();
         return false;
     }
     bool ok = ::fsync(s.fd) == 0;
-    if (!ok) s.reason = ReasonOfErrno(errno);
+    if (!ok) m_reason = ReasonOfErrno(errno);
     if (::close(s.fd) != 0 && ok) {
         ok = false;
-        s.reason = ReasonOfErrno(errno);
+        m_reason = ReasonOfErrno(errno);
     }
     s.fd = -1;
     if (ok) {
-        const int r = s.existing == ExistingFile::Keep ? RenameNoReplace(s.tempPath.c_str(), s.target.c_str())
-                                                       : ::rename(s.tempPath.c_str(), s.target.c_str());
+        const int r = m_existing == ExistingFile::Keep ? RenameNoReplace(m_tempPath.c_str(), m_target.c_str())
+                                                       : ::rename(m_tempPath.c_str(), m_target.c_str());
         if (r != 0) {
             ok = false;
-            s.targetExists = errno == EEXIST;
-            s.reason = ReasonOfErrno(errno);
+            m_targetExists = errno == EEXIST;
+            m_reason = ReasonOfErrno(errno);
         }
     }
     if (!ok) {
-        s.failed = true;
+        m_failed = true;
         Abandon();
         return false;
     }
-    RemoveSignalCleanup(s.cleanup);
-    s.cleanup = -1;
-    s.tempPath.clear();
-    SyncFolder(FolderOf(s.target));
+    ForgetTemporary();
+    SyncFolder(FolderOf(m_target));
     return true;
 }
 
@@ -283,10 +265,8 @@ void SafeFileWriter::Abandon() {
     State& s = *m_state;
     if (s.fd >= 0) ::close(s.fd);
     s.fd = -1;
-    if (!s.tempPath.empty()) ::unlink(s.tempPath.c_str());
-    RemoveSignalCleanup(s.cleanup);
-    s.cleanup = -1;
-    s.tempPath.clear();
+    if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
+    ForgetTemporary();
 }
 
 bool PathExists(const std::string& path) {
@@ -325,9 +305,11 @@ FolderCheck Refused(FolderCheck::Refusal refusal, const std::string& folder, con
     return check;
 }
 
+} // namespace
+
 // Opens the folder at `path` and walks its last `ownLevels` names without
 // following a link, checking (and with `make`, making and closing) each.
-FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make) {
+FolderCheck detail::WalkPrivateFolder(const std::string& path, int ownLevels, bool make) {
     using Refusal = FolderCheck::Refusal;
     const std::vector<std::string> names = FolderNames(path);
     const std::size_t ownFrom = names.size() > static_cast<std::size_t>(ownLevels) ? names.size() - ownLevels : 0;
@@ -400,18 +382,6 @@ FolderCheck WalkPrivateFolder(const std::string& path, int ownLevels, bool make)
     ::close(dir);
     return {};
 }
-
-} // namespace
-
-FolderCheck MakePrivateFolder(const std::string& folder, int ownLevels) {
-    return WalkPrivateFolder(folder, ownLevels, true);
-}
-
-FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels) {
-    return WalkPrivateFolder(folder, ownLevels, false);
-}
-
-bool IsOwnFile(const std::string& path) { return CheckOwnFile(path) == OwnFile::Own; }
 
 OwnFile CheckOwnFile(const std::string& path) {
     struct stat st {};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/platform/safe_file.h"
+#include "core/platform/safe_file_system.h"
 #include "core/platform/signal_cleanup.h"
 #include "core/platform/user_paths.h"
 #include "core/platform/win32_common.h"
@@ -11,15 +12,8 @@
 namespace platform {
 
 struct SafeFileWriter::State {
-    std::string target;
-    std::string tempPath;  // "" when no temporary file exists
     std::wstring wideTemp; // the temporary file's name for its signal cleanup
-    int cleanup = -1;
     HANDLE handle = INVALID_HANDLE_VALUE;
-    ExistingFile existing = ExistingFile::Replace;
-    bool failed = false;
-    bool targetExists = false;
-    FileReason reason;
 };
 
 namespace {
@@ -35,40 +29,30 @@ SafeFileWriter::SafeFileWriter() : m_state(std::make_unique<State>()) {}
 
 SafeFileWriter::~SafeFileWriter() { Abandon(); }
 
-const FileReason& SafeFileWriter::Reason() const { return m_state->reason; }
-
 // Windows keeps who may read a file in its access list, which a new file in
 // the folder inherits; there is no mode to look at and warn about.
 bool SafeFileWriter::TargetReadableByOthers() const { return false; }
-
-bool SafeFileWriter::TargetExists() const { return m_state->targetExists; }
 
 // On Windows the new file takes the target's name: a link of that name is
 // replaced by the file, and the file it led to keeps its contents, as do
 // other names (hard links) of the old file. The new file has the access
 // list of its folder.
 bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
-    Abandon();
+    StartOver(existing);
     State& s = *m_state;
     s = State{};
-    s.existing = existing;
-    auto refuse = [&s](FileReason why) {
-        s.reason = std::move(why);
-        s.failed = true;
-        return false;
-    };
-    s.target = target;
-    if (win32::IsReservedDeviceName(target)) return refuse({FileReason::Kind::NotFile});
+    m_target = target;
+    if (win32::IsReservedDeviceName(target)) return Fail({FileReason::Kind::NotFile});
     const DWORD attributes = GetFileAttributesW(win32::WidePath(target).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && existing == ExistingFile::Keep) {
-        s.targetExists = true;
-        return refuse({FileReason::Kind::Exists});
+        m_targetExists = true;
+        return Fail({FileReason::Kind::Exists});
     }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return refuse({FileReason::Kind::Folder});
+        return Fail({FileReason::Kind::Folder});
     }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        return refuse({FileReason::Kind::ReadOnly});
+        return Fail({FileReason::Kind::ReadOnly});
     }
 
     // A name of our own next to the target: "~name.<number>.tmp", made anew
@@ -82,29 +66,26 @@ bool SafeFileWriter::Begin(const std::string& target, ExistingFile existing) {
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             s.handle = handle;
-            s.tempPath = temp;
+            m_tempPath = temp;
             s.wideTemp = win32::WidePath(temp); // stays put until the cleanup is removed
-            s.cleanup = AddSignalCleanup(RemoveTemporary, s.wideTemp.data());
+            m_cleanup = AddSignalCleanup(RemoveTemporary, s.wideTemp.data());
             return true;
         }
         const DWORD err = GetLastError();
-        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return refuse(win32::ReasonOfError(err));
+        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return Fail(win32::ReasonOfError(err));
     }
-    return refuse({FileReason::Kind::Exists});
+    return Fail({FileReason::Kind::Exists});
 }
 
 bool SafeFileWriter::Write(const void* data, std::size_t size) {
     State& s = *m_state;
-    if (s.failed || s.handle == INVALID_HANDLE_VALUE) return false;
+    if (m_failed || s.handle == INVALID_HANDLE_VALUE) return false;
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         const DWORD chunk = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
         DWORD written = 0;
-        if (!WriteFile(s.handle, p, chunk, &written, nullptr) || written == 0) {
-            s.reason = win32::ReasonOfError(GetLastError());
-            s.failed = true;
-            return false;
-        }
+        if (!WriteFile(s.handle, p, chunk, &written, nullptr) || written == 0)
+            return Fail(win32::ReasonOfError(GetLastError()));
         p += written;
         size -= written;
     }
@@ -113,33 +94,31 @@ bool SafeFileWriter::Write(const void* data, std::size_t size) {
 
 bool SafeFileWriter::Commit() {
     State& s = *m_state;
-    if (s.handle == INVALID_HANDLE_VALUE || s.failed) {
+    if (s.handle == INVALID_HANDLE_VALUE || m_failed) {
         Abandon();
         return false;
     }
     bool ok = FlushFileBuffers(s.handle) != 0;
-    if (!ok) s.reason = win32::ReasonOfError(GetLastError());
+    if (!ok) m_reason = win32::ReasonOfError(GetLastError());
     CloseHandle(s.handle);
     s.handle = INVALID_HANDLE_VALUE;
     // Replaces the target in one step (or, keeping an existing one, takes
     // the name only while it is free), and returns only once that is on the
     // disk.
-    const DWORD replace = s.existing == ExistingFile::Replace ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (ok && !MoveFileExW(win32::WidePath(s.tempPath).c_str(), win32::WidePath(s.target).c_str(),
+    const DWORD replace = m_existing == ExistingFile::Replace ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (ok && !MoveFileExW(win32::WidePath(m_tempPath).c_str(), win32::WidePath(m_target).c_str(),
                            replace | MOVEFILE_WRITE_THROUGH)) {
         const DWORD err = GetLastError();
         ok = false;
-        s.targetExists = err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS;
-        s.reason = win32::ReasonOfError(err);
+        m_targetExists = err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS;
+        m_reason = win32::ReasonOfError(err);
     }
     if (!ok) {
-        s.failed = true;
+        m_failed = true;
         Abandon();
         return false;
     }
-    RemoveSignalCleanup(s.cleanup);
-    s.cleanup = -1;
-    s.tempPath.clear();
+    ForgetTemporary();
     return true;
 }
 
@@ -147,10 +126,8 @@ void SafeFileWriter::Abandon() {
     State& s = *m_state;
     if (s.handle != INVALID_HANDLE_VALUE) CloseHandle(s.handle);
     s.handle = INVALID_HANDLE_VALUE;
-    if (!s.tempPath.empty()) DeleteFileW(win32::WidePath(s.tempPath).c_str());
-    RemoveSignalCleanup(s.cleanup);
-    s.cleanup = -1;
-    s.tempPath.clear();
+    if (!m_tempPath.empty()) DeleteFileW(win32::WidePath(m_tempPath).c_str());
+    ForgetTemporary();
 }
 
 bool PathExists(const std::string& path) {
@@ -160,12 +137,10 @@ bool PathExists(const std::string& path) {
 // Windows keeps who may read a file in its access list.
 bool ReadableByOthers(const std::string&) { return false; }
 
-namespace {
-
 // Who may use a folder is its access list's affair, which a new folder
 // inherits from the user's profile folder; a link (a junction or a symbolic
 // link, both reparse points) or a file in our place is refused.
-FolderCheck WalkPrivateFolder(const std::string& folder, int ownLevels, bool make) {
+FolderCheck detail::WalkPrivateFolder(const std::string& folder, int ownLevels, bool make) {
     using Refusal = FolderCheck::Refusal;
     std::vector<std::string> prefixes; // the folder and each folder above it, outermost first
     for (std::size_t at = 0; at < folder.size(); ++at) {
@@ -202,18 +177,6 @@ FolderCheck WalkPrivateFolder(const std::string& folder, int ownLevels, bool mak
     }
     return {};
 }
-
-} // namespace
-
-FolderCheck MakePrivateFolder(const std::string& folder, int ownLevels) {
-    return WalkPrivateFolder(folder, ownLevels, true);
-}
-
-FolderCheck CheckPrivateFolder(const std::string& folder, int ownLevels) {
-    return WalkPrivateFolder(folder, ownLevels, false);
-}
-
-bool IsOwnFile(const std::string& path) { return CheckOwnFile(path) == OwnFile::Own; }
 
 OwnFile CheckOwnFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(win32::WidePath(path).c_str());

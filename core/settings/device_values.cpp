@@ -3,10 +3,10 @@
 #include <set>
 
 #include "core/device/item_index.h"
+#include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
 #include "core/settings/private_profile.h"
-#include "core/settings/table_transfer.h"
 
 namespace settings {
 
@@ -218,8 +218,9 @@ DeviceValuesTable ReadDeviceValues(const std::string& bytes) {
                 continue;
             }
             if (slots[c] < 0) continue; // told with the header
-            if (!UnsendableReason(value).empty()) {
-                const bool tooLong = value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+            const CZelCom::BulkValueFault fault = CZelCom::CheckBulkValue(value);
+            if (fault != CZelCom::BulkValueFault::None) {
+                const bool tooLong = fault == CZelCom::BulkValueFault::TooLong;
                 problem(Kind::NotSendable, row, column,
                         tooLong ? std::to_string(value.size()) + " bytes" : std::string("a line break or zero byte"));
                 continue;

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
 
 namespace settings {
@@ -80,7 +79,5 @@ bool IsNamedItem(int index) {
     const ItemName& n = ItemNameOf(index);
     return !n.section.empty() && !n.key.empty();
 }
-
-bool IsPasswordItem(int index) { return CZelCom::IsPasswordItem(index); }
 
 } // namespace settings

@@ -19,8 +19,9 @@ const ItemName& ItemNameOf(int index);
 // True when the slot has a section and a key.
 bool IsNamedItem(int index);
 
-// True for the three password slots (dial-up 2, SMTP 23, POP 34): their
-// values are never shown (the device link's own rule, CZelCom::IsPasswordItem).
-bool IsPasswordItem(int index);
+// The three password slots (dial-up 2, SMTP 23, POP 34), whose values are
+// never shown: the rule of the slots' index, which the device link's
+// progress texts follow too.
+using ::IsPasswordItem;
 
 } // namespace settings

@@ -15,12 +15,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n' || c == '\x1A';
 }
 
-// CP932 lead byte: the next byte belongs to the same character (and may look
-// like '[', ']', '\\' or an ASCII letter).
-bool IsLeadByte(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return (u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC);
-}
+// The next byte belongs to the same character (and may look like '[', ']',
+// '\\' or an ASCII letter).
+bool IsLeadByte(char c) { return platform::IsCp932LeadByte(static_cast<unsigned char>(c)); }
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

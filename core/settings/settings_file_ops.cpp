@@ -1,5 +1,6 @@
 #include "core/settings/settings_file_ops.h"
 
+#include "core/device/file_dialog_row.h"
 #include "core/device/file_reason_text.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
@@ -73,13 +74,10 @@ void CopyItemValues(const SettingsStore& store, std::string (&values)[kItemCount
 } // namespace
 
 FileDialogSpec SettingsFileDialog(FileDialogSpec::Kind kind) {
-    FileDialogSpec spec;
-    spec.kind = kind;
-    spec.filter = J("ZEL設定情報(*.txt)|*.txt|ZEL設定初期値(*.ini)|*.ini|全てのファイル(*.*)|*.*||");
-    spec.proposedName = "ZelData.txt";
-    spec.defaultExtension = "txt";
-    spec.startFolder = FileDialogSpec::StartFolder::ProgramFolder;
-    spec.mustExist = kind == FileDialogSpec::Kind::Open;
+    FileDialogSpec spec =
+        FileDialogOf({kind, "", "ZEL設定情報(*.txt)|*.txt|ZEL設定初期値(*.ini)|*.ini|全てのファイル(*.*)|*.*||", "txt",
+                      FileDialogSpec::StartFolder::ProgramFolder},
+                     "ZelData.txt");
     // Saving merges the settings into an existing file: nothing is replaced.
     spec.askBeforeReplacing = false;
     return spec;

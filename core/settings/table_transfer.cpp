@@ -44,11 +44,13 @@ std::string StoppedAfterWriteText(const std::string& backupPath, const CheckWord
 }
 
 std::string UnsendableReason(const std::string& value) {
-    if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
-        return J("の値に改行などの使用できない文字が含まれています。");
-    if (value.size() > CZelCom::kMaxBulkValue)
+    switch (CZelCom::CheckBulkValue(value)) {
+    case CZelCom::BulkValueFault::None: break;
+    case CZelCom::BulkValueFault::LineEnd: return J("の値に改行などの使用できない文字が含まれています。");
+    case CZelCom::BulkValueFault::TooLong:
         return J("の値が長すぎます（") + std::to_string(value.size()) + J("バイト）。\r\n") +
                std::to_string(CZelCom::kMaxBulkValue) + J("バイト以内にしてください。");
+    }
     return {};
 }
 

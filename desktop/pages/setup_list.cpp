@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/platform/codepage.h"
+#include "core/settings/item_table.h"
 #include "desktop/pages/text_checks.h"
 #include "desktop/window_texts.h"
 
@@ -20,10 +21,13 @@ public:
     // `content` is CP932; `compared` the items whose change marks the row.
     void Value(const char* label, const std::string& content, std::initializer_list<int> compared) {
         bool changed = false;
-        for (int index : compared) changed = changed || m_store.IsChanged(index);
+        bool password = false;
+        for (int index : compared) {
+            changed = changed || m_store.IsChanged(index);
+            password = password || settings::IsPasswordItem(index);
+        }
         const std::string shownLabel = (changed ? std::string("(更新) ") : std::string()) + label;
         // The password itself never appears in the list.
-        const bool password = shownLabel.find("パスワード") != std::string::npos;
         m_rows.push_back({"", shownLabel, password ? std::string("*") : platform::Cp932ToUtf8(content)});
     }
 
@@ -57,7 +61,7 @@ std::vector<IWindowView::Row> SettingsListRows(const SettingsStore& store) {
     rows.Value("日付と時刻", J("ＰＣから取得"), {});
     rows.Heading("送信元のメールアドレスの設定");
     rows.Value("メールアカウント名", work[kItemSmtpAccount], {kItemSmtpAccount});
-    rows.Value("パスワード", "*", {kItemSmtpPassword});
+    rows.Value("パスワード", work[kItemSmtpPassword], {kItemSmtpPassword});
     rows.Value("送信メールサーバー (ＳＭＴＰサーバー)", work[kItemSmtpServer], {kItemSmtpServer});
     rows.Value("送信元のメールアドレス", work[kItemSenderAddress], {kItemSenderAddress, kItemSenderName});
     rows.Value("SMTPポート番号", work[kItemSmtpPort], {kItemSmtpPort, kItemSmtpAuth});

@@ -7,11 +7,10 @@
 
 namespace pages {
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 bool IsHalfWidth(const std::string& cp932) {
     for (std::size_t i = 0; i < cp932.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() && cp932[i + 1] != '\0')
+        if (platform::IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() &&
+            cp932[i + 1] != '\0')
             return false;
     }
     return true;

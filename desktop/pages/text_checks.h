@@ -10,8 +10,6 @@
 // nothing when it passes; the pages and the list show it.
 namespace pages {
 
-// A CP932 lead byte (0x81-0x9F, 0xE0-0xFC).
-bool IsLeadByte(unsigned char c);
 // No double-byte character (lead byte followed by a non-zero byte).
 bool IsHalfWidth(const std::string& cp932);
 // Every byte is a single-byte character from `allowed` (and no double-byte one).

@@ -207,6 +207,27 @@ TEST_F(SettingsTransferTest, UnsendableValuesStopTheBulkWriteBeforeAnythingIsSen
     EXPECT_EQ(com.FindUnsendableValue(), -1);
 }
 
+// What may go on the line: the one rule the bulk write, the apply's
+// message and the CSV file's check all ask.
+TEST(BulkValueRule, LineEndsAndOverlongValuesStayOffTheLine) {
+    using Fault = CZelCom::BulkValueFault;
+    struct Case {
+        const char* name;
+        std::string value;
+        Fault fault;
+    } cases[] = {
+        {"empty", "", Fault::None},
+        {"the longest that fits", Repeat('x', CZelCom::kMaxBulkValue), Fault::None},
+        {"double-byte text", "\x82\xA0\x5C", Fault::None},
+        {"one byte more", Repeat('x', CZelCom::kMaxBulkValue + 1), Fault::TooLong},
+        {"carriage return", "a\rb", Fault::LineEnd},
+        {"line feed", "a\nb", Fault::LineEnd},
+        {"zero byte", std::string("a\0b", 3), Fault::LineEnd},
+        {"too long with a line end: the line end is told", Repeat('x', 400) + "\n", Fault::LineEnd},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CZelCom::CheckBulkValue(c.value), c.fault) << c.name;
+}
+
 TEST_F(SettingsTransferTest, BulkWriteOnAClosedPortFailsAtOnce) {
     com.Close();
     EXPECT_FALSE(com.WriteAllSettings());

@@ -31,11 +31,13 @@ public:
 TEST(ItemTable, NamesFortyFourSlotsWithTheirDefaults) {
     const std::set<int> unnamed = {8, 17, 26, 35, 38, 47, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
     const std::set<int> zero = {6, 9, 11, 12, 14, 16, 21, 25, 27, 28, 39, 40, 41, 42, 43, 44, 45, 48};
+    const std::set<int> passwords = {2, 23, 34}; // never shown
     SettingsStore store;
     store.DefineItems(EmptyProfile());
     for (int k = 0; k < kItemCount; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(settings::IsNamedItem(k), unnamed.count(k) == 0);
+        EXPECT_EQ(settings::IsPasswordItem(k), passwords.count(k) == 1);
         const std::string expected = k == 15 ? "1" : zero.count(k) ? "0" : "";
         EXPECT_EQ(store.m_items[k].m_strValue, expected);
         EXPECT_EQ(store.m_items[k].m_strDefault, expected);
