@@ -50,6 +50,8 @@ public:
     void OnSystemLog(IWindowView& view);   // 32848
     void OnFaxRescue(IWindowView& view);   // 32849
 
+    DesktopContext& Context() const { return m_ctx; }
+
 private:
     DesktopContext& m_ctx;
 };

@@ -8,12 +8,11 @@
 #include <QVBoxLayout>
 
 #include "desktop/window_texts.h"
-#include "qt/app/ovra_win_app.h"
 #include "qt/frame/frame.h"
 
 COvraWinDlg::COvraWinDlg(QWidget* owner, OvraWinLogic& logic)
     : CMainDialog(owner, logic),
-      m_items(theApp.m_store.m_items),
+      m_items(logic.Context().store.m_items),
       m_hIcon(QStringLiteral(":/ovra/ovra_icon.png")) {
     // A top-level window of its own, shown in the task bar, fixed in size.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
