@@ -197,7 +197,7 @@ TEST_F(ListPage, ApplyChecksEveryValueAndStopsAtTheFirstFailure) {
         SetUp();
         Valid();
         c.edit();
-        std::string before[kItemCount];
+        Table before;
         for (int i = 0; i < kItemCount; ++i) before[i] = Work(i);
         UserScript user;
         user.Then([&](Win& d) {
@@ -223,7 +223,7 @@ TEST_F(ListPage, ApplyChecksEveryValueAndStopsAtTheFirstFailure) {
 }
 
 TEST(ReportScheduleText, LettersInWeekOrderThenHourAndMinuteAsStored) {
-    std::string work[kItemCount];
+    Table work;
     for (int i = 0; i < 7; ++i) work[kItemReportMonday + i] = "1";
     work[kItemReportHour] = "07";
     work[kItemReportMinute] = "5";
