@@ -427,10 +427,9 @@ void Fleet::Work(Device& device) {
 }
 
 int Fleet::WriteOne(CliContext& ctx, Device& device) {
-    // The count for the summary; the write reads the table again itself.
-    if (!ReadDeviceTable(ctx)) return kExitFailed;
-    device.report.count = static_cast<int>(settings::ChangedItems(ctx.com.m_values, device.next).size());
-    return settings::WriteValuesToDevice(ctx.com, ctx.ui, device.next) ? kExitDone : kExitFailed;
+    if (!Discover(ctx)) return kExitFailed;
+    // The count for the summary comes from the write's own read of the table.
+    return settings::WriteValuesToDevice(ctx.com, ctx.ui, device.next, &device.report.count) ? kExitDone : kExitFailed;
 }
 
 int Fleet::DiffOne(CliContext& ctx, Device& device) {

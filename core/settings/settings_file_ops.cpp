@@ -192,8 +192,10 @@ bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::stri
     return WriteValuesToDevice(com, ui, values);
 }
 
-bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const Table& values) {
-    return TellWriteOutcome(SendTableToDevice(com, ui, values), ui, kTerminalWriteWords);
+bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const Table& values, int* changed) {
+    const SendOutcome sent = SendTableToDevice(com, ui, values);
+    if (changed) *changed = sent.changed;
+    return TellWriteOutcome(sent, ui, kTerminalWriteWords);
 }
 
 } // namespace settings

@@ -42,8 +42,10 @@ bool ReadDeviceSettingsIntoFile(CZelCom& com, IUserInterface& ui, const std::str
 // "settings write FILE": loads FILE (defaults for missing keys) and bulk-writes the table.
 bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::string& path);
 // The same write of values loaded already (a file's, with one device's own
-// values over them).
-bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const Table& values);
+// values over them). `changed`, when given, receives how many named items
+// the write changes on the device, as its read before the write found them
+// (-1 when that read did not happen).
+bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const Table& values, int* changed = nullptr);
 
 // --- The pieces.
 

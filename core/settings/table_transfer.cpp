@@ -6,6 +6,7 @@
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
 #include "core/settings/settings_backup.h"
+#include "core/settings/table_diff.h"
 
 namespace settings {
 namespace {
@@ -95,7 +96,10 @@ SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const Table& val
 
     Table table;
     for (int k = 0; k < kItemCount; ++k) table[k] = IsNamedItem(k) ? values[k] : com.m_values[k];
-    return WriteWholeTable(com, ui, table, onStep);
+    const int changed = static_cast<int>(ChangedItems(com.m_values, values).size());
+    SendOutcome outcome = WriteWholeTable(com, ui, table, onStep);
+    outcome.changed = changed;
+    return outcome;
 }
 
 SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const Table& table, const StepReport& onStep) {

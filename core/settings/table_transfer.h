@@ -31,6 +31,8 @@ struct SendOutcome {
     SendResult result = SendResult::WriteFailed;
     TableCheck check;       // Unverified: what reading the table back found
     bool stopped = false;   // Unverified: the user stopped before the restart and the read back
+    int changed = -1;       // SendTableToDevice: the named items the write changes on the device, as
+                            // the read before it found; -1 when that read did not happen
     std::string backupPath; // the backup taken before the write (UTF-8); empty when none was
     bool operator==(SendResult other) const { return result == other; }
     bool operator!=(SendResult other) const { return result != other; }
