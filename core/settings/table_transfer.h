@@ -86,8 +86,8 @@ SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const Table& val
 // this run (the caller's part): checks every value, saves the device copy
 // (the table the device holds) as a backup, and only then sends "wrsetup".
 // After the device's "OK" it waits for the device's restart (its idle line)
-// and, checking, reads the table back (CheckWrittenTable): every slot that
-// differs is named in the message (Unverified).
+// and, checking, reads the table back (CheckWrittenTable): a slot that
+// differs makes it Unverified, with every such slot in `check`.
 // The device copy is left untouched unless the write starts; then it holds
 // the table sent (checking: the table read back). After a failed write the
 // device holds an unknown mix, so the next write reads the table again first.
