@@ -60,7 +60,7 @@ int CmdSettingsWrite(CliContext& ctx) {
 
 int CmdSettingsDiff(CliContext& ctx) {
     if (!RequireReadableFile(ctx, ctx.args[0])) return kDiffTrouble;
-    std::string next[kItemCount];
+    Table next;
     if (!settings::LoadNamedValues(ctx.args[0], next, ctx.ui)) return kDiffTrouble;
     if (!ReadDeviceTable(ctx)) return kDiffTrouble;
     const auto changes = settings::ChangedItems(ctx.com.m_values, next);

@@ -93,8 +93,8 @@ struct Device {
     std::unique_ptr<CZelCom> com;
     std::unique_ptr<TerminalUi> ui;
     DeviceReport report;
-    std::string next[kItemCount]; // settings write/diff: the values for this device
-    std::string file;             // settings read: this device's file
+    Table next;       // settings write/diff: the values for this device
+    std::string file; // settings read: this device's file
 
     std::string Prefix() const { return Shown(report.port) + " " + report.ShownSerial() + ": "; }
 };
@@ -204,7 +204,7 @@ private:
     CliContext m_ctx;
     LinePrinter m_printer;
     std::vector<Device> m_devices;
-    std::string m_common[kItemCount];
+    Table m_common;
     settings::DeviceValuesTable m_values;
     std::string m_firmware; // the firmware file's bytes as checked
     bool m_firmwareChanged = false;
@@ -350,7 +350,7 @@ bool Fleet::MatchValues() {
             used[r] = true;
             break;
         }
-        for (int k = 0; k < kItemCount; ++k) device.next[k] = m_common[k];
+        device.next = m_common;
         if (!row) {
             m_ui.Note("ovractl: " + Shown(m_options.valuesPath) + ": no row has the " + column + " of " +
                       device.Prefix() + "nothing written");
@@ -427,10 +427,9 @@ void Fleet::Work(Device& device) {
 }
 
 int Fleet::WriteOne(CliContext& ctx, Device& device) {
-    // The count for the summary; the write reads the table again itself.
-    if (!ReadDeviceTable(ctx)) return kExitFailed;
-    device.report.count = static_cast<int>(settings::ChangedItems(ctx.com.m_values, device.next).size());
-    return settings::WriteValuesToDevice(ctx.com, ctx.ui, device.next) ? kExitDone : kExitFailed;
+    if (!Discover(ctx)) return kExitFailed;
+    // The count for the summary comes from the write's own read of the table.
+    return settings::WriteValuesToDevice(ctx.com, ctx.ui, device.next, &device.report.count) ? kExitDone : kExitFailed;
 }
 
 int Fleet::DiffOne(CliContext& ctx, Device& device) {
@@ -509,8 +508,7 @@ int Fleet::RunSteps() {
     if (platform::InterruptRequested()) return kExitFailed;
     if (!m_options.valuesPath.empty() || m_kind == Kind::Write || m_kind == Kind::Diff) {
         if (m_options.valuesPath.empty()) {
-            for (Device& device : m_devices)
-                for (int k = 0; k < kItemCount; ++k) device.next[k] = m_common[k];
+            for (Device& device : m_devices) device.next = m_common;
         } else if (!MatchValues()) {
             return kExitUsage;
         }

@@ -110,7 +110,7 @@ bool HasJsonForm(const std::string& name) {
     return false;
 }
 
-int JsonDiff(CliContext& ctx, const std::string (&next)[64], std::string& document, int& count) {
+int JsonDiff(CliContext& ctx, const Table& next, std::string& document, int& count) {
     if (!ReadDeviceTable(ctx)) return kExitUsage;
     std::vector<std::string> changes;
     for (const auto& change : settings::ChangedItems(ctx.com.m_values, next)) {
@@ -133,7 +133,7 @@ int RunForJson(const std::string& name, int (*run)(CliContext&), CliContext& ctx
 
     int status = kExitFailed;
     if (name == "settings diff") {
-        std::string next[64];
+        Table next;
         int count = 0;
         status = !RequireReadableFile(ctx, ctx.args[0]) || !settings::LoadNamedValues(ctx.args[0], next, ctx.ui)
                      ? kExitUsage

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "core/device/item_index.h"
 
 // --json: one JSON document on standard output (UTF-8) in place of the
 // result lines. Keys and an example of each document are in ovractl(1).
@@ -30,4 +31,4 @@ std::string JsonError(int exitStatus, const std::vector<std::string>& messages);
 
 // "settings diff": what writing `next` would change on the connected device,
 // as {"port":...,"changes":[...]}, and how many; the exit status as diff gives it.
-int JsonDiff(CliContext& ctx, const std::string (&next)[64], std::string& document, int& count);
+int JsonDiff(CliContext& ctx, const Table& next, std::string& document, int& count);

@@ -14,3 +14,13 @@ std::string DesktopBackupNote(const std::string& backupPath) {
 } // namespace
 
 const settings::CheckWords kDesktopCheckWords = {settings::MismatchLineJapanese, DesktopBackupNote};
+
+const settings::WriteWords kDesktopApplyWords = {
+    &kDesktopCheckWords,
+    "設定内容をＯｖｒａに適用できませんでした。\r\n"
+    "Ｏｖｒａとの接続を確認し、メニュー「設定」の「設定内容の一覧表示と適用」から、"
+    "もう一度「設定適用」を押してください。"};
+
+const settings::WriteWords kDesktopRestoreWords = {
+    &kDesktopCheckWords,
+    "Ovraへの設定の書き込みに失敗しました。\r\nOvraとの接続を確認して、\r\nもう一度やり直してください。"};

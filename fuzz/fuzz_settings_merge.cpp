@@ -14,7 +14,7 @@ using settings::PrivateProfileFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    std::string values[kItemCount];
+    Table values;
     bool storable = true;
     for (int k = 0; k < kItemCount; ++k) {
         if (!settings::IsNamedItem(k)) continue;
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     before.Parse(original);
     PrivateProfileFile after;
     after.Parse(bytes);
-    std::string loaded[kItemCount];
+    Table loaded;
     FUZZ_CHECK(settings::LoadNamedValues(path, loaded, ui));
     for (int k = 0; k < kItemCount; ++k) {
         if (!settings::IsNamedItem(k)) {

@@ -1,10 +1,16 @@
 #pragma once
+#include <array>
+#include <string>
 
 // The device's settings table: kItemCount slots, addressed by index (on the
 // wire as two digits). A slot has a name here when the PC gives it a meaning;
 // the others (8, 17, 26, 35, 47, 50..63) are the device's own and only ever
 // carried back as read.
 constexpr int kItemCount = 64;
+
+// One text per slot (CP932): the device copy, the working values, the values
+// of a settings file or a backup, a table to be written.
+using Table = std::array<std::string, kItemCount>;
 
 enum ItemIndex : int {
     kItemAccessPointNumber = 0,

@@ -113,7 +113,7 @@ public:
     std::string m_portName;
     IFirmupView* m_firmupDlg = nullptr;
     bool m_cancel = false;
-    std::string m_values[kItemCount];
+    Table m_values;
     // True once a bulk read has succeeded in this run, so every slot of
     // m_values (also those no settings item names) holds what the device had.
     // A bulk write before that would blank the slots never read. Discovery

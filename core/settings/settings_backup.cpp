@@ -186,7 +186,7 @@ std::string FolderRefusal(const platform::FolderCheck& check) {
 
 // The backup file's bytes: the named items as the settings file has them,
 // then the unnamed slots. Empty when a value cannot be stored in the file.
-std::string BackupBytes(const std::string (&table)[64]) {
+std::string BackupBytes(const Table& table) {
     PrivateProfileFile file;
     file.Parse({});
     for (int k = 0; k < kItemCount; ++k) {
@@ -296,7 +296,7 @@ std::vector<BackupFile> ListBackups(const std::string& serial) {
     return files;
 }
 
-bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterface& ui, std::string* path) {
+bool WriteBackup(const Table& table, const std::tm& now, IUserInterface& ui, std::string* path) {
     const std::string folder = BackupFolder();
     const auto fail = [&](const std::string& why) {
         ui.Message(J("設定のバックアップを保存できないため、設定を書き込みませんでした。\r\n") +
@@ -348,8 +348,7 @@ bool ReadBackup(const std::string& path, BackupTable& backup, IUserInterface& ui
     return true;
 }
 
-void RestoredTable(const BackupTable& backup, const std::string (&device)[64], std::string (&table)[64],
-                   bool& wholeTable) {
+void RestoredTable(const BackupTable& backup, const Table& device, Table& table, bool& wholeTable) {
     wholeTable = backup.HasSerial() && backup.Serial() == device[kItemSerialNumber];
     // A slot the file does not hold keeps what the device has: nothing is
     // blanked for want of a line.
@@ -359,7 +358,7 @@ void RestoredTable(const BackupTable& backup, const std::string (&device)[64], s
     }
 }
 
-RestorePlan PlanRestore(const BackupTable& backup, const std::string (&device)[64]) {
+RestorePlan PlanRestore(const BackupTable& backup, const Table& device) {
     RestorePlan plan;
     RestoredTable(backup, device, plan.table, plan.wholeTable);
     plan.changes = ChangedItems(device, plan.table);
@@ -423,10 +422,7 @@ bool RestoreBackup(CZelCom& com, IUserInterface& ui, const std::string& path) {
     const std::string name = platform::Utf8ToCp932(fs::u8path(chosen).filename().u8string());
     if (!ui.AskOkCancel(J("Ovraの設定を ") + name + J(" の内容に戻します。\r\nよろしいですか？"))) return false;
 
-    const SendOutcome result = WriteWholeTable(com, ui, plan.table);
-    if (result == SendResult::WriteFailed) ui.Message(J("Ovraへの設定の書き込みに失敗しました。"));
-    if (!result.message.empty()) ui.Message(result.message);
-    if (result != SendResult::Sent) return false;
+    if (!TellWriteOutcome(WriteWholeTable(com, ui, plan.table), ui, kTerminalWriteWords)) return false;
     ui.Message(J("Ovraの設定を ") + name + J(" の内容に戻しました。"));
     return true;
 }

@@ -58,12 +58,12 @@ std::string BackupFolderRefusal();
 // through a temporary file, then removes that device's backups beyond the
 // newest kBackupsKept. False, after telling the user why, when it cannot be
 // saved; `path` receives the new file's path on success.
-bool WriteBackup(const std::string (&table)[64], const std::tm& now, IUserInterface& ui, std::string* path = nullptr);
+bool WriteBackup(const Table& table, const std::tm& now, IUserInterface& ui, std::string* path = nullptr);
 
 // A backup (or any settings text file) as a table: the named items (defaults
 // for missing keys) and, where the file has them, the unnamed slots.
 struct BackupTable {
-    std::string values[64];
+    Table values;
     bool present[64] = {}; // the file has a key line for slot k (empty values too)
     bool HasSerial() const;
     const std::string& Serial() const;
@@ -75,17 +75,16 @@ bool ReadBackup(const std::string& path, BackupTable& backup, IUserInterface& ui
 // whole backup when it carries the device's own serial number; otherwise its
 // named items with the device's unnamed slots (`wholeTable` false). A slot
 // the file does not hold keeps the device's value.
-void RestoredTable(const BackupTable& backup, const std::string (&device)[64], std::string (&table)[64],
-                   bool& wholeTable);
+void RestoredTable(const BackupTable& backup, const Table& device, Table& table, bool& wholeTable);
 
 // A restore of one backup worked out before anything is sent: the table it
 // sends (RestoredTable) and the named items that would change on the device.
 struct RestorePlan {
-    std::string table[64];
+    Table table;
     bool wholeTable = false;
     std::vector<ItemChange> changes;
 };
-RestorePlan PlanRestore(const BackupTable& backup, const std::string (&device)[64]);
+RestorePlan PlanRestore(const BackupTable& backup, const Table& device);
 
 // The device's table as a restore needs it, into the device copy: when
 // checking, read until two reads agree, since the device's own slots may go

@@ -67,7 +67,7 @@ bool ChooseAndLoadStore(SettingsStore& store, IUserInterface& ui) {
     return true;
 }
 
-void CopyItemValues(const SettingsStore& store, std::string (&values)[kItemCount]) {
+void CopyItemValues(const SettingsStore& store, Table& values) {
     for (int k = 0; k < kItemCount; ++k) values[k] = store.m_items[k].m_strValue;
 }
 
@@ -89,7 +89,7 @@ std::string QuoteForProfile(const std::string& value) {
     return (blankEdge || HasEnclosingQuotes(value)) ? "\"" + value + "\"" : value;
 }
 
-bool SaveNamedValues(const std::string (&values)[kItemCount], const std::string& path, IUserInterface& ui) {
+bool SaveNamedValues(const Table& values, const std::string& path, IUserInterface& ui) {
     PrivateProfileFile file;
     platform::FileReason reason;
     if (!file.Load(path, &reason)) {
@@ -120,7 +120,7 @@ bool SaveNamedValues(const std::string (&values)[kItemCount], const std::string&
     return true;
 }
 
-bool LoadNamedValues(const std::string& path, std::string (&values)[kItemCount], IUserInterface& ui) {
+bool LoadNamedValues(const std::string& path, Table& values, IUserInterface& ui) {
     IniFileProfile profile(path);
     if (!CheckReadable(profile, ui)) return false;
     for (int k = 0; k < kItemCount; ++k) {
@@ -141,7 +141,7 @@ bool SaveDeviceSettingsToFile(SettingsStore& store, CZelCom& com, IUserInterface
 
     const auto path = ui.ChooseFile(SettingsFileDialog(FileDialogSpec::Kind::Save));
     if (!path) return false;
-    std::string values[kItemCount];
+    Table values;
     CopyItemValues(store, values);
     const bool saved = SaveNamedValues(values, *path, ui);
     ui.ShowStatus({}, false);
@@ -158,14 +158,10 @@ bool LoadSettingsFromFile(SettingsStore& store, IUserInterface& ui) {
 bool TransferFileToDevice(SettingsStore& store, CZelCom& com, IUserInterface& ui, const CheckWords& words) {
     if (!ChooseAndLoadStore(store, ui)) return false;
 
-    std::string values[kItemCount];
+    Table values;
     CopyItemValues(store, values);
-    const SendOutcome sent = SendTableToDevice(com, ui, values);
-    if (sent == SendResult::Unverified)
-        ui.Message(FailedCheckText(sent.check, sent.backupPath, words));
-    else if (!sent.message.empty())
-        ui.Message(sent.message);
-    if (sent != SendResult::Sent) return false;
+    // The console's transfer shows no box for a write that failed part way.
+    if (!TellWriteOutcome(SendTableToDevice(com, ui, values), ui, {&words, nullptr})) return false;
 
     // The unnamed slots now hold what the device has (they were sent back
     // as read), so the store takes them as well.
@@ -189,16 +185,15 @@ bool ReadDeviceSettingsIntoFile(CZelCom& com, IUserInterface& ui, const std::str
 }
 
 bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::string& path) {
-    std::string values[kItemCount];
+    Table values;
     if (!LoadNamedValues(path, values, ui)) return false;
     return WriteValuesToDevice(com, ui, values);
 }
 
-bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]) {
-    const SendOutcome result = SendTableToDevice(com, ui, values);
-    if (result == SendResult::WriteFailed) ui.Message(J("Ovraへの設定の書き込みに失敗しました。"));
-    if (!result.message.empty()) ui.Message(result.message);
-    return result == SendResult::Sent;
+bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const Table& values, int* changed) {
+    const SendOutcome sent = SendTableToDevice(com, ui, values);
+    if (changed) *changed = sent.changed;
+    return TellWriteOutcome(sent, ui, kTerminalWriteWords);
 }
 
 } // namespace settings

@@ -42,8 +42,10 @@ bool ReadDeviceSettingsIntoFile(CZelCom& com, IUserInterface& ui, const std::str
 // "settings write FILE": loads FILE (defaults for missing keys) and bulk-writes the table.
 bool WriteFileSettingsToDevice(CZelCom& com, IUserInterface& ui, const std::string& path);
 // The same write of values loaded already (a file's, with one device's own
-// values over them).
-bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount]);
+// values over them). `changed`, when given, receives how many named items
+// the write changes on the device, as its read before the write found them
+// (-1 when that read did not happen).
+bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const Table& values, int* changed = nullptr);
 
 // --- The pieces.
 
@@ -53,11 +55,11 @@ bool WriteValuesToDevice(CZelCom& com, IUserInterface& ui, const std::string (&v
 // message when a value cannot be stored or the file cannot be written. A new
 // file is private to the user; saving into one that other users can read
 // keeps its permissions and tells the user so.
-bool SaveNamedValues(const std::string (&values)[kItemCount], const std::string& path, IUserInterface& ui);
+bool SaveNamedValues(const Table& values, const std::string& path, IUserInterface& ui);
 // Reads the named slots from the file at `path` into `values` (defaults for
 // missing keys; unnamed slots untouched). False with a message when the file
 // is missing or unreadable: a mistyped name must not become a table of defaults.
-bool LoadNamedValues(const std::string& path, std::string (&values)[kItemCount], IUserInterface& ui);
+bool LoadNamedValues(const std::string& path, Table& values, IUserInterface& ui);
 
 // The text to write for `value` so that reading it back gives `value`.
 std::string QuoteForProfile(const std::string& value);

@@ -5,7 +5,6 @@
 #include "core/settings/item_table.h"
 #include "core/settings/profile.h"
 #include "core/settings/table_check.h"
-#include "core/settings/table_transfer.h"
 
 void SettingsStore::DefineItems(const Profile& profile) {
     for (int k = 0; k < kItemCount; ++k) {
@@ -55,12 +54,4 @@ void SettingsStore::CommitWorkValues(CZelCom& com) {
         m_items[k].m_strValue = m_strWorkValue[k];
         com.m_values[k] = m_strWorkValue[k];
     }
-}
-
-bool SettingsStore::ApplyWorkValues(CZelCom& com, IUserInterface& ui) {
-    const settings::SendOutcome sent = settings::SendTableToDevice(com, ui, m_strWorkValue);
-    if (!sent.message.empty()) ui.Message(sent.message);
-    if (sent != settings::SendResult::Sent) return false;
-    CommitWorkValues(com);
-    return true;
 }

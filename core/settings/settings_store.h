@@ -21,7 +21,7 @@ class Profile;
 //   flag           LoadDeviceSettings and the settings file commands.
 struct SettingsStore {
     CZelData m_items[kItemCount];
-    std::string m_strWorkValue[kItemCount];
+    Table m_strWorkValue;
     bool m_bSettingsLoaded = false;
 
     // Defines the 44 named items from the profile (defaults where it has no
@@ -40,12 +40,8 @@ struct SettingsStore {
     // Working value differs from item value (exact bytes).
     bool IsChanged(int index) const;
 
-    // Store side of an apply: for every named item, item value := working
-    // value and device copy := working value. Unnamed items keep both.
+    // Store side of an apply (settings::ApplySettings): for every named
+    // item, item value := working value and device copy := working value.
+    // Unnamed items keep both.
     void CommitWorkValues(CZelCom& com);
-    // Sends the working values of the named items to the device (see
-    // SendTableToDevice: unnamed slots go as the device reported them) and
-    // commits them only when the device took them, so that after a failed
-    // write the items still show as changed. True on success.
-    bool ApplyWorkValues(CZelCom& com, IUserInterface& ui);
 };

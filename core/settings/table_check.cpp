@@ -1,6 +1,5 @@
 #include "core/settings/table_check.h"
 
-#include <array>
 #include <cstdio>
 
 #include "core/device/zel_com.h"
@@ -10,11 +9,9 @@
 namespace settings {
 namespace {
 
-using Table = std::array<std::string, kItemCount>;
-
 bool ReadTable(CZelCom& com, Table& table) {
     if (!com.ReadAllSettings()) return false;
-    for (int k = 0; k < kItemCount; ++k) table[k] = com.m_values[k];
+    table = com.m_values;
     return true;
 }
 
@@ -23,8 +20,7 @@ AgreedRead ReadTableUntilAgreed(CZelCom& com, Table& table, const Table* expecte
     const AgreedRead read = ReadUntilAgreed(
         [&com](Table& answer) { return ReadTable(com, answer); }, table, expected);
     com.m_bValuesRead = read == AgreedRead::Agreed;
-    if (com.m_bValuesRead)
-        for (int k = 0; k < kItemCount; ++k) com.m_values[k] = table[k];
+    if (com.m_bValuesRead) com.m_values = table;
     return read;
 }
 
@@ -74,12 +70,10 @@ std::string TerminalBackupNote(const std::string& backupPath) {
 
 const CheckWords kTerminalCheckWords = {MismatchLine, TerminalBackupNote};
 
-TableCheck CheckWrittenTable(CZelCom& com, const std::string (&sent)[kItemCount]) {
-    Table expected;
-    for (int k = 0; k < kItemCount; ++k) expected[k] = sent[k];
+TableCheck CheckWrittenTable(CZelCom& com, const Table& sent) {
     Table held;
     TableCheck check;
-    check.read = ReadTableUntilAgreed(com, held, &expected);
+    check.read = ReadTableUntilAgreed(com, held, &sent);
     if (check.read != AgreedRead::Agreed) return check;
     for (int k = 0; k < kItemCount; ++k)
         if (held[k] != sent[k]) check.mismatches.push_back({k, sent[k], held[k]});

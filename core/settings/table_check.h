@@ -59,7 +59,7 @@ struct TableCheck {
 // restart) and compares it with `sent`. One read that equals `sent` is
 // enough; a read that differs is asked again, so that line noise on the way
 // back is not blamed on the device.
-TableCheck CheckWrittenTable(CZelCom& com, const std::string (&sent)[kItemCount]);
+TableCheck CheckWrittenTable(CZelCom& com, const Table& sent);
 
 // The messages (CP932) of the checks, as the fronts show them.
 // Before a write: the reads did not agree, nothing was written.

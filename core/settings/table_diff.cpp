@@ -7,7 +7,7 @@
 
 namespace settings {
 
-std::vector<ItemChange> ChangedItems(const std::string (&device)[64], const std::string (&next)[64]) {
+std::vector<ItemChange> ChangedItems(const Table& device, const Table& next) {
     std::vector<ItemChange> changes;
     for (int k = 0; k < kItemCount; ++k)
         if (IsNamedItem(k) && device[k] != next[k]) changes.push_back({k, device[k], next[k]});

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/device/item_index.h"
+
 namespace settings {
 
 // One named item that a bulk write would change.
@@ -14,7 +16,7 @@ struct ItemChange {
 // The named items whose value differs (byte for byte) between the device's
 // table and the values a write would send, in slot order. Unnamed slots
 // never differ: a write sends them back as the device has them.
-std::vector<ItemChange> ChangedItems(const std::string (&device)[64], const std::string (&next)[64]);
+std::vector<ItemChange> ChangedItems(const Table& device, const Table& next);
 
 // "[NN] section/key: before → after" (CP932); a password shows as "*".
 std::string ChangeLine(const ItemChange& change);

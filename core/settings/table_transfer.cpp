@@ -6,6 +6,7 @@
 #include "core/platform/codepage.h"
 #include "core/settings/item_table.h"
 #include "core/settings/settings_backup.h"
+#include "core/settings/table_diff.h"
 
 namespace settings {
 namespace {
@@ -37,6 +38,26 @@ SendResult ReportReadFailure(IUserInterface& ui) {
 
 } // namespace
 
+const WriteWords kTerminalWriteWords = {&kTerminalCheckWords, "Ovraへの設定の書き込みに失敗しました。"};
+
+bool TellWriteOutcome(const SendOutcome& outcome, IUserInterface& ui, const WriteWords& words) {
+    switch (outcome.result) {
+    case SendResult::Sent: return true;
+    case SendResult::Inconsistent: ui.Message(InconsistentReadText()); break;
+    case SendResult::Unverified:
+        ui.Message(outcome.stopped ? StoppedAfterWriteText(outcome.backupPath, *words.check)
+                                   : FailedCheckText(outcome.check, outcome.backupPath, *words.check));
+        break;
+    case SendResult::WriteFailed:
+        if (words.writeFailed) ui.Message(J(words.writeFailed));
+        break;
+    case SendResult::ReadFailed:
+    case SendResult::Unsendable:
+    case SendResult::BackupFailed: break; // told why nothing was written
+    }
+    return false;
+}
+
 std::string StoppedAfterWriteText(const std::string& backupPath, const CheckWords& words) {
     return J("設定はすべてOvraへ送り、Ovraが受け取りましたが、中止したため、"
              "Ovraの再起動と書き込んだ設定は確かめていません。\r\n") +
@@ -54,8 +75,7 @@ std::string UnsendableReason(const std::string& value) {
     return {};
 }
 
-SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::string (&values)[kItemCount],
-                              const StepReport& onStep) {
+SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const Table& values, const StepReport& onStep) {
     // The caller's values first, so that a bad one costs no device traffic.
     for (int k = 0; k < kItemCount; ++k)
         if (IsNamedItem(k) && !CheckSendable(ui, k, values[k])) return {SendResult::Unsendable};
@@ -70,19 +90,21 @@ SendOutcome SendTableToDevice(CZelCom& com, IUserInterface& ui, const std::strin
         switch (ReadAgreedTable(com)) {
         case AgreedRead::Agreed: break;
         case AgreedRead::Failed: return {ReportReadFailure(ui)};
-        case AgreedRead::Inconsistent: return {SendResult::Inconsistent, InconsistentReadText()};
+        case AgreedRead::Inconsistent: return {SendResult::Inconsistent};
         }
     } else if (!com.m_bValuesRead && !com.ReadAllSettings()) {
         return {ReportReadFailure(ui)};
     }
 
-    std::string table[kItemCount];
+    Table table;
     for (int k = 0; k < kItemCount; ++k) table[k] = IsNamedItem(k) ? values[k] : com.m_values[k];
-    return WriteWholeTable(com, ui, table, onStep);
+    const int changed = static_cast<int>(ChangedItems(com.m_values, values).size());
+    SendOutcome outcome = WriteWholeTable(com, ui, table, onStep);
+    outcome.changed = changed;
+    return outcome;
 }
 
-SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string (&table)[64],
-                            const StepReport& onStep) {
+SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const Table& table, const StepReport& onStep) {
     auto reach = [&onStep](WriteStep step) {
         if (onStep) onStep(step);
     };
@@ -110,7 +132,7 @@ SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string 
         // The device has the whole table: the stop only cut short the wait
         // for its restart and the read back.
         outcome.result = SendResult::Unverified;
-        outcome.message = StoppedAfterWriteText(outcome.backupPath);
+        outcome.stopped = true;
         return outcome;
     }
     ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
@@ -119,9 +141,7 @@ SendOutcome WriteWholeTable(CZelCom& com, IUserInterface& ui, const std::string 
 
     reach(WriteStep::Checking);
     outcome.check = CheckWrittenTable(com, table);
-    if (outcome.check.Passed()) return outcome;
-    outcome.result = SendResult::Unverified;
-    outcome.message = FailedCheckText(outcome.check, outcome.backupPath);
+    if (!outcome.check.Passed()) outcome.result = SendResult::Unverified;
     return outcome;
 }
 

@@ -55,25 +55,12 @@ bool WriteRestoredTable(DesktopContext& ctx, const settings::RestorePlan& plan, 
         ctx.store.TakeDeviceValues(ctx.com);
         ctx.store.m_bSettingsLoaded = true;
     }
-    switch (sent.result) {
-    case settings::SendResult::Sent: return true;
-    case settings::SendResult::WriteFailed:
-        ctx.ui.Message(J("Ovraへの設定の書き込みに失敗しました。\r\nOvraとの接続を確認して、\r\nもう一度やり直してください。"));
-        return false;
-    case settings::SendResult::Inconsistent: ctx.ui.Message(sent.message); return false;
-    case settings::SendResult::Unverified:
-        ctx.ui.Message(settings::FailedCheckText(sent.check, sent.backupPath, kDesktopCheckWords));
-        return false;
-    case settings::SendResult::ReadFailed:
-    case settings::SendResult::Unsendable:
-    case settings::SendResult::BackupFailed: return false; // already told why nothing was written
-    }
-    return false;
+    return settings::TellWriteOutcome(sent, ctx.ui, kDesktopRestoreWords);
 }
 
 } // namespace
 
-std::vector<RestoreChoice> RestoreChoices(const std::string (&device)[64]) {
+std::vector<RestoreChoice> RestoreChoices(const Table& device) {
     std::vector<RestoreChoice> choices;
     for (const settings::BackupFile& file : settings::ListBackups(device[kItemSerialNumber])) {
         RestoreChoice choice;

@@ -18,7 +18,7 @@ struct RestoreChoice {
 // The device's backups, newest first, each worked out against `device` (the
 // table the device holds now). A backup that cannot be read is listed with
 // its reason, so that nothing is hidden from the user.
-std::vector<RestoreChoice> RestoreChoices(const std::string (&device)[64]);
+std::vector<RestoreChoice> RestoreChoices(const Table& device);
 
 // The restore window (CDialogRestore): the device's backups, newest first,
 // with when each was saved and how many named items it would change. Enter,

@@ -1,9 +1,8 @@
 #include "desktop/pages/setup_flows.h"
 
-#include "core/device/clock_check.h"
 #include "core/device/zel_com.h"
 #include "core/platform/codepage.h"
-#include "core/settings/table_transfer.h"
+#include "core/settings/apply.h"
 #include "desktop/check_words.h"
 #include "desktop/pages/line_setup1.h"
 #include "desktop/pages/line_setup2.h"
@@ -14,11 +13,6 @@
 #include "desktop/pages/trans_mail_test.h"
 
 namespace {
-
-const char kNotApplied[] =
-    "設定内容をＯｖｒａに適用できませんでした。\r\n"
-    "Ｏｖｒａとの接続を確認し、メニュー「設定」の「設定内容の一覧表示と適用」から、"
-    "もう一度「設定適用」を押してください。";
 
 // The navigator's steps 1 to 6.
 const int kNavigatorPages[] = {IDD_LINE_SETUP1,      IDD_LINE_SETUP2,  IDD_SMTP_SETUP,
@@ -49,8 +43,9 @@ PageResult RunPage(DesktopContext& ctx, int dialogId, bool navi) {
 
 // Wait window, then the completion page when the apply succeeded.
 void RunApply(DesktopContext& ctx) {
-    SetupWaitLogic wait(
-        [&ctx](const settings::StepReport& onStep) { return pages::ApplySettings(ctx, onStep); });
+    SetupWaitLogic wait([&ctx](const settings::StepReport& onStep) {
+        return settings::ApplySettings(ctx.store, ctx.com, ctx.ui, kDesktopApplyWords, onStep);
+    });
     ctx.windows.RunModal(wait);
     if (!wait.m_bApplied) return;
     SetupPostLogic post;
@@ -114,48 +109,6 @@ void RunSetupNavigator(DesktopContext& ctx) {
         ++step;
     }
     RunApply(ctx);
-}
-
-bool ApplySettings(DesktopContext& ctx, const settings::StepReport& onStep) {
-    CZelCom& com = ctx.com;
-    IUserInterface& ui = ctx.ui;
-    if (!com.Connect()) return false;
-
-    com.SetClock();
-    // The clock is read back as the console's calibration reads it: a clock
-    // the device did not take is told, and the settings still go.
-    if (com.IsOpen() && com.m_bVerifyWrites) {
-        const ClockCheck check = CheckDeviceClock(com);
-        if (check.result == ClockCheck::Differs || check.result == ClockCheck::Unreadable)
-            ui.Message(ClockCheckText(check));
-    }
-    // A clock set or read without a proper answer has told the user and
-    // closed the port: the table would go out unheard, so nothing more is sent.
-    if (!com.IsOpen()) {
-        ui.Message(J(kNotApplied));
-        return false;
-    }
-
-    // The item values change only when the device took the table, so that a
-    // failed apply keeps its change marks and can be repeated. Unnamed slots
-    // go back as the device reported them. The table the device held is
-    // backed up first; without that backup nothing is written.
-    const settings::SendOutcome sent = settings::SendTableToDevice(com, ui, ctx.store.m_strWorkValue, onStep);
-    switch (sent.result) {
-    case settings::SendResult::Sent: break;
-    case settings::SendResult::Inconsistent: ui.Message(sent.message); return false;
-    case settings::SendResult::Unverified:
-        ui.Message(settings::FailedCheckText(sent.check, sent.backupPath, kDesktopCheckWords));
-        return false;
-    case settings::SendResult::WriteFailed: ui.Message(J(kNotApplied)); return false;
-    case settings::SendResult::ReadFailed:
-    case settings::SendResult::Unsendable:
-    case settings::SendResult::BackupFailed: return false; // already told why nothing was written
-    }
-    ctx.store.CommitWorkValues(com);
-    ui.ShowStatus(J("設定を転送しました。"), false);
-    ui.ShowStatus(J("Ovraの再起動が完了しました。"), false);
-    return true;
 }
 
 void RunMailTest(DesktopContext& ctx) {

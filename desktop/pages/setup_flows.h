@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 
-#include "core/settings/table_transfer.h"
 #include "desktop/context.h"
 #include "desktop/pages/page_frame.h"
 
@@ -22,9 +21,6 @@ void RunSetupNavigator(DesktopContext& ctx);
 void RunSinglePage(DesktopContext& ctx, int dialogId);
 // The list alone, then the apply.
 void RunSetupList(DesktopContext& ctx);
-// Clock set, bulk write, restart wait; true when the device took the table.
-// Each step is reported to `onStep` as it is reached.
-bool ApplySettings(DesktopContext& ctx, const settings::StepReport& onStep = {});
 // The question, then the mail sending test window.
 void RunMailTest(DesktopContext& ctx);
 

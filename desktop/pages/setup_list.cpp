@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-std::string ReportScheduleText(const std::string (&work)[kItemCount]) {
+std::string ReportScheduleText(const Table& work) {
     const char* letters[7] = {"月", "火", "水", "木", "金", "土", "日"};
     std::string text;
     for (int i = 0; i < 7; ++i)
@@ -77,7 +77,7 @@ std::vector<IWindowView::Row> SettingsListRows(const SettingsStore& store) {
     return rows.Take();
 }
 
-std::optional<std::string> ApplyCheckMessage(const std::string (&work)[kItemCount]) {
+std::optional<std::string> ApplyCheckMessage(const Table& work) {
     using namespace pages;
     const std::string faxIdLabel = work[kItemFaxIdKind] == "0" ? J("FAX-ID番号") : J("FAX-IDフリー文字列");
     const CheckResult results[] = {

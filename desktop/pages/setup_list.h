@@ -16,11 +16,11 @@
 std::vector<IWindowView::Row> SettingsListRows(const SettingsStore& store);
 
 // The schedule text of the report row, e.g. 月金曜日 9時0分 (CP932).
-std::string ReportScheduleText(const std::string (&work)[kItemCount]);
+std::string ReportScheduleText(const Table& work);
 
 // The checks of every value before the apply, in order: the message of the
 // first that fails (CP932), nothing when all pass.
-std::optional<std::string> ApplyCheckMessage(const std::string (&work)[kItemCount]);
+std::optional<std::string> ApplyCheckMessage(const Table& work);
 
 // The settings list (CDialogSetupList): every setting the pages edit, the
 // check of all values and the apply button (IDOK), back (kept enabled in

@@ -88,7 +88,7 @@ CheckResult CheckNumber(const std::string& value, const std::string& label, int 
     return std::nullopt;
 }
 
-CheckResult CheckWeekdays(const std::string (&work)[kItemCount]) {
+CheckResult CheckWeekdays(const Table& work) {
     for (int i = 0; i < 7; ++i)
         if (work[kItemReportMonday + i] == "1") return std::nullopt;
     return J("通信レポートの曜日設定は少なくとも１つ設定してください。");

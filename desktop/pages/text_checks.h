@@ -34,6 +34,6 @@ CheckResult CheckNumber(const std::string& value, const std::string& label, int 
 
 // At least one of the report's weekday values (Monday to Sunday) is "1";
 // otherwise "通信レポートの曜日設定は少なくとも１つ設定してください。".
-CheckResult CheckWeekdays(const std::string (&work)[kItemCount]);
+CheckResult CheckWeekdays(const Table& work);
 
 } // namespace pages

@@ -2,6 +2,7 @@
 // values from a CSV file, the summary per device and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -54,10 +55,10 @@ protected:
     }
 
     SimDevice& Device(int i) { return m_sims[static_cast<std::size_t>(i)]->Device(); }
-    bool Received(int i, const std::string& line) {
-        for (const auto& l : m_sims[static_cast<std::size_t>(i)]->Received())
-            if (l == line) return true;
-        return false;
+    bool Received(int i, const std::string& line) { return Times(i, line) > 0; }
+    long Times(int i, const std::string& line) {
+        const auto received = m_sims[static_cast<std::size_t>(i)]->Received();
+        return std::count(received.begin(), received.end(), line);
     }
 
     CliResult Run(std::vector<std::string> args) {
@@ -121,6 +122,11 @@ TEST_F(FleetTest, WritesEachDeviceItsOwnValuesAndNamesEveryOutcome) {
     EXPECT_EQ(Device(0).Table()[kRings], "3");
     EXPECT_EQ(Device(3).Table()[kFaxId], "03-4444");
     EXPECT_EQ(Device(3).Table()[kRings], "6");
+    // Each table is read twice before the write (two reads that agree, which
+    // also give the summary its count) and, when the write went through,
+    // once after it.
+    EXPECT_EQ(Times(3, "rdsetup"), 3);
+    EXPECT_EQ(Times(2, "rdsetup"), 2);
     // The read back names the slot the device kept, under that device's name.
     EXPECT_NE(r.err.find("COM2 SN-2: [15] "), std::string::npos) << r.err;
     // Every line of every device is whole and carries its device.

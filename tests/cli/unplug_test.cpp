@@ -19,6 +19,7 @@
 #include "core/maintenance/mail_test.h"
 #include "core/maintenance/system_log.h"
 #include "core/platform/codepage.h"
+#include "core/settings/apply.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/table_transfer.h"
 #include "tests/support/drivers/recording_ui.h"
@@ -167,6 +168,7 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway) {
     Transcript t(Device(-1));
     const long probe = static_cast<long>(t.After("?\r").size());
     const long clock = static_cast<long>(t.After("T=24,01,31,12,00,00\r").size());
+    const long clockRead = static_cast<long>(t.After("T?\r").size());
     const long dump = static_cast<long>(t.After("rdsetup\r").size());
     const std::string log = t.After("logread\r");
     const std::string fileread = t.After("fileread\r");
@@ -198,7 +200,7 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway) {
         // the write, whose reads must agree.)
         {"bulk write", Device(probe + 3 * dump + 20 * kYes), nullptr,
          [](Ctx& x) {
-             std::string values[kItemCount];
+             Table values;
              ASSERT_TRUE(x.com.ReadAllSettings());
              for (int k = 0; k < kItemCount; ++k) values[k] = x.com.m_values[k];
              EXPECT_EQ(settings::SendTableToDevice(x.com, x.ui, values), settings::SendResult::WriteFailed);
@@ -207,26 +209,23 @@ TEST_F(UnplugTest, EveryLongOperationEndsAndSaysSoWhenTheDeviceGoesAway) {
                        texts.end());
          },
          2500, ""},
-        // The apply's device side: the clock set, the two reads of the table
-        // that must agree and the bulk write, cut in the write.
-        // The store keeps the change marks; the caller tells the user.
-        {"apply, gone in the write", Device(probe + clock + 2 * dump + 30 * kYes), nullptr,
+        // The apply: its discovery, the clock set and read back, the two reads
+        // of the table that must agree and the bulk write, cut in the write.
+        // The store keeps the change marks.
+        {"apply, gone in the write", Device(2 * probe + clock + clockRead + 2 * dump + 30 * kYes), nullptr,
          [](Ctx& x) {
              SettingsStore store;
              store.m_strWorkValue[kItemSenderAddress] = "changed@example.jp";
-             x.com.SetClock();
-             ASSERT_TRUE(x.com.IsOpen());
-             EXPECT_FALSE(store.ApplyWorkValues(x.com, x.ui));
+             EXPECT_FALSE(settings::ApplySettings(store, x.com, x.ui, settings::kTerminalWriteWords));
              EXPECT_TRUE(store.IsChanged(3));
          },
-         2500, ""},
-        // Gone right after the clock set: the read before the write fails and
-        // nothing is written.
-        {"apply, gone before the read", Device(probe + clock), nullptr,
+         2500, J("Ovraへの設定の書き込みに失敗しました。")},
+        // Gone right after the clock was read back: the read before the write
+        // fails and nothing is written.
+        {"apply, gone before the read", Device(2 * probe + clock + clockRead), nullptr,
          [](Ctx& x) {
              SettingsStore store;
-             x.com.SetClock();
-             EXPECT_FALSE(store.ApplyWorkValues(x.com, x.ui));
+             EXPECT_FALSE(settings::ApplySettings(store, x.com, x.ui, settings::kTerminalWriteWords));
          },
          2500, J("Ovraから現在の設定を読み出せなかったため、設定を書き込みませんでした。")},
         // Firmware: gone right after the first flow byte; the PC notices at

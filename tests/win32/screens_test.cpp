@@ -200,7 +200,7 @@ TEST_F(Screens, RestoreWindow) {
     ScopedStateHome home(state.Path());
     Loaded();
     for (int day = 1; day <= 12; ++day) {
-        std::string table[kItemCount];
+        Table table;
         for (int k = 0; k < kItemCount; ++k) table[k] = device.table[k];
         if (day % 3 != 0) table[kItemRingCount] = "5";
         if (day % 2 != 0) table[kItemSmtpServer] = "smtp.old.example.jp";

@@ -345,7 +345,7 @@ TEST_F(WindowsTest, RestoreWindowListsTheBackupsAndRestoresTheOneChosenByKeyboar
     TempDir state;
     ScopedStateHome home(state.Path());
     Loaded();
-    std::string older[kItemCount], newer[kItemCount];
+    Table older, newer;
     for (int k = 0; k < kItemCount; ++k) older[k] = newer[k] = device.table[k];
     older[kItemRingCount] = "5";
     VirtualClock when;

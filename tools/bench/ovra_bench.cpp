@@ -489,7 +489,7 @@ double Median(std::vector<double> values);
 void BenchCheckedWrite() {
     setenv("XDG_STATE_HOME", g_dir.c_str(), 1); // the backups every write takes
     SimChild sim = StartSim({"--com", "1", "--restart-ms", "0", "--line-gap", "0"});
-    std::string values[kItemCount];
+    Table values;
     double checked = 0, unchecked = 0, readOnce = 0, readAgreed = 0;
     {
         QuietUi ui;

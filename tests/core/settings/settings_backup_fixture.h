@@ -21,7 +21,7 @@ inline std::tm Time(int year, int month, int day, int hour, int minute, int seco
 // A table whose values the settings file could easily get wrong: blanks at
 // the edges, quotes, "=", empty values and double-byte text, in named and
 // unnamed slots alike.
-inline void TrickyTable(std::string (&table)[64]) {
+inline void TrickyTable(Table& table) {
     for (int k = 0; k < 64; ++k) table[k] = "v" + std::to_string(k);
     table[0] = " lead";
     table[1] = "trail ";
@@ -43,7 +43,7 @@ protected:
         for (const auto& b : settings::ListBackups(serial)) names.push_back(b.name);
         return names;
     }
-    std::string Write(const std::string (&table)[64], const std::tm& when) {
+    std::string Write(const Table& table, const std::tm& when) {
         std::string path;
         EXPECT_TRUE(settings::WriteBackup(table, when, m_ui, &path));
         return path;

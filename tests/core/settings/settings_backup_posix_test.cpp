@@ -26,7 +26,7 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST_F(Backups, FileLiesInTheXdgStateFolderAndOnlyItsOwnerReadsIt) {
-    std::string table[64];
+    Table table;
     TrickyTable(table);
     const std::string path = Write(table, Time(2026, 12, 12, 21, 45, 2));
     EXPECT_EQ(path, m_state.Path() + "/ZEL/backups/SN-0042_20261212-214502.txt");
@@ -47,7 +47,7 @@ TEST_F(Backups, EveryFolderMadeForThemIsClosedToOthers) {
         TempDir home;
         ScopedStateHome state(home / ".local/state");
         const mode_t old = ::umask(mask);
-        std::string table[64];
+        Table table;
         TrickyTable(table);
         const bool written = settings::WriteBackup(table, Time(2026, 12, 12, 21, 45, 2), m_ui);
         ::umask(old);
@@ -134,7 +134,7 @@ TEST_F(Backups, AFolderNotTheUsersOwnIsRefusedWithAMessage) {
 // A backup file someone else put in the folder, or could have changed, is
 // neither listed nor restored: it might carry any table.
 TEST_F(Backups, AFileNotTheUsersOwnIsNeitherListedNorRestored) {
-    std::string table[64];
+    Table table;
     TrickyTable(table);
     table[38] = "SN-2026-000123";
     const std::string good = Write(table, Time(2026, 12, 1, 0, 0, 0));
@@ -187,7 +187,7 @@ TEST_F(Backups, AFileNotTheUsersOwnIsNeitherListedNorRestored) {
 // and the user's backup goes nowhere.
 TEST_F(Backups, AsAnotherUserALinkToRootsBackupsIsRefused) {
     if (!unprivileged::MustSwitch()) GTEST_SKIP() << "needs root to make folders of two owners";
-    std::string table[64];
+    Table table;
     TrickyTable(table);
     Write(table, Time(2026, 12, 1, 0, 0, 0)); // root's backup in root's folder
     TempDir home;
@@ -239,7 +239,7 @@ struct OthersTree {
 // of another user above ZEL is refused: nothing written, nothing made, the
 // folder named in the message.
 bool OthersFoldersAreRefused(const OthersTree& tree) {
-    std::string table[64];
+    Table table;
     TrickyTable(table);
     bool held = true;
     {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/settings/apply.h"
 #include "core/settings/item_table.h"
 #include "core/settings/profile.h"
 #include "core/settings/settings_file_ops.h"
@@ -46,7 +47,7 @@ TEST(BackupNames, SerialNumberIsMadeSafeForAFileName) {
 }
 
 TEST_F(Backups, FileHoldsTheWholeTable) {
-    std::string table[64];
+    Table table;
     TrickyTable(table);
     const std::string path = Write(table, Time(2026, 12, 12, 21, 45, 2));
     EXPECT_EQ(path, settings::BackupFolder() + "SN-0042_20261212-214502.txt");
@@ -86,7 +87,7 @@ TEST_F(Backups, FileHoldsTheWholeTable) {
 }
 
 TEST_F(Backups, ListedNewestFirstWithASecondBackupInOneSecondNumbered) {
-    std::string table[64];
+    Table table;
     TrickyTable(table);
     Write(table, Time(2026, 12, 12, 21, 45, 2));
     Write(table, Time(2026, 12, 12, 21, 45, 2));
@@ -94,7 +95,7 @@ TEST_F(Backups, ListedNewestFirstWithASecondBackupInOneSecondNumbered) {
     Write(table, Time(2027, 1, 1, 0, 0, 0));
     Write(table, Time(2026, 1, 31, 23, 59, 59));
     // Files that are not this device's backups.
-    std::string other[64];
+    Table other;
     TrickyTable(other);
     other[38] = "SN-9";
     Write(other, Time(2026, 12, 12, 21, 45, 2));
@@ -117,9 +118,9 @@ TEST_F(Backups, ListedNewestFirstWithASecondBackupInOneSecondNumbered) {
 }
 
 TEST_F(Backups, TheNewestFiftyOfEachDeviceStay) {
-    std::string table[64];
+    Table table;
     TrickyTable(table);
-    std::string other[64];
+    Table other;
     TrickyTable(other);
     other[38] = "SN-0099";
     Write(other, Time(2020, 1, 1, 0, 0, 0));
@@ -136,7 +137,7 @@ TEST_F(Backups, TheNewestFiftyOfEachDeviceStay) {
 // clock that was ahead) never push out the backup just made, and the
 // backups of the last hour all stay, however many there are.
 TEST_F(Backups, TheBackupJustMadeAndThoseOfTheLastHourSurviveThePruning) {
-    std::string table[64];
+    Table table;
     TrickyTable(table);
     for (int i = 0; i < 50; ++i) Write(table, Time(2027, 6, 1, 0, i, 0));
     const std::string made = Write(table, Time(2026, 12, 1, 10, 0, 0));
@@ -158,7 +159,7 @@ TEST_F(Backups, TheBackupJustMadeAndThoseOfTheLastHourSurviveThePruning) {
 }
 
 TEST_F(Backups, RestoreSendsTheUnnamedSlotsOnlyToTheDeviceTheyCameFrom) {
-    std::string device[64];
+    Table device;
     for (int k = 0; k < 64; ++k) device[k] = "now" + std::to_string(k);
     device[38] = "SN-0042";
     const auto backupWith = [](std::function<void(settings::BackupTable&)> change) {
@@ -199,7 +200,7 @@ TEST_F(Backups, RestoreSendsTheUnnamedSlotsOnlyToTheDeviceTheyCameFrom) {
          {15}},
     };
     for (const auto& c : cases) {
-        std::string table[64];
+        Table table;
         bool whole = false;
         settings::RestoredTable(c.backup, device, table, whole);
         EXPECT_EQ(whole, c.whole) << c.what;
@@ -294,7 +295,7 @@ TEST_F(Backups, BackupsTakenAtOnceInOneSecondAllStay) {
     std::atomic<int> failed{0};
     for (int i = 0; i < kWriters; ++i) {
         writers.emplace_back([i, &failed] {
-            std::string table[64];
+            Table table;
             TrickyTable(table);
             table[0] = "writer " + std::to_string(i);
             RecordingUi ui;
@@ -323,14 +324,14 @@ TEST_F(Backups, EachDeviceListsRestoresAndPrunesOnlyItsOwnBackups) {
         "AB/1", "AB:1", "AB_1", "", "no-serial", std::string(80, 'x'), std::string(80, 'x') + "y"};
     for (int i = 0; i < 3; ++i)
         for (const std::string& serial : serials) {
-            std::string table[64];
+            Table table;
             TrickyTable(table);
             table[38] = serial;
             table[0] = serial + " #" + std::to_string(i);
             Write(table, Time(2026, 12, 12, 21, 45, i));
         }
     // A backup an earlier version named "AB_1_..." for the device AB/1.
-    std::string earlier[64];
+    Table earlier;
     TrickyTable(earlier);
     earlier[38] = "AB/1";
     earlier[0] = "AB/1 earlier";
@@ -357,7 +358,7 @@ TEST_F(Backups, EachDeviceListsRestoresAndPrunesOnlyItsOwnBackups) {
 
     // Pruning counts each device's own: fifty more of one leave the others
     // (each of which the restore above backed up once more).
-    std::string table[64];
+    Table table;
     TrickyTable(table);
     table[38] = "AB:1";
     for (int i = 0; i < 52; ++i) Write(table, Time(2026, 12, 13 + i / 12, (i % 12) * 2, 0, 0));
@@ -379,7 +380,7 @@ std::vector<BulkWrite> BulkWrites() {
              SettingsStore store;
              store.TakeDeviceValues(dev.com);
              store.m_strWorkValue[15] = "7";
-             return store.ApplyWorkValues(dev.com, dev.ui);
+             return settings::ApplySettings(store, dev.com, dev.ui, settings::kTerminalWriteWords);
          }},
         {"console transfer",
          [](TinyDevice& dev, const std::string& file) {
@@ -402,7 +403,7 @@ TEST_F(Backups, EveryBulkWriteFirstSavesTheTableItReplaces) {
         fs::remove_all(settings::BackupFolder());
         TinyDevice dev;
         dev.clock.SetLocalTime(2026, 12, 12, 21, 45, 2);
-        std::string before[64];
+        Table before;
         for (int k = 0; k < 64; ++k) before[k] = dev.table[k];
         ASSERT_TRUE(dev.Connect());
         ASSERT_TRUE(dev.com.ReadAllSettings());
@@ -451,9 +452,9 @@ TEST_F(Backups, AfterAFailedWriteTheNextOneBacksUpWhatTheDeviceHolds) {
     for (int k = 0; k < 64; ++k)
         if (settings::IsNamedItem(k)) store.m_strWorkValue[k] = "new" + std::to_string(k);
     dev.refuseItem = 20; // items 0..19 are stored, then the device refuses
-    EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
+    EXPECT_FALSE(settings::ApplySettings(store, dev.com, dev.ui, settings::kTerminalWriteWords));
     dev.refuseItem = -1;
-    EXPECT_TRUE(store.ApplyWorkValues(dev.com, dev.ui));
+    EXPECT_TRUE(settings::ApplySettings(store, dev.com, dev.ui, settings::kTerminalWriteWords));
     // The load and each write two reads that agree; one read back after
     // the write that went through.
     EXPECT_EQ(dev.reads, 2 + 2 + 2 + 1);
@@ -468,8 +469,8 @@ TEST_F(Backups, AfterAFailedWriteTheNextOneBacksUpWhatTheDeviceHolds) {
 }
 
 TEST(TableDiff, ListsTheNamedItemsAWriteWouldChange) {
-    std::string device[64];
-    std::string next[64];
+    Table device;
+    Table next;
     for (int k = 0; k < 64; ++k) device[k] = next[k] = "same";
     next[15] = "3";
     next[23] = "secret";

@@ -15,7 +15,7 @@ TEST(BackupsWin32, AUserFolderWithAJapaneseNameHoldsTheBackups) {
     const std::string local = dir.File("山田_한") + "\\AppData\\Local";
     ScopedStateHome home(local);
     RecordingUi ui;
-    std::string table[64];
+    Table table;
     TrickyTable(table);
 
     std::string path;

@@ -86,7 +86,7 @@ TEST_F(FileOps, SavingIntoAnotherUsersFileIsTold) {
     ::chmod(dir.Path().c_str(), 0755);
     const int held = unprivileged::Run([&] {
         RecordingUi ui;
-        std::string values[64];
+        Table values;
         return settings::SaveNamedValues(values, roots, ui) && ui.Boxes().size() == 1 &&
                ui.Boxes()[0].rfind(J("このファイルは他のユーザーも読むことができます。\r\n") + roots, 0) == 0;
     });
@@ -106,7 +106,7 @@ TEST_F(FileOps, OddOrHugeSettingsFilesAreRefusedQuicklyWithSmallMemory) {
          {std::string("/dev/zero"), dir.File("fifo"), dir.Path(), dir.File("huge.txt"), dir.File("long-line.txt")}) {
         EXPECT_TRUE(HoldsWithSmallMemory([&] {
             RecordingUi ui;
-            std::string values[64];
+            Table values;
             return !settings::LoadNamedValues(path, values, ui) && ui.Boxes().size() == 1 &&
                    ui.Boxes()[0].rfind(J("設定ファイルを読み込めません。\r\n") + path, 0) == 0;
         })) << path;

@@ -111,7 +111,7 @@ TEST_F(FileOps, FoldersAndHugeSettingsFilesAreRefused) {
     WriteFileBytes(dir.File("long-line.txt"), "[a]\r\nb=" + std::string(100 * 1024, 'x') + "\r\n");
     for (const std::string& path : {dir.File("folder"), dir.File("huge.txt"), dir.File("long-line.txt")}) {
         RecordingUi ui;
-        std::string values[64];
+        Table values;
         EXPECT_FALSE(settings::LoadNamedValues(path, values, ui)) << path;
         ASSERT_EQ(ui.Boxes().size(), 1u) << path;
         EXPECT_EQ(ui.Boxes()[0].rfind(J("設定ファイルを読み込めません。\r\n") + path, 0), 0u) << path;
@@ -158,14 +158,14 @@ TEST_F(FileOps, SavedValuesComeBackUnchanged) {
 TEST_F(FileOps, TransferSendsTheFileAndKeepsTheDevicesOwnSlots) {
     const std::string path = dir.File("ring.txt");
     WriteFileBytes(path, Cp932File("[その他の設定]\n着信ベル回数=3\n"));
-    std::string deviceBefore[kItemCount];
+    Table deviceBefore;
     for (int k = 0; k < kItemCount; ++k) deviceBefore[k] = dev.table[k];
     dev.ui.files.push_back(path);
     ASSERT_TRUE(settings::TransferFileToDevice(store, dev.com, dev.ui));
 
     SettingsStore defaults;
     defaults.DefineItems(EmptyProfile());
-    std::string expected[kItemCount];
+    Table expected;
     for (int k = 0; k < kItemCount; ++k)
         expected[k] = !settings::IsNamedItem(k) ? deviceBefore[k] : k == 15 ? "3" : defaults.m_items[k].m_strValue;
     // The table, then (after the restart) the read back.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings/apply.h"
 #include "core/settings/item_table.h"
 #include "core/settings/profile.h"
 #include "core/settings/settings_store.h"
@@ -154,7 +155,7 @@ TEST(SettingsStore, RevertAndCommitWorkValues) {
 }
 
 // The table an unread store holds: named slots edited, unnamed ones empty.
-void FillNamed(std::string (&values)[kItemCount]) {
+void FillNamed(Table& values) {
     for (int k = 0; k < kItemCount; ++k) values[k] = settings::IsNamedItem(k) ? "pc" + std::to_string(k) : "";
 }
 
@@ -162,14 +163,14 @@ TEST(SendTableToDevice, UncheckedReadsTheTableOnceSoUnnamedSlotsSurvive) {
     TinyDevice dev;
     dev.com.m_bVerifyWrites = false; // ovractl --no-verify
     ASSERT_TRUE(dev.Connect());
-    std::string deviceBefore[kItemCount];
+    Table deviceBefore;
     for (int k = 0; k < kItemCount; ++k) deviceBefore[k] = dev.table[k];
 
-    std::string values[kItemCount];
+    Table values;
     FillNamed(values);
     EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::Sent);
 
-    std::string expected[kItemCount];
+    Table expected;
     for (int k = 0; k < kItemCount; ++k) expected[k] = settings::IsNamedItem(k) ? values[k] : deviceBefore[k];
     EXPECT_EQ(dev.reads, 1);
     EXPECT_LT(dev.line.Written().find("rdsetup\r"), dev.line.Written().find("wrsetup\r"));
@@ -190,7 +191,7 @@ TEST(SendTableToDevice, WritesNothingWhenTheTableCannotBeRead) {
     TinyDevice dev;
     dev.dumpOk = false;
     ASSERT_TRUE(dev.Connect());
-    std::string values[kItemCount];
+    Table values;
     FillNamed(values);
     EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::ReadFailed);
     EXPECT_FALSE(dev.Sent("wrsetup"));
@@ -215,7 +216,7 @@ TEST(SendTableToDevice, RefusesUnsendableValuesNamingTheItem) {
     for (const Case& c : cases) {
         TinyDevice dev;
         ASSERT_TRUE(dev.Connect());
-        std::string values[kItemCount];
+        Table values;
         FillNamed(values);
         values[c.index] = c.value;
         EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::Unsendable) << c.name;
@@ -232,7 +233,7 @@ TEST(SendTableToDevice, RefusesUnsendableValuesNamingTheItem) {
     // 294 bytes is the most that fits, and goes.
     TinyDevice dev;
     ASSERT_TRUE(dev.Connect());
-    std::string values[kItemCount];
+    Table values;
     FillNamed(values);
     values[kItemSmtpPassword] = std::string(294, 'p');
     EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values), SendResult::Sent);
@@ -247,12 +248,12 @@ TEST(SettingsStore, ApplyCommitsOnlyWhatTheDeviceTook) {
     store.m_strWorkValue[kItemRingCount] = "3";
 
     dev.refuseItem = 10;
-    EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
+    EXPECT_FALSE(settings::ApplySettings(store, dev.com, dev.ui, settings::kTerminalWriteWords));
     EXPECT_TRUE(store.IsChanged(15)); // still to be applied
     EXPECT_EQ(store.m_items[kItemRingCount].m_strValue, "dev15");
 
     dev.refuseItem = -1;
-    EXPECT_TRUE(store.ApplyWorkValues(dev.com, dev.ui));
+    EXPECT_TRUE(settings::ApplySettings(store, dev.com, dev.ui, settings::kTerminalWriteWords));
     EXPECT_FALSE(store.IsChanged(15));
     EXPECT_EQ(store.m_items[kItemRingCount].m_strValue, "3");
     EXPECT_EQ(dev.table[kItemRingCount], "3");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/apply.h"
 #include "core/settings/item_table.h"
 #include "core/settings/profile.h"
 #include "core/settings/private_profile.h"
@@ -27,7 +28,7 @@ using Lines = std::vector<std::string>;
 using Fault = TinyDevice::DumpFault;
 
 // Named slots edited, unnamed ones empty: an apply's working values.
-void FillNamed(std::string (&values)[kItemCount]) {
+void FillNamed(Table& values) {
     for (int k = 0; k < kItemCount; ++k) values[k] = settings::IsNamedItem(k) ? "pc" + std::to_string(k) : "";
 }
 
@@ -47,11 +48,10 @@ using CheckedWrite = Backups;
 TEST_F(CheckedWrite, ReadsTwiceBeforeAndOnceAfterTheRestart) {
     TinyDevice dev;
     ASSERT_TRUE(dev.Connect());
-    std::string values[kItemCount];
+    Table values;
     FillNamed(values);
     const settings::SendOutcome sent = SendTableToDevice(dev.com, dev.ui, values);
-    EXPECT_EQ(sent.result, SendResult::Sent);
-    EXPECT_EQ(sent.message, "");
+    EXPECT_TRUE(settings::TellWriteOutcome(sent, dev.ui, settings::kTerminalWriteWords));
     EXPECT_EQ(Commands(dev), (Lines{"?", "rdsetup", "rdsetup", "wrsetup", "rdsetup"}));
     EXPECT_EQ(dev.table[15], "pc15");
     EXPECT_EQ(dev.table[kItemSerialNumber], "SN-2026-000123");
@@ -94,7 +94,7 @@ TEST_F(CheckedWrite, ADamagedReadBeforeTheWriteNeverReachesTheDevice) {
         TinyDevice dev;
         dev.dumpFaults = c.faults;
         ASSERT_TRUE(dev.Connect());
-        std::string values[kItemCount];
+        Table values;
         FillNamed(values);
         const settings::SendOutcome sent = SendTableToDevice(dev.com, dev.ui, values);
         EXPECT_EQ(sent.result, c.result) << c.what;
@@ -102,17 +102,22 @@ TEST_F(CheckedWrite, ADamagedReadBeforeTheWriteNeverReachesTheDevice) {
         expected.insert(expected.begin(), "?");
         if (c.result == SendResult::Sent) {
             expected.insert(expected.end(), {"wrsetup", "rdsetup"});
-            EXPECT_EQ(sent.message, "") << c.what;
         } else {
-            // Nothing written, nothing backed up; the front shows the message.
-            EXPECT_EQ(sent.message, settings::InconsistentReadText()) << c.what;
-            EXPECT_EQ(sent.message, J("Ovraから読み出した設定が読み出すたびに異なったため、設定を書き込みませんでした。\r\n"
-                                      "Ovraとの接続を確認して、もう一度やり直してください。"));
+            // Nothing written, nothing backed up.
             EXPECT_TRUE(settings::ListBackups("SN-2026-000123").empty()) << c.what;
             EXPECT_EQ(dev.table[15], "dev15") << c.what;
         }
         EXPECT_EQ(Commands(dev), expected) << c.what << " reads " << dev.reads;
+        // The write itself shows nothing; its outcome, told, only reads that differ.
         EXPECT_TRUE(dev.ui.Boxes().empty()) << c.what;
+        EXPECT_EQ(settings::TellWriteOutcome(sent, dev.ui, settings::kTerminalWriteWords),
+                  c.result == SendResult::Sent);
+        EXPECT_EQ(dev.ui.Boxes(),
+                  c.result == SendResult::Sent
+                      ? Lines{}
+                      : Lines{J("Ovraから読み出した設定が読み出すたびに異なったため、設定を書き込みませんでした。\r\n"
+                                "Ovraとの接続を確認して、もう一度やり直してください。")})
+            << c.what;
         // The device's own slots are as they were, whatever happened.
         for (int k = 0; k < kItemCount; ++k) {
             if (settings::IsNamedItem(k)) continue;
@@ -139,7 +144,7 @@ TEST_F(CheckedWrite, UncheckedADamagedReadIsWrittenBackForGood) {
     dev.com.m_bVerifyWrites = false;
     dev.dumpFaults = {{1, dev.ValuePosition(50, 2), true}};
     ASSERT_TRUE(dev.Connect());
-    std::string values[kItemCount];
+    Table values;
     FillNamed(values);
     EXPECT_EQ(SendTableToDevice(dev.com, dev.ui, values).result, SendResult::Sent);
     EXPECT_EQ(dev.table[50], "devv50");
@@ -179,22 +184,24 @@ TEST_F(CheckedWrite, WhatTheDeviceDidNotTakeIsNamed) {
         dev.dumpFaults = c.faults;
         dev.dumpNgFrom = c.dumpNgFrom;
         ASSERT_TRUE(dev.Connect());
-        std::string values[kItemCount];
+        Table values;
         FillNamed(values);
         const settings::SendOutcome sent = SendTableToDevice(dev.com, dev.ui, values);
         EXPECT_EQ(sent.result, c.result) << c.what;
         EXPECT_EQ(dev.reads, 2 + c.readsAfter) << c.what;
         EXPECT_TRUE(dev.ui.Boxes().empty()) << c.what;
+        EXPECT_EQ(settings::TellWriteOutcome(sent, dev.ui, settings::kTerminalWriteWords),
+                  c.result == SendResult::Sent);
         if (c.result == SendResult::Sent) {
-            EXPECT_EQ(sent.message, "") << c.what;
+            EXPECT_TRUE(dev.ui.Boxes().empty()) << c.what;
             continue;
         }
         // The way back is named: the backup of the table the write replaced.
         const auto backups = settings::ListBackups("SN-2026-000123");
         ASSERT_EQ(backups.size(), 1u) << c.what;
         EXPECT_EQ(sent.backupPath, backups[0].path) << c.what;
-        EXPECT_EQ(sent.message, c.report + J("\r\n書き込む前の設定はバックアップ ") + backups[0].path +
-                                    J(" に保存されています（ovractl settings restore で戻せます）。"))
+        EXPECT_EQ(dev.ui.Boxes(), Lines{c.report + J("\r\n書き込む前の設定はバックアップ ") + backups[0].path +
+                                        J(" に保存されています（ovractl settings restore で戻せます）。")})
             << c.what;
     }
 }
@@ -208,7 +215,7 @@ TEST_F(CheckedWrite, ApplyAndFileTransferTellTheDifferenceAndKeepTheChangeMarks)
     dev.table[kItemRingCount] = "2";
     store.m_items[kItemRingCount].m_strValue = "2";
     dev.keepSlot = kItemRingCount;
-    EXPECT_FALSE(store.ApplyWorkValues(dev.com, dev.ui));
+    EXPECT_FALSE(settings::ApplySettings(store, dev.com, dev.ui, settings::kTerminalWriteWords));
     ASSERT_EQ(dev.ui.Boxes().size(), 1u);
     EXPECT_NE(dev.ui.Boxes()[0].find(J("[15] その他の設定/着信ベル回数: sent 5, device holds 2")), std::string::npos);
     // Still to be applied: the device does not hold it.
@@ -232,7 +239,7 @@ TEST(CheckWords, AFrontWordsTheSlotsAndTheWayBackItself) {
 TEST_F(CheckedWrite, RestoreWritesNothingWhenTheReadsDisagree) {
     TinyDevice dev;
     ASSERT_TRUE(dev.Connect());
-    std::string table[kItemCount];
+    Table table;
     for (int k = 0; k < kItemCount; ++k) table[k] = dev.table[k];
     table[15] = "9";
     const std::string backup = Write(table, Time(2026, 12, 1, 10, 0, 0));

@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "core/device/clock_check.h"
+#include "core/settings/apply.h"
 #include "core/settings/item_table.h"
+#include "desktop/app/main_window.h"
+#include "desktop/check_words.h"
 #include "desktop/pages/setup_flows.h"
 #include "tests/support/drivers/desktop_driver.h"
 #include "tests/support/fakes/table_device.h"
@@ -287,9 +290,14 @@ TEST_F(Apply, ReportsEachStepAndKeepsTheWindowsAnswering) {
         lastPump = clock.Now();
     };
     const auto start = clock.Now();
-    EXPECT_TRUE(pages::ApplySettings(ctx, [&](WriteStep step) { steps.push_back(step); }));
+    EXPECT_TRUE(
+        settings::ApplySettings(store, com, ui, kDesktopApplyWords, [&](WriteStep step) { steps.push_back(step); }));
     EXPECT_EQ(steps,
               (std::vector<WriteStep>{WriteStep::Reading, WriteStep::Writing, WriteStep::Restarting, WriteStep::Checking}));
+    // Each step's progress text goes out once, as it is reached.
+    const std::vector<std::string> texts = ui.ProgressTexts();
+    for (const char* text : {"設定を転送しました。", "Ovraの再起動が完了しました。"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), J(text)), 1) << text;
     EXPECT_GE(clock.Now() - start, 3000u);
     EXPECT_GE(ui.pumps, 10);
     EXPECT_LE(longestGap, static_cast<std::uint64_t>(CCom::kStopCheckMs));

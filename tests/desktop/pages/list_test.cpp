@@ -192,7 +192,7 @@ TEST_P(ListPageChecks, ApplyChecksEveryValueAndStopsAtTheFirstFailure) {
     SCOPED_TRACE(c.name);
     Valid();
     c.edit(WorkAccess());
-    std::string before[kItemCount];
+    Table before;
     for (int i = 0; i < kItemCount; ++i) before[i] = Work(i);
     UserScript user(windows);
     user.Then([&](Win& d) {
@@ -219,7 +219,7 @@ TEST_P(ListPageChecks, ApplyChecksEveryValueAndStopsAtTheFirstFailure) {
 INSTANTIATE_TEST_SUITE_P(Each, ListPageChecks, ::testing::ValuesIn(kApplyCheckRows));
 
 TEST(ReportScheduleText, LettersInWeekOrderThenHourAndMinuteAsStored) {
-    std::string work[kItemCount];
+    Table work;
     for (int i = 0; i < 7; ++i) work[kItemReportMonday + i] = "1";
     work[kItemReportHour] = "07";
     work[kItemReportMinute] = "5";

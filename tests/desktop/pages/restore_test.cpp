@@ -27,7 +27,7 @@ protected:
     // `changed` slots given other values.
     void Backup(int day, int hour, const std::vector<std::pair<int, std::string>>& changed = {},
                 const std::string& serial = "SN-0042") {
-        std::string table[kItemCount];
+        Table table;
         for (int k = 0; k < kItemCount; ++k) table[k] = m_device.table[k];
         for (const auto& [k, value] : changed) table[k] = value;
         table[kItemSerialNumber] = serial;
@@ -132,6 +132,20 @@ TEST_F(Restore, AValueTheDeviceDoesNotKeepEndsOnTheCheckReportNotTheCompletionPa
     EXPECT_EQ(report.rfind("Ovraに書き込んだ設定を読み返したところ", 0), 0u) << report;
     EXPECT_NE(report.find("着信ベル回数"), std::string::npos) << report;
     EXPECT_EQ(WorkText(kItemRingCount), "v15"); // what the device really holds
+}
+
+TEST_F(Restore, AWriteCutOffPartWaySaysSoWithTheWayToTryAgain) {
+    Backup(1, 10, {{kItemRingCount, "5"}});
+    m_device.silentFrom = 20;
+    UserScript user(windows);
+    user.Then([&](Win& d) {
+        ui.answers = {true};
+        Click(d, IDOK); // yes
+    });
+    Choose();
+    EXPECT_EQ(user.titles, (std::vector<std::string>{TXT_RESTORE_TITLE, TXT_WAIT_TITLE}));
+    EXPECT_EQ(Shown().back(),
+              "Ovraへの設定の書き込みに失敗しました。\r\nOvraとの接続を確認して、\r\nもう一度やり直してください。");
 }
 
 TEST_F(Restore, WithoutABackupOfThisDeviceItSaysSoAndOpensNothing) {

@@ -56,7 +56,7 @@ protected:
 
     SimInProcess sim;
     QtUserInterface ui;
-    std::string defaults[kItemCount];
+    Table defaults;
 };
 
 TEST_F(SettingsFileCommands, SaveReadsTheDeviceAndWritesItsNamedItems) {

@@ -39,7 +39,7 @@ public:
         return false;
     }
 
-    std::string table[kItemCount];
+    Table table;
     std::vector<std::string> received;
     unsigned restartMs = 3000;  // from the end of a bulk write to the idle line
     bool answerClock = true;    // "OK" to a clock set, or no answer at all

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,10 @@
 #include "tests/support/helpers/item_tag.h"
 
 // A device that knows "?", "rdsetup" and "wrsetup" and keeps a table of 64
-// values, on COM1 behind a scripted line. The tests look at its table and at
-// the exact bytes the PC wrote.
+// values, on COM1 behind a scripted line; its clock takes every set and reads
+// as the PC's. The tests look at its table and at the exact bytes the PC wrote.
 struct TinyDevice : DeviceOnVirtualClock {
-    std::string table[kItemCount];
+    Table table;
     bool dumpOk = true;  // false: the dump closes with "NG"
     int dumpNgFrom = 0;  // from the n-th dump on (1: the first) it closes with "NG"; 0: never
     int refuseItem = -1; // this item line is answered "NG"
@@ -54,7 +55,7 @@ struct TinyDevice : DeviceOnVirtualClock {
     }
     bool Sent(const std::string& command) const { return line.Written().find(command + "\r") != std::string::npos; }
     // The bulk-write lines the PC should send for `values`.
-    static std::string ItemLines(const std::string (&values)[kItemCount]) {
+    static std::string ItemLines(const Table& values) {
         std::string out;
         for (int k = 0; k < kItemCount; ++k) out += Tag(k) + "=" + values[k] + "\r";
         return out;
@@ -65,6 +66,13 @@ private:
 
     std::string Answer(const std::string& l) {
         if (l == "?") return "ZEL Ovra\r\n";
+        if (l.compare(0, 2, "T=") == 0) return "OK\r\n";
+        if (l == "T?") {
+            const std::tm now = clock.LocalTime();
+            char text[32];
+            std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S\r\n", &now);
+            return text;
+        }
         if (l == "rdsetup") {
             ++reads;
             std::string out;
