@@ -74,6 +74,8 @@ protected:
         ui.events.clear();
         ui.fileDialogs.clear();
         windows.pages.clear();
+        ui.answers.clear();
+        if (id == ID_MAIL_TEST) ui.answers = {true}; // it asks before its window opens
         UserScript user(windows);
         if (kind == Meets::Window)
             user.Then([](Win& d) {
