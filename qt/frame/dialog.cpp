@@ -11,6 +11,8 @@
 #include <QTimerEvent>
 #include <QWindow>
 
+#include "qt/frame/qt_user_interface.h"
+
 namespace {
 const char* const kIdProperty = "ovraControlId";
 const char* const kCommandIdProperty = "ovraCommandId";
@@ -170,9 +172,13 @@ void CDialog::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // The close box: the window decides in OnClose whether to end its run.
+    // The close box: the window decides in OnClose whether to end its run;
+    // while a device operation waits, the operation's window answers.
     event->ignore();
-    OnClose();
+    if (frame::InDeviceWait() && !frame::IsWaitWindow(this))
+        frame::CloseRequested();
+    else
+        OnClose();
 }
 
 void CDialog::reject() { OnCancel(); }

@@ -1,10 +1,21 @@
 #include "qt/frame/qt_user_interface.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
+#include "core/platform/codepage.h"
+
 #include "qt/frame/app_base.h"
+#include "qt/frame/dialog.h"
 #include "qt/frame/dialog_message.h"
 #include "qt/frame/frame.h"
 
@@ -17,7 +28,8 @@ class ShownWindow : public MessageWindow {
 public:
     ShownWindow(Window* window, bool& stopRequested) : m_window(window), m_stopRequested(stopRequested) {}
     ~ShownWindow() override {
-        m_window->close();
+        // Hidden, not closed: a close would be the user's request to it.
+        m_window->hide();
         delete m_window;
         m_stopRequested = false;
     }
@@ -52,19 +64,44 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
+// Whether the user asks with `event` to close the window it goes to.
+bool IsCloseRequest(const QEvent* event) {
+    if (event->type() == QEvent::Close) return true;
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+// A box or file dialog shown from within the wait belongs to it.
+bool BelongsToTheWait(const QWidget* window) {
+    return window->property(kWaitWindowProperty).toBool() || qobject_cast<const QMessageBox*>(window) ||
+           qobject_cast<const QFileDialog*>(window);
+}
+
 // While a wait pumps: input (and a close) for a window outside the wait is
-// dropped, as the system drops it for a window a modal one disables.
+// dropped, as the system drops it for a window a modal one disables; a
+// request to close it goes to the wait's window, which answers it.
 class InputBlocker : public QObject {
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
-        // A window that closes itself (its run ended) is not the user's input.
+        // A window that closes itself (its run ended) is not the user's
+        // input; a window of the frame asked to close (CDialog) goes to the
+        // wait's window by itself.
         if (!IsUserInput(event->type()) || (event->type() == QEvent::Close && !event->spontaneous())) return false;
         auto* widget = qobject_cast<QWidget*>(target);
-        if (!widget || widget->window()->property(kWaitWindowProperty).toBool()) return false;
+        if (!widget || BelongsToTheWait(widget->window())) return false;
+        if (IsCloseRequest(event)) frame::CloseRequested();
         event->ignore();
         return true;
     }
 };
+
+// The windows that take the input during a wait and answer its close
+// requests, in the order they were made.
+std::vector<QPointer<CDialog>>& WaitWindows() {
+    static std::vector<QPointer<CDialog>> windows;
+    return windows;
+}
 
 } // namespace
 
@@ -96,6 +133,14 @@ std::optional<std::string> QtUserInterface::ChooseFile(const FileDialogSpec& spe
     return frame::ChooseFile(nullptr, spec);
 }
 
+std::unique_ptr<MessageWindow> QtUserInterface::MessageWindowOnClose(const std::string& line1,
+                                                                     const std::string& whyItStays) {
+    auto* window = new CDialogMessage(frame::App().m_pMainWnd);
+    window->m_strText = line1;
+    window->ShowOnClose(platform::Cp932ToUtf8(whyItStays));
+    return std::make_unique<ShownWindow<CDialogMessage>>(window, m_stopRequested);
+}
+
 std::unique_ptr<MessageWindow> QtUserInterface::ShowMessageWindow(const std::string& line1, const std::string& line2) {
     QWidget* owner = frame::App().m_pMainWnd;
     if (line2.empty()) {
@@ -112,6 +157,25 @@ std::unique_ptr<MessageWindow> QtUserInterface::ShowMessageWindow(const std::str
 }
 
 namespace frame {
-void MarkWaitWindow(QWidget* window) { window->setProperty(kWaitWindowProperty, true); }
+void MarkWaitWindow(QWidget* window) {
+    window->setProperty(kWaitWindowProperty, true);
+    auto& windows = WaitWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), nullptr), windows.end());
+    if (auto* dialog = qobject_cast<CDialog*>(window)) windows.emplace_back(dialog);
+}
+
+bool IsWaitWindow(const QWidget* window) { return window->property(kWaitWindowProperty).toBool(); }
+
 bool InDeviceWait() { return g_pumpDepth > 0; }
+
+void CloseRequested() {
+    auto& windows = WaitWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!*it) continue;
+        // As a close of its own: the window's logic or rule answers.
+        QCloseEvent close;
+        QCoreApplication::sendEvent(it->data(), &close);
+        return;
+    }
+}
 } // namespace frame

@@ -43,6 +43,7 @@
 #include "tests/win32/driver.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/app/window_factory.h"
+#include "win32/frame/device_wait.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
 #include "win32/frame/win32_user_interface.h"
@@ -557,6 +558,98 @@ TEST_F(FirmwareWindowTest, StopButtonEndsTheTransferAndSaysSo) {
     EXPECT_EQ(Shown(),
               std::vector<std::string>{"更新ファイルの転送を中断しました。\r\nOvraファーム更新をキャンセルします。"
                                        "\r\nOvraを再起動して下さい。"});
+}
+
+// Once the device writes its flash, a close of the window (the close box,
+// the system) leaves it, which says why, and the transfer runs to its end.
+TEST_F(FirmwareWindowTest, CloseWhileTheDeviceWritesItsFlashSaysWhyTheWindowStays) {
+    ASSERT_TRUE(com.Connect());
+    InstallFirmwareDevice();
+    const auto transfer = line.CurrentDevice();
+    line.Device([&transfer](const std::string& l) {
+        const std::string reply = transfer(l);
+        if (l.find("S9") == std::string::npos) return reply;
+        // Asked to close as the last line goes; handled while the flash is written.
+        PostMessageW(win32::DialogWindow::ActiveHandle(), WM_CLOSE, 0, 0);
+        return "writing\r\nwriting\r\nwriting\r\n" + reply;
+    });
+    FirmupLogic firmup(ctx, WriteMot(dir.File("ovrafirm.mot"), 248));
+    std::string note;
+    UserScript user;
+    user.ThenWhen(
+        IDD_FIRMUP,
+        [] {
+            wchar_t text[100] = {};
+            GetDlgItemTextW(win32::DialogWindow::ActiveHandle(), IDC_FIRMUP_NOTE, text, 100);
+            return text[0] != 0;
+        },
+        [&note](Window& w) { note = w.Text(IDC_FIRMUP_NOTE); });
+    EXPECT_EQ(windows.RunModal(firmup), IDOK);
+    EXPECT_EQ(note, TXT_FIRMUP_CANNOT_STOP);
+    EXPECT_FALSE(com.m_cancel);
+    EXPECT_EQ(records.size(), 250u);
+    EXPECT_TRUE(Shown().empty());
+}
+
+// What the message window made for a close request shows now ("" while
+// none shows).
+std::wstring CloseAnswerShown() {
+    HWND window = win32::device_wait::TopMessageWindow();
+    if (!window || !IsWindowVisible(window)) return {};
+    wchar_t text[200] = {};
+    GetDlgItemTextW(window, IDC_MESSAGE_PROGRESS, text, 200);
+    return text;
+}
+
+// The console and the serial number window show no window of their own over
+// a write: a close of the window (by the system, the close box) or Escape
+// during it shows a message window that says why the window stays, and the
+// write goes whole.
+TEST_F(WindowsTest, CloseOrEscapeDuringAConsoleWriteSaysWhyAndTheWriteGoesWhole) {
+    TempDir dir;
+    const std::string file = dir.File("ring.txt");
+    std::ofstream(file, std::ios::binary) << J("[その他の設定]\r\n着信ベル回数=5\r\n");
+    ASSERT_TRUE(com.Connect());
+    std::wstring afterClose, afterEscape, atCommit;
+    const auto table = line.CurrentDevice();
+    line.Device([&, table](const std::string& text) {
+        HWND active = win32::DialogWindow::ActiveHandle();
+        // Each reaches the window at the next pump.
+        if (text.rfind("[20]=", 0) == 0) PostMessageW(active, WM_CLOSE, 0, 0);
+        if (text.rfind("[40]=", 0) == 0) afterClose = CloseAnswerShown();
+        if (text.rfind("[41]=", 0) == 0)
+            PostMessageW(GetDlgItem(active, IDC_CONSOLE_COMMAND), WM_KEYDOWN, VK_ESCAPE, 0);
+        if (text.rfind("[38]=", 0) == 0 && text != "[38]=" + device.table[kItemSerialNumber])
+            PostMessageW(active, WM_CLOSE, 0, 0);
+        if (text == "write") atCommit = CloseAnswerShown();
+        if (text == "rdsetup" && device.Got("wrsetup")) afterEscape = CloseAnswerShown();
+        return table(text);
+    }, 150); // each answer after a wait that lets the windows answer
+    boxes.files.push_back(file);
+    DebugLogic console(ctx);
+    UserScript user;
+    user.Then(IDD_DEBUG, [](Window& w) { w.Menu(ID_CONSOLE_SEND_FILE); })
+        .Then(IDD_DEBUG,
+              [](Window& w) {
+                  EXPECT_EQ(CloseAnswerShown(), L"") << "the answer closes with the operation";
+                  w.Menu(ID_CONSOLE_SERIAL_NO);
+              })
+        .Then(IDD_SERIAL_NO_EDIT,
+              [](Window& w) {
+                  w.Type(IDC_SERIAL_NO, "SN-0099");
+                  w.Click(IDC_SERIAL_WRITE);
+              })
+        .Then(IDD_SERIAL_NO_EDIT, [](Window& w) { w.Escape(); })
+        .Then(IDD_DEBUG, [](Window& w) { w.Escape(); });
+    windows.RunModal(console);
+    EXPECT_EQ(user.seen, (std::vector<int>{IDD_DEBUG, IDD_DEBUG, IDD_SERIAL_NO_EDIT, IDD_SERIAL_NO_EDIT, IDD_DEBUG}));
+    EXPECT_EQ(afterClose, win32::Widen(TXT_WAIT_CANNOT_STOP));
+    EXPECT_EQ(afterEscape, win32::Widen(TXT_WAIT_CANNOT_STOP));
+    EXPECT_EQ(atCommit, win32::Widen(TXT_WAIT_CANNOT_STOP));
+    for (int k = 0; k < kItemCount; ++k) EXPECT_TRUE(device.Got(Tag(k) + "=")) << k;
+    EXPECT_EQ(device.table[kItemRingCount], "5");
+    EXPECT_EQ(device.table[kItemSerialNumber], "SN-0099");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"製品連番[SN-0099]を書き込みました。"});
 }
 
 TEST_F(WindowsTest, AboutBoxOpensTheConsoleWhichSendsCommandsAndWritesTheSerialNumber) {
