@@ -11,8 +11,6 @@
 #include <QTimerEvent>
 #include <QWindow>
 
-#include "qt/frame/qt_user_interface.h"
-
 namespace {
 const char* const kIdProperty = "ovraControlId";
 const char* const kCommandIdProperty = "ovraCommandId";
@@ -172,13 +170,9 @@ void CDialog::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // The close box: the window decides in OnClose whether to end its run;
-    // while a device operation waits, the operation's window answers.
+    // The close box: the window decides in OnClose whether to end its run.
     event->ignore();
-    if (frame::InDeviceWait() && !frame::IsWaitWindow(this))
-        frame::CloseRequested();
-    else
-        OnClose();
+    OnClose();
 }
 
 void CDialog::reject() { OnCancel(); }

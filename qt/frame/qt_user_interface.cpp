@@ -84,9 +84,7 @@ bool BelongsToTheWait(const QWidget* window) {
 class InputBlocker : public QObject {
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
-        // A window that closes itself (its run ended) is not the user's
-        // input; a window of the frame asked to close (CDialog) goes to the
-        // wait's window by itself.
+        // A window that closes itself (its run ended) is not the user's input.
         if (!IsUserInput(event->type()) || (event->type() == QEvent::Close && !event->spontaneous())) return false;
         auto* widget = qobject_cast<QWidget*>(target);
         if (!widget || BelongsToTheWait(widget->window())) return false;
@@ -164,15 +162,14 @@ void MarkWaitWindow(QWidget* window) {
     if (auto* dialog = qobject_cast<CDialog*>(window)) windows.emplace_back(dialog);
 }
 
-bool IsWaitWindow(const QWidget* window) { return window->property(kWaitWindowProperty).toBool(); }
-
 bool InDeviceWait() { return g_pumpDepth > 0; }
 
 void CloseRequested() {
     auto& windows = WaitWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (!*it) continue;
-        // As a close of its own: the window's logic or rule answers.
+        // As a close of its own (not the user's: it passes the filter); the
+        // window's logic or rule answers.
         QCloseEvent close;
         QCoreApplication::sendEvent(it->data(), &close);
         return;

@@ -34,7 +34,6 @@ namespace frame {
 // A window that takes the user's input while a device operation waits: the
 // message windows, the apply's wait window, the firmware progress window.
 void MarkWaitWindow(QWidget* window);
-bool IsWaitWindow(const QWidget* window);
 // Inside the pump of a device wait.
 bool InDeviceWait();
 // A window outside the wait was asked to close during it (the close box,

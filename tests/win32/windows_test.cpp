@@ -601,53 +601,70 @@ std::wstring CloseAnswerShown() {
     return text;
 }
 
-// The console and the serial number window show no window of their own over
-// a write: a close of the window (by the system, the close box) or Escape
-// during it shows a message window that says why the window stays, and the
-// write goes whole.
-TEST_F(WindowsTest, CloseOrEscapeDuringAConsoleWriteSaysWhyAndTheWriteGoesWhole) {
+// The console shows no window of its own over the settings file transfer: a
+// close of the console (by the system, the close box) or Escape on it during
+// the write shows a message window that says why the console stays, and the
+// whole table goes.
+TEST_F(WindowsTest, CloseOrEscapeDuringTheConsolesTransferSaysWhyAndTheTableGoesWhole) {
     TempDir dir;
     const std::string file = dir.File("ring.txt");
     std::ofstream(file, std::ios::binary) << J("[その他の設定]\r\n着信ベル回数=5\r\n");
     ASSERT_TRUE(com.Connect());
-    std::wstring afterClose, afterEscape, atCommit;
+    std::wstring afterClose, afterEscape;
     const auto table = line.CurrentDevice();
     line.Device([&, table](const std::string& text) {
-        HWND active = win32::DialogWindow::ActiveHandle();
+        HWND console = win32::DialogWindow::ActiveHandle();
         // Each reaches the window at the next pump.
-        if (text.rfind("[20]=", 0) == 0) PostMessageW(active, WM_CLOSE, 0, 0);
-        if (text.rfind("[40]=", 0) == 0) afterClose = CloseAnswerShown();
-        if (text.rfind("[41]=", 0) == 0)
-            PostMessageW(GetDlgItem(active, IDC_CONSOLE_COMMAND), WM_KEYDOWN, VK_ESCAPE, 0);
-        if (text.rfind("[38]=", 0) == 0 && text != "[38]=" + device.table[kItemSerialNumber])
-            PostMessageW(active, WM_CLOSE, 0, 0);
-        if (text == "write") atCommit = CloseAnswerShown();
+        if (text.rfind("[20]=", 0) == 0) PostMessageW(console, WM_CLOSE, 0, 0);
+        if (text.rfind("[40]=", 0) == 0) {
+            afterClose = CloseAnswerShown();
+            PostMessageW(GetDlgItem(console, IDC_CONSOLE_COMMAND), WM_KEYDOWN, VK_ESCAPE, 0);
+        }
         if (text == "rdsetup" && device.Got("wrsetup")) afterEscape = CloseAnswerShown();
         return table(text);
-    }, 150); // each answer after a wait that lets the windows answer
+    });
     boxes.files.push_back(file);
     DebugLogic console(ctx);
     UserScript user;
     user.Then(IDD_DEBUG, [](Window& w) { w.Menu(ID_CONSOLE_SEND_FILE); })
-        .Then(IDD_DEBUG,
-              [](Window& w) {
-                  EXPECT_EQ(CloseAnswerShown(), L"") << "the answer closes with the operation";
-                  w.Menu(ID_CONSOLE_SERIAL_NO);
-              })
-        .Then(IDD_SERIAL_NO_EDIT,
+        .ThenWhen(
+            IDD_DEBUG, [&afterEscape] { return !afterEscape.empty() && CloseAnswerShown().empty(); },
+            [](Window& w) { w.Escape(); });
+    windows.RunModal(console);
+    EXPECT_EQ(user.seen, (std::vector<int>{IDD_DEBUG, IDD_DEBUG}));
+    EXPECT_EQ(afterClose, win32::Widen(TXT_WAIT_CANNOT_STOP));
+    EXPECT_EQ(afterEscape, win32::Widen(TXT_WAIT_CANNOT_STOP));
+    for (int k = 0; k < kItemCount; ++k) EXPECT_TRUE(device.Got(Tag(k) + "=")) << k;
+    EXPECT_EQ(device.table[kItemRingCount], "5");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// The serial number window shows none over its write either: a close of it
+// during the write is answered the same way, and the number and its commit
+// both go.
+TEST_F(WindowsTest, CloseDuringTheSerialNumberWriteSaysWhyAndTheWriteGoesWhole) {
+    ASSERT_TRUE(com.Connect());
+    std::wstring atCommit;
+    const auto table = line.CurrentDevice();
+    line.Device(
+        [&, table](const std::string& text) {
+            if (text == "[38]=SN-0099") PostMessageW(win32::DialogWindow::ActiveHandle(), WM_CLOSE, 0, 0);
+            if (text == "write") atCommit = CloseAnswerShown();
+            return table(text);
+        },
+        150); // each answer after a wait long enough for the windows to be answered
+    SerialNoEditLogic window(ctx);
+    UserScript user;
+    user.Then(IDD_SERIAL_NO_EDIT,
               [](Window& w) {
                   w.Type(IDC_SERIAL_NO, "SN-0099");
                   w.Click(IDC_SERIAL_WRITE);
               })
-        .Then(IDD_SERIAL_NO_EDIT, [](Window& w) { w.Escape(); })
-        .Then(IDD_DEBUG, [](Window& w) { w.Escape(); });
-    windows.RunModal(console);
-    EXPECT_EQ(user.seen, (std::vector<int>{IDD_DEBUG, IDD_DEBUG, IDD_SERIAL_NO_EDIT, IDD_SERIAL_NO_EDIT, IDD_DEBUG}));
-    EXPECT_EQ(afterClose, win32::Widen(TXT_WAIT_CANNOT_STOP));
-    EXPECT_EQ(afterEscape, win32::Widen(TXT_WAIT_CANNOT_STOP));
+        .ThenWhen(
+            IDD_SERIAL_NO_EDIT, [this] { return !Shown().empty() && CloseAnswerShown().empty(); },
+            [](Window& w) { w.Escape(); });
+    EXPECT_EQ(windows.RunModal(window), IDCANCEL);
     EXPECT_EQ(atCommit, win32::Widen(TXT_WAIT_CANNOT_STOP));
-    for (int k = 0; k < kItemCount; ++k) EXPECT_TRUE(device.Got(Tag(k) + "=")) << k;
-    EXPECT_EQ(device.table[kItemRingCount], "5");
     EXPECT_EQ(device.table[kItemSerialNumber], "SN-0099");
     EXPECT_EQ(Shown(), std::vector<std::string>{"製品連番[SN-0099]を書き込みました。"});
 }

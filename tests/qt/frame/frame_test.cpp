@@ -421,22 +421,30 @@ TEST(AppFrame, BoxShownDuringAWaitTakesTheUsersKeys) {
     EnsureGuiApp();
     QtUserInterface ui;
     bool pressed = false, forced = false;
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(100, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                SendKey(box, Qt::Key_Return);
-                pressed = true;
-            }
-        });
-        // A box that took no key would hold the test for ever.
-        QTimer::singleShot(3000, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                forced = true;
-                box->done(0);
-            }
-        });
+    QTimer press, force;
+    press.setSingleShot(true);
+    force.setSingleShot(true);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            SendKey(box, Qt::Key_Return);
+            pressed = true;
+        }
+    });
+    // A box that took no key would hold the test for ever.
+    QObject::connect(&force, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            forced = true;
+            box->done(0);
+        }
+    });
+    QTimer show;
+    show.setSingleShot(true);
+    QObject::connect(&show, &QTimer::timeout, [&] {
+        press.start(100);
+        force.start(3000);
         frame::MessageBox(nullptr, J("更新ファイルの転送を中断しました。"));
     });
+    show.start(0);
     ui.PumpMessages();
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(forced);

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -137,9 +136,9 @@ TEST_F(SettingsFileCommands, TransferLoadsTheFileAndWritesTheTableToTheDevice) {
     EXPECT_EQ(theApp.m_store.m_strWorkValue[kItemRingCount], "5");
 }
 
-// The console shows no window of its own over the transfer: a close
-// request on it (Escape, the close box) during the write is answered by a
-// message window saying why the console stays, and the whole table goes.
+// The console shows no window of its own over the transfer: Escape on it
+// during the write is answered by a message window saying why the console
+// stays, and the whole table goes.
 TEST_F(SettingsFileCommands, CloseDuringTheTransferSaysWhyAndTheTableGoesWhole) {
     const std::string path = File("ring.txt");
     WriteFileBytes(path, J("[その他の設定]\r\n着信ベル回数=5\r\n"));
@@ -153,8 +152,6 @@ TEST_F(SettingsFileCommands, CloseDuringTheTransferSaysWhyAndTheTableGoesWhole) 
         if (!Received("wrsetup")) return;
         asker.stop();
         Key(&console, Qt::Key_Escape);
-        QCloseEvent close;
-        QCoreApplication::sendEvent(&console, &close);
         consoleStayed = console.isVisible();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* window = qobject_cast<CDialogMessage*>(w); window && window->isVisible())
