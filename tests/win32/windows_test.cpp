@@ -610,33 +610,39 @@ TEST_F(WindowsTest, CloseOrEscapeDuringTheConsolesTransferSaysWhyAndTheTableGoes
     const std::string file = dir.File("ring.txt");
     std::ofstream(file, std::ios::binary) << J("[その他の設定]\r\n着信ベル回数=5\r\n");
     ASSERT_TRUE(com.Connect());
-    std::wstring afterClose, afterEscape;
     const auto table = line.CurrentDevice();
-    line.Device([&, table](const std::string& text) {
-        HWND console = win32::DialogWindow::ActiveHandle();
-        // Each reaches the window at the next pump.
-        if (text.rfind("[20]=", 0) == 0) PostMessageW(console, WM_CLOSE, 0, 0);
-        if (text.rfind("[40]=", 0) == 0) {
-            afterClose = CloseAnswerShown();
-            PostMessageW(GetDlgItem(console, IDC_CONSOLE_COMMAND), WM_KEYDOWN, VK_ESCAPE, 0);
-        }
-        if (text == "rdsetup" && device.Got("wrsetup")) afterEscape = CloseAnswerShown();
-        return table(text);
-    });
-    boxes.files.push_back(file);
-    DebugLogic console(ctx);
-    UserScript user;
-    user.Then(IDD_DEBUG, [](Window& w) { w.Menu(ID_CONSOLE_SEND_FILE); })
-        .ThenWhen(
-            IDD_DEBUG, [&afterEscape] { return !afterEscape.empty() && CloseAnswerShown().empty(); },
-            [](Window& w) { w.Escape(); });
-    windows.RunModal(console);
-    EXPECT_EQ(user.seen, (std::vector<int>{IDD_DEBUG, IDD_DEBUG}));
-    EXPECT_EQ(afterClose, win32::Widen(TXT_WAIT_CANNOT_STOP));
-    EXPECT_EQ(afterEscape, win32::Widen(TXT_WAIT_CANNOT_STOP));
-    for (int k = 0; k < kItemCount; ++k) EXPECT_TRUE(device.Got(Tag(k) + "=")) << k;
-    EXPECT_EQ(device.table[kItemRingCount], "5");
-    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "close");
+        device.received.clear();
+        device.table[kItemRingCount] = "2";
+        std::wstring answer;
+        line.Device([&, table](const std::string& text) {
+            // Half way through the table; it reaches the window at the next pump.
+            if (text.rfind("[20]=", 0) == 0) {
+                HWND console = win32::DialogWindow::ActiveHandle();
+                if (escape)
+                    PostMessageW(GetDlgItem(console, IDC_CONSOLE_COMMAND), WM_KEYDOWN, VK_ESCAPE, 0);
+                else
+                    PostMessageW(console, WM_CLOSE, 0, 0);
+            }
+            // The read back after the restart: what is shown by now.
+            if (text == "rdsetup" && device.Got("wrsetup")) answer = CloseAnswerShown();
+            return table(text);
+        });
+        boxes.files.push_back(file);
+        DebugLogic console(ctx);
+        UserScript user;
+        user.Then(IDD_DEBUG, [](Window& w) { w.Menu(ID_CONSOLE_SEND_FILE); })
+            .ThenWhen(
+                IDD_DEBUG, [&answer] { return !answer.empty() && CloseAnswerShown().empty(); },
+                [](Window& w) { w.Escape(); });
+        windows.RunModal(console);
+        EXPECT_EQ(user.seen, (std::vector<int>{IDD_DEBUG, IDD_DEBUG}));
+        EXPECT_EQ(answer, win32::Widen(TXT_WAIT_CANNOT_STOP));
+        for (int k = 0; k < kItemCount; ++k) EXPECT_TRUE(device.Got(Tag(k) + "=")) << k;
+        EXPECT_EQ(device.table[kItemRingCount], "5");
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+    }
 }
 
 // The serial number window shows none over its write either: a close of it
