@@ -49,6 +49,7 @@
 #define IDC_FIRMUP_STATUS 1002
 #define IDC_FIRMUP_PROGRESS 1003
 #define IDC_FIRMUP_STOP 1004
+#define IDC_FIRMUP_NOTE 1186 // why the window stays while the device writes its flash
 
 // About box (IDD_ABOUTBOX).
 #define IDC_VERSION 1010

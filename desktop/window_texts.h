@@ -50,6 +50,9 @@
 // stops; the others stay.
 #define TXT_MESSAGE_STOPPING "中止しています・・・"
 #define TXT_MESSAGE_CANNOT_STOP "Ｏｖｒａと通信中のため閉じられません。"
+// The first line of the message window that shows only when the user tries
+// to close a window during an operation that shows none of its own.
+#define TXT_MESSAGE_BUSY "Ovraと通信中・・"
 
 // Navigator intro page (dialog 134).
 #define TXT_GUIDE_TITLE "Ｏｖｒａ：設定ナビ"
@@ -213,6 +216,8 @@
 // Firmware update progress (dialog 130).
 #define TXT_FIRMUP_TITLE "Ovraファームの更新中"
 #define TXT_FIRMUP_STOP "中止"
+// Why Escape and the close box leave the window while the device writes its flash.
+#define TXT_FIRMUP_CANNOT_STOP "書き込み中に止めるとファームが消えるため、中止できません。"
 
 // Maintenance console (dialog 132, menu 133).
 #define TXT_CONSOLE_TITLE "OvraWin 動作確認"

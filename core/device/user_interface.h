@@ -63,6 +63,17 @@ public:
     // A modeless message window (line2 empty: the one-line window).
     virtual std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1,
                                                              const std::string& line2 = {}) = 0;
+    // For an operation of a window that shows no message window (most are
+    // over within a second): the message window `line1` is made but stays
+    // hidden; only when the user tries to close a window during the
+    // operation's waits (close box, Escape) does it show, saying why the
+    // window stays (`whyItStays`), as a message window that offers no stop
+    // does. It closes when the object is destroyed. Fronts without windows
+    // make none.
+    virtual std::unique_ptr<MessageWindow> MessageWindowOnClose(const std::string& /*line1*/,
+                                                                const std::string& /*whyItStays*/) {
+        return nullptr;
+    }
     // True once the user has asked to stop the running operation (ovractl:
     // Ctrl-C, or a signal that ends the program). The device link then ends
     // every wait within a fraction of a second and sends nothing more, so

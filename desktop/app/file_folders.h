@@ -40,6 +40,10 @@ public:
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override {
         return m_front.ShowMessageWindow(line1, line2);
     }
+    std::unique_ptr<MessageWindow> MessageWindowOnClose(const std::string& line1,
+                                                        const std::string& whyItStays) override {
+        return m_front.MessageWindowOnClose(line1, whyItStays);
+    }
 
 private:
     IUserInterface& m_front;

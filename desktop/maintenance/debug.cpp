@@ -8,6 +8,8 @@
 #include "core/settings/settings_file_ops.h"
 #include "desktop/check_words.h"
 #include "desktop/maintenance/serial_no_edit.h"
+#include "desktop/wait_close.h"
+#include "desktop/window_texts.h"
 
 std::vector<int> DebugLogic::ControlIds() const {
     return {IDC_CONSOLE_OUTPUT,   IDC_CONSOLE_COMMAND,    IDC_CONSOLE_SEND,      IDC_CONSOLE_SAVE,
@@ -17,18 +19,29 @@ std::vector<int> DebugLogic::ControlIds() const {
 }
 
 template <class Op>
-void DebugLogic::RunDeviceOperation(IWindowView& view, Op op) {
+void DebugLogic::RunDeviceOperation(IWindowView& view, Op op, const char* whyItStays) {
     StopPolling(view);
-    if (!m_ctx.com.Connect()) return;
-    op();
+    if (!Connect()) return;
+    {
+        const auto answer = whyItStays ? AnswerCloseDuring(m_ctx.ui, whyItStays) : nullptr;
+        op();
+    }
     StartPolling(view);
 }
 
 template <class Op>
-void DebugLogic::RunFileOperation(IWindowView& view, Op op) {
+void DebugLogic::RunFileOperation(IWindowView& view, Op op, const char* whyItStays) {
     StopPolling(view);
-    op();
+    {
+        const auto answer = AnswerCloseDuring(m_ctx.ui, whyItStays);
+        op();
+    }
     StartPolling(view);
+}
+
+bool DebugLogic::Connect() {
+    const auto answer = AnswerCloseDuring(m_ctx.ui);
+    return m_ctx.com.Connect();
 }
 
 void DebugLogic::OnInit(IWindowView& view) {
@@ -60,12 +73,17 @@ void DebugLogic::OnCommand(IWindowView& view, int id) {
         });
     case ID_CONSOLE_READ_CLOCK: return RunDeviceOperation(view, [&] { com.ReadClock(); });
     case ID_CONSOLE_SEND_FILE:
-        return RunFileOperation(view, [&] { settings::TransferFileToDevice(store, com, ui, kDesktopCheckWords); });
+        return RunFileOperation(
+            view, [&] { settings::TransferFileToDevice(store, com, ui, kDesktopCheckWords); }, TXT_WAIT_CANNOT_STOP);
     case ID_CONSOLE_SERIAL_NO:
-        return RunDeviceOperation(view, [&] {
-            SerialNoEditLogic window(m_ctx);
-            m_ctx.windows.RunModal(window);
-        });
+        // The window answers a close during its own reads and writes.
+        return RunDeviceOperation(
+            view,
+            [&] {
+                SerialNoEditLogic window(m_ctx);
+                m_ctx.windows.RunModal(window);
+            },
+            nullptr);
     case ID_CONSOLE_LOAD_FILE: return RunFileOperation(view, [&] { settings::LoadSettingsFromFile(store, ui); });
     case ID_CONSOLE_SAVE_FILE:
         return RunFileOperation(view, [&] { settings::SaveDeviceSettingsToFile(store, com, ui); });
@@ -119,6 +137,7 @@ void DebugLogic::AddEntry(IWindowView& view, const std::string& entry) {
 }
 
 void DebugLogic::OnSend(IWindowView& view) {
+    const auto answer = AnswerCloseDuring(m_ctx.ui); // discovery, when the port has gone
     const ConsoleSendStatus status =
         SendConsoleCommand(m_ctx.com, m_ctx.ui, platform::Utf8ToCp932(view.GetText(IDC_CONSOLE_COMMAND)));
     if (status == ConsoleSendStatus::WriteFailed) StopPolling(view);

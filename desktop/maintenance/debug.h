@@ -4,6 +4,7 @@
 
 #include "core/maintenance/console.h"
 #include "desktop/context.h"
+#include "desktop/window_texts.h"
 
 // The maintenance console (CDialogDebug) for service engineers: the device's
 // serial output line by line with the time of arrival, raw commands typed to
@@ -41,12 +42,15 @@ private:
     void OnSend(IWindowView& view);
     void OnSaveLog(IWindowView& view);
     // Stop polling, discovery, `op`, polling again; on failed discovery the
-    // polling stays off.
+    // polling stays off. A close request meanwhile is answered with
+    // `whyItStays` (none: `op` is a window that answers itself).
     template <class Op>
-    void RunDeviceOperation(IWindowView& view, Op op);
+    void RunDeviceOperation(IWindowView& view, Op op, const char* whyItStays = TXT_MESSAGE_CANNOT_STOP);
     // Stop polling, `op` (a file command that needs no discovery), polling again.
     template <class Op>
-    void RunFileOperation(IWindowView& view, Op op);
+    void RunFileOperation(IWindowView& view, Op op, const char* whyItStays = TXT_MESSAGE_CANNOT_STOP);
+    // Discovery, a close request meanwhile answered.
+    bool Connect();
 
     DesktopContext& m_ctx;
     ConsoleLineAssembler m_assembler;   // the pending text

@@ -4,6 +4,7 @@
 
 #include "core/maintenance/firmware.h"
 #include "core/platform/codepage.h"
+#include "desktop/window_texts.h"
 
 FirmupLogic::FirmupLogic(DesktopContext& ctx, std::string path)
     : m_strPath(std::move(path)), m_transfer(ctx.com, ctx.ui, *this) {}
@@ -33,7 +34,15 @@ void FirmupLogic::OnCommand(IWindowView& view, int id) {
 
 void FirmupLogic::OnCancel(IWindowView& view) {
     m_view = &view;
-    if (m_transfer.Cancel()) view.EndDialog(IDCANCEL);
+    if (m_transfer.Cancel()) {
+        view.EndDialog(IDCANCEL);
+        return;
+    }
+    // The device writes its flash: stopped now, it would have no firmware.
+    if (m_transfer.GetPhase() == FirmwareTransferWindow::Phase::Writing) {
+        view.SetText(IDC_FIRMUP_NOTE, TXT_FIRMUP_CANNOT_STOP);
+        view.PaintNow();
+    }
 }
 
 void FirmupLogic::SetStatus(const std::string& text) {

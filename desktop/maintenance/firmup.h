@@ -18,13 +18,15 @@ public:
 
     int DialogId() const override { return IDD_FIRMUP; }
     std::vector<int> ControlIds() const override {
-        return {IDC_FIRMUP_STATUS, IDC_FIRMUP_PROGRESS, IDC_FIRMUP_STOP};
+        return {IDC_FIRMUP_STATUS, IDC_FIRMUP_PROGRESS, IDC_FIRMUP_STOP, IDC_FIRMUP_NOTE};
     }
     void OnInit(IWindowView& view) override;
     void OnTimer(IWindowView& view, int timer) override;
     // The stop button.
     void OnCommand(IWindowView& view, int id) override;
-    // Enter does nothing; Escape and the close box as FirmwareTransferWindow::Cancel says.
+    // Enter does nothing; Escape and the close box as FirmwareTransferWindow::Cancel
+    // says, and where the window stays (the device writes its flash) the
+    // window says why.
     void OnOK(IWindowView&) override {}
     void OnCancel(IWindowView& view) override;
 

@@ -2,9 +2,11 @@
 
 #include "core/maintenance/serial_number.h"
 #include "core/platform/codepage.h"
+#include "desktop/wait_close.h"
 
 void SerialNoEditLogic::OnInit(IWindowView& view) {
     // Whatever the device holds (or "ERROR") is shown, unchecked.
+    const auto answer = AnswerCloseDuring(m_ctx.ui);
     const auto serial = ReadSerialNumber(m_ctx.com);
     m_bReadFailed = !serial;
     view.SetText(IDC_SERIAL_NO, platform::Cp932ToUtf8(serial.value_or("ERROR")));
@@ -24,5 +26,8 @@ void SerialNoEditLogic::OnCommand(IWindowView& view, int id) {
         m_ctx.ui.Message(J("製品連番が読み出せませんでした。\r\n書き込む製品連番を入力してください。"));
         return;
     }
+    // The number and its commit are one write: cut between them, the
+    // device would keep a number it never committed.
+    const auto answer = AnswerCloseDuring(m_ctx.ui, TXT_WAIT_CANNOT_STOP);
     WriteSerialNumber(m_ctx.com, m_ctx.ui, text);
 }

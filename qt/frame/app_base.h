@@ -46,6 +46,10 @@ public:
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2) override {
         return m_com.Ui().ShowMessageWindow(line1, line2);
     }
+    std::unique_ptr<MessageWindow> MessageWindowOnClose(const std::string& line1,
+                                                        const std::string& whyItStays) override {
+        return m_com.Ui().MessageWindowOnClose(line1, whyItStays);
+    }
 
 private:
     CZelCom& m_com;

@@ -52,26 +52,28 @@ void CMessageWindowBase::SetUp(std::initializer_list<int> ids) {
 }
 
 void CMessageWindowBase::SetProgress(const QString& text) {
-    // Once stopping, the line says so until the window closes.
-    if (!m_stopping) Item<QLabel>(IDC_MESSAGE_PROGRESS)->setText(text);
+    Item<QLabel>(IDC_MESSAGE_PROGRESS)->setText(QString::fromStdString(m_rule.ProgressLine(text.toStdString())));
 }
 
 void CMessageWindowBase::OfferStop(std::function<void()> onStop) {
-    m_onStop = std::move(onStop);
+    m_rule.OfferStop(std::move(onStop));
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowCloseButtonHint, true);
     if (shown) show(); // new flags hide the window
 }
 
+void CMessageWindowBase::ShowOnClose(const std::string& whyItStays) {
+    m_rule = WaitCloseRule(whyItStays);
+    m_showOnClose = true;
+}
+
 void CMessageWindowBase::OnCancel() {
-    if (!m_onStop) {
-        Item<QLabel>(IDC_MESSAGE_PROGRESS)->setText(QStringLiteral(TXT_MESSAGE_CANNOT_STOP));
-        return;
+    // The answer first: the window takes its size from it as it opens.
+    Item<QLabel>(IDC_MESSAGE_PROGRESS)->setText(QString::fromStdString(m_rule.OnCloseRequest()));
+    if (m_showOnClose) {
+        m_showOnClose = false;
+        CreateModeless();
     }
-    if (m_stopping) return;
-    Item<QLabel>(IDC_MESSAGE_PROGRESS)->setText(QStringLiteral(TXT_MESSAGE_STOPPING));
-    m_stopping = true;
-    m_onStop();
 }
 
 CDialogMessage::CDialogMessage(QWidget* owner) : CMessageWindowBase(owner) { SetUp({IDC_MESSAGE_TEXT1}); }

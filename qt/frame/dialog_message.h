@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "desktop/wait_close.h"
 #include "qt/frame/dialog.h"
 
 class QLabel;
@@ -19,17 +20,22 @@ public:
     // Gives the window its close box; the close box and Escape then call
     // `onStop` (once). Without it they only say why the window stays.
     void OfferStop(std::function<void()> onStop);
+    // Instead of CreateModeless: the window shows on the first close
+    // request, saying `whyItStays` (UTF-8).
+    void ShowOnClose(const std::string& whyItStays);
 
 protected:
     explicit CMessageWindowBase(QWidget* owner);
     // Builds the caption, one centred line per ID and the progress line.
     void SetUp(std::initializer_list<int> ids);
     void OnOK() override {}
+    // The close box, Escape, or a close of another window during the wait:
+    // the line the desktop's rule gives.
     void OnCancel() override;
 
 private:
-    std::function<void()> m_onStop;
-    bool m_stopping = false;
+    WaitCloseRule m_rule;
+    bool m_showOnClose = false;
 };
 
 class CDialogMessage : public CMessageWindowBase {

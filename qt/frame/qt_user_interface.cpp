@@ -1,9 +1,19 @@
 #include "qt/frame/qt_user_interface.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
+#include "core/platform/codepage.h"
+#include "qt/frame/dialog.h"
 #include "qt/frame/dialog_message.h"
 #include "qt/frame/frame.h"
 #include "qt/frame/main_dialog.h"
@@ -17,7 +27,8 @@ class ShownWindow : public MessageWindow {
 public:
     ShownWindow(Window* window, bool& stopRequested) : m_window(window), m_stopRequested(stopRequested) {}
     ~ShownWindow() override {
-        m_window->close();
+        // Hidden, not closed: a close would be the user's request to it.
+        m_window->hide();
         delete m_window;
         m_stopRequested = false;
     }
@@ -52,19 +63,42 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
+// Whether the user asks with `event` to close the window it goes to.
+bool IsCloseRequest(const QEvent* event) {
+    if (event->type() == QEvent::Close) return true;
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+// A box or file dialog shown from within the wait belongs to it.
+bool BelongsToTheWait(const QWidget* window) {
+    return window->property(kWaitWindowProperty).toBool() || qobject_cast<const QMessageBox*>(window) ||
+           qobject_cast<const QFileDialog*>(window);
+}
+
 // While a wait pumps: input (and a close) for a window outside the wait is
-// dropped, as the system drops it for a window a modal one disables.
+// dropped, as the system drops it for a window a modal one disables; a
+// request to close it goes to the wait's window, which answers it.
 class InputBlocker : public QObject {
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
         // A window that closes itself (its run ended) is not the user's input.
         if (!IsUserInput(event->type()) || (event->type() == QEvent::Close && !event->spontaneous())) return false;
         auto* widget = qobject_cast<QWidget*>(target);
-        if (!widget || widget->window()->property(kWaitWindowProperty).toBool()) return false;
+        if (!widget || BelongsToTheWait(widget->window())) return false;
+        if (IsCloseRequest(event)) frame::CloseRequested();
         event->ignore();
         return true;
     }
 };
+
+// The windows that take the input during a wait and answer its close
+// requests, in the order they were made.
+std::vector<QPointer<CDialog>>& WaitWindows() {
+    static std::vector<QPointer<CDialog>> windows;
+    return windows;
+}
 
 } // namespace
 
@@ -101,6 +135,14 @@ std::optional<std::string> QtUserInterface::ChooseFile(const FileDialogSpec& spe
     return frame::ChooseFile(Owner(), spec);
 }
 
+std::unique_ptr<MessageWindow> QtUserInterface::MessageWindowOnClose(const std::string& line1,
+                                                                     const std::string& whyItStays) {
+    auto* window = new CDialogMessage(m_mainWindow);
+    window->m_strText = line1;
+    window->ShowOnClose(platform::Cp932ToUtf8(whyItStays));
+    return std::make_unique<ShownWindow<CDialogMessage>>(window, m_stopRequested);
+}
+
 std::unique_ptr<MessageWindow> QtUserInterface::ShowMessageWindow(const std::string& line1, const std::string& line2) {
     QWidget* owner = m_mainWindow;
     if (line2.empty()) {
@@ -117,6 +159,24 @@ std::unique_ptr<MessageWindow> QtUserInterface::ShowMessageWindow(const std::str
 }
 
 namespace frame {
-void MarkWaitWindow(QWidget* window) { window->setProperty(kWaitWindowProperty, true); }
+void MarkWaitWindow(QWidget* window) {
+    window->setProperty(kWaitWindowProperty, true);
+    auto& windows = WaitWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), nullptr), windows.end());
+    if (auto* dialog = qobject_cast<CDialog*>(window)) windows.emplace_back(dialog);
+}
+
 bool InDeviceWait() { return g_pumpDepth > 0; }
+
+void CloseRequested() {
+    auto& windows = WaitWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!*it) continue;
+        // As a close of its own (not the user's: it passes the filter); the
+        // window's logic or rule answers.
+        QCloseEvent close;
+        QCoreApplication::sendEvent(it->data(), &close);
+        return;
+    }
+}
 } // namespace frame

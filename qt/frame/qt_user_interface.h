@@ -19,6 +19,10 @@ public:
     void PumpMessages() override;
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override;
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2 = {}) override;
+    // Made hidden; a close request during the wait shows it, with why the
+    // window stays.
+    std::unique_ptr<MessageWindow> MessageWindowOnClose(const std::string& line1,
+                                                        const std::string& whyItStays) override;
     // True once the close box or Escape of a message window that offers
     // the stop was used, until that window closes.
     bool StopRequested() override { return m_stopRequested; }
@@ -42,4 +46,9 @@ namespace frame {
 void MarkWaitWindow(QWidget* window);
 // Inside the pump of a device wait.
 bool InDeviceWait();
+// A window outside the wait was asked to close during it (the close box,
+// Escape, the system): the wait's window answers instead, as if asked
+// itself, stopping the operation where it can stop and saying why it stays
+// where it cannot.
+void CloseRequested();
 } // namespace frame

@@ -1,6 +1,7 @@
 #include "qt/maintenance/firmup_dlg.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,6 +35,12 @@ CDialogFirmup::CDialogFirmup(QWidget* owner, FirmupLogic& logic) : CLogicDialog(
     m_status->setMinimumWidth(360);
     SetControlId(m_status, IDC_FIRMUP_STATUS);
 
+    // Why the window stays when Escape or the close box comes while the
+    // device writes its flash.
+    auto* note = new QLabel(this);
+    note->setTextFormat(Qt::PlainText);
+    SetControlId(note, IDC_FIRMUP_NOTE);
+
     auto* barRow = new QHBoxLayout;
     barRow->addWidget(m_progress, 1);
     barRow->addSpacing(10);
@@ -44,5 +51,6 @@ CDialogFirmup::CDialogFirmup(QWidget* owner, FirmupLogic& logic) : CLogicDialog(
     layout->setSpacing(10);
     layout->addLayout(barRow);
     layout->addWidget(m_status);
+    layout->addWidget(note);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

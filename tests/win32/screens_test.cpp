@@ -22,12 +22,14 @@
 #include "desktop/pages/restore.h"
 #include "desktop/pages/setup_list.h"
 #include "desktop/pages/trans_mail_test.h"
+#include "desktop/window_texts.h"
 #include "core/settings/settings_backup.h"
 #include "tests/state_home.h"
 #include "tests/support/helpers/files.h"
 #include "tests/win32/driver.h"
 #include "tests/support/fixtures/firmware_file.h"
 #include "tests/win32/window_fixture.h"
+#include "win32/frame/device_wait.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/win32_user_interface.h"
 
@@ -143,6 +145,12 @@ TEST_F(Screens, EveryWindow) {
         auto two = ui.ShowMessageWindow(J("ただいま起動中です。"), J("しばらくお待ちください・・・"));
         Capture(FindWindowW(nullptr, L"メッセージ"), m_dir + "13_message2.bmp");
     }
+    {
+        // Shown by a close request during a console write.
+        auto onClose = ui.MessageWindowOnClose(J(TXT_MESSAGE_BUSY), J(TXT_WAIT_CANNOT_STOP));
+        win32::device_wait::CloseRequested();
+        Capture(FindWindowW(nullptr, L"メッセージ"), m_dir + "13a_message_on_close.bmp");
+    }
 
     // The mail test as the device's lines come in (the idle line held back).
     device.holdIdleAfterTestMail = true;
@@ -168,6 +176,28 @@ TEST_F(Screens, EveryWindow) {
     firmware.ThenWhen(
         IDD_FIRMUP, [this] { return records.size() >= 150; }, Shot("15_firmup", [](Window&) {}));
     windows.RunModal(firmup);
+
+    // The firmware window asked to close while the device writes its flash.
+    records.clear();
+    InstallFirmwareDevice();
+    const auto transfer = line.CurrentDevice();
+    line.Device([&transfer](const std::string& l) {
+        const std::string reply = transfer(l);
+        if (l.find("S9") == std::string::npos) return reply;
+        PostMessageW(win32::DialogWindow::ActiveHandle(), WM_CLOSE, 0, 0);
+        return "writing\r\nwriting\r\nwriting\r\n" + reply;
+    });
+    FirmupLogic writing(ctx, dir.File("ovrafirm.mot"));
+    UserScript refused;
+    refused.ThenWhen(
+        IDD_FIRMUP,
+        [] {
+            wchar_t text[100] = {};
+            GetDlgItemTextW(win32::DialogWindow::ActiveHandle(), IDC_FIRMUP_NOTE, text, 100);
+            return text[0] != 0;
+        },
+        Shot("15a_firmup_refused", [](Window&) {}));
+    windows.RunModal(writing);
 
     // The about box, the console with a line and the serial number.
     std::ofstream(dir.File("cog.txt")) << "";

@@ -456,6 +456,12 @@ const struct {
     // The longest line a message window is given.
     {IDD_MESSAGE, IDC_MESSAGE_TEXT1, "Ovraの受信履歴データを初期化しています・・・"},
     {IDD_MESSAGE2, IDC_MESSAGE_TEXT2, "しばらくお待ちください・・・"},
+    // Why a window stays when the user tries to close it during a wait.
+    {IDD_MESSAGE, IDC_MESSAGE_PROGRESS, TXT_MESSAGE_CANNOT_STOP},
+    {IDD_MESSAGE, IDC_MESSAGE_PROGRESS, TXT_WAIT_CANNOT_STOP},
+    {IDD_MESSAGE2, IDC_MESSAGE_PROGRESS, TXT_MESSAGE_CANNOT_STOP},
+    {IDD_SETUP_WAIT, IDC_WAIT_NOTE, TXT_WAIT_CANNOT_STOP},
+    {IDD_FIRMUP, IDC_FIRMUP_NOTE, TXT_FIRMUP_CANNOT_STOP},
 };
 
 TEST(DialogTemplates, EveryTextFitsItsControlAt96And144Dpi) {

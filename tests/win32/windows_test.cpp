@@ -43,6 +43,7 @@
 #include "tests/win32/driver.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/app/window_factory.h"
+#include "win32/frame/device_wait.h"
 #include "win32/frame/dialog_window.h"
 #include "win32/frame/wide_text.h"
 #include "win32/frame/win32_user_interface.h"
@@ -557,6 +558,121 @@ TEST_F(FirmwareWindowTest, StopButtonEndsTheTransferAndSaysSo) {
     EXPECT_EQ(Shown(),
               std::vector<std::string>{"更新ファイルの転送を中断しました。\r\nOvraファーム更新をキャンセルします。"
                                        "\r\nOvraを再起動して下さい。"});
+}
+
+// Once the device writes its flash, a close of the window (the close box,
+// the system) leaves it, which says why, and the transfer runs to its end.
+TEST_F(FirmwareWindowTest, CloseWhileTheDeviceWritesItsFlashSaysWhyTheWindowStays) {
+    ASSERT_TRUE(com.Connect());
+    InstallFirmwareDevice();
+    const auto transfer = line.CurrentDevice();
+    line.Device([&transfer](const std::string& l) {
+        const std::string reply = transfer(l);
+        if (l.find("S9") == std::string::npos) return reply;
+        // Asked to close as the last line goes; handled while the flash is written.
+        PostMessageW(win32::DialogWindow::ActiveHandle(), WM_CLOSE, 0, 0);
+        return "writing\r\nwriting\r\nwriting\r\n" + reply;
+    });
+    FirmupLogic firmup(ctx, WriteMot(dir.File("ovrafirm.mot"), 248));
+    std::string note;
+    UserScript user;
+    user.ThenWhen(
+        IDD_FIRMUP,
+        [] {
+            wchar_t text[100] = {};
+            GetDlgItemTextW(win32::DialogWindow::ActiveHandle(), IDC_FIRMUP_NOTE, text, 100);
+            return text[0] != 0;
+        },
+        [&note](Window& w) { note = w.Text(IDC_FIRMUP_NOTE); });
+    EXPECT_EQ(windows.RunModal(firmup), IDOK);
+    EXPECT_EQ(note, TXT_FIRMUP_CANNOT_STOP);
+    EXPECT_FALSE(com.m_cancel);
+    EXPECT_EQ(records.size(), 250u);
+    EXPECT_TRUE(Shown().empty());
+}
+
+// What the message window made for a close request shows now ("" while
+// none shows).
+std::wstring CloseAnswerShown() {
+    HWND window = win32::device_wait::TopMessageWindow();
+    if (!window || !IsWindowVisible(window)) return {};
+    wchar_t text[200] = {};
+    GetDlgItemTextW(window, IDC_MESSAGE_PROGRESS, text, 200);
+    return text;
+}
+
+// The console shows no window of its own over the settings file transfer: a
+// close of the console (by the system, the close box) or Escape on it during
+// the write shows a message window that says why the console stays, and the
+// whole table goes.
+TEST_F(WindowsTest, CloseOrEscapeDuringTheConsolesTransferSaysWhyAndTheTableGoesWhole) {
+    TempDir dir;
+    const std::string file = dir.File("ring.txt");
+    std::ofstream(file, std::ios::binary) << J("[その他の設定]\r\n着信ベル回数=5\r\n");
+    ASSERT_TRUE(com.Connect());
+    const auto table = line.CurrentDevice();
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "close");
+        device.received.clear();
+        device.table[kItemRingCount] = "2";
+        std::wstring answer;
+        line.Device([&, table](const std::string& text) {
+            // Half way through the table; it reaches the window at the next pump.
+            if (text.rfind("[20]=", 0) == 0) {
+                HWND console = win32::DialogWindow::ActiveHandle();
+                if (escape)
+                    PostMessageW(GetDlgItem(console, IDC_CONSOLE_COMMAND), WM_KEYDOWN, VK_ESCAPE, 0);
+                else
+                    PostMessageW(console, WM_CLOSE, 0, 0);
+            }
+            // The read back after the restart: what is shown by now.
+            if (text == "rdsetup" && device.Got("wrsetup")) answer = CloseAnswerShown();
+            return table(text);
+        });
+        boxes.files.push_back(file);
+        DebugLogic console(ctx);
+        UserScript user;
+        user.Then(IDD_DEBUG, [](Window& w) { w.Menu(ID_CONSOLE_SEND_FILE); })
+            .ThenWhen(
+                IDD_DEBUG, [&answer] { return !answer.empty() && CloseAnswerShown().empty(); },
+                [](Window& w) { w.Escape(); });
+        windows.RunModal(console);
+        EXPECT_EQ(user.seen, (std::vector<int>{IDD_DEBUG, IDD_DEBUG}));
+        EXPECT_EQ(answer, win32::Widen(TXT_WAIT_CANNOT_STOP));
+        for (int k = 0; k < kItemCount; ++k) EXPECT_TRUE(device.Got(Tag(k) + "=")) << k;
+        EXPECT_EQ(device.table[kItemRingCount], "5");
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+    }
+}
+
+// The serial number window shows none over its write either: a close of it
+// during the write is answered the same way, and the number and its commit
+// both go.
+TEST_F(WindowsTest, CloseDuringTheSerialNumberWriteSaysWhyAndTheWriteGoesWhole) {
+    ASSERT_TRUE(com.Connect());
+    std::wstring atCommit;
+    const auto table = line.CurrentDevice();
+    line.Device(
+        [&, table](const std::string& text) {
+            if (text == "[38]=SN-0099") PostMessageW(win32::DialogWindow::ActiveHandle(), WM_CLOSE, 0, 0);
+            if (text == "write") atCommit = CloseAnswerShown();
+            return table(text);
+        },
+        150); // each answer after a wait long enough for the windows to be answered
+    SerialNoEditLogic window(ctx);
+    UserScript user;
+    user.Then(IDD_SERIAL_NO_EDIT,
+              [](Window& w) {
+                  w.Type(IDC_SERIAL_NO, "SN-0099");
+                  w.Click(IDC_SERIAL_WRITE);
+              })
+        .ThenWhen(
+            IDD_SERIAL_NO_EDIT, [this] { return !Shown().empty() && CloseAnswerShown().empty(); },
+            [](Window& w) { w.Escape(); });
+    EXPECT_EQ(windows.RunModal(window), IDCANCEL);
+    EXPECT_EQ(atCommit, win32::Widen(TXT_WAIT_CANNOT_STOP));
+    EXPECT_EQ(device.table[kItemSerialNumber], "SN-0099");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"製品連番[SN-0099]を書き込みました。"});
 }
 
 TEST_F(WindowsTest, AboutBoxOpensTheConsoleWhichSendsCommandsAndWritesTheSerialNumber) {

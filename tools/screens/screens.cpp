@@ -1,6 +1,7 @@
 #include "tools/screens/screens.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -183,6 +184,16 @@ const std::vector<Screen>& All() {
              w->SetProgress(QString::fromUtf8("受信 12288 バイト／全体 40960 バイト (30%)"));
              return shown;
          }},
+        // Shown by a close request during a console write, which shows no window of its own.
+        {"message_window_on_close",
+         [] {
+             auto* w = new CDialogMessage;
+             w->m_strText = J(TXT_MESSAGE_BUSY);
+             w->ShowOnClose(TXT_WAIT_CANNOT_STOP);
+             QCloseEvent close;
+             QCoreApplication::sendEvent(w, &close);
+             return static_cast<QWidget*>(w);
+         }},
         {"box_message", [] { return Box("Ovraに接続できません。", frame::BoxKind::Ok); }},
         {"box_already_running", [] { return Box("Ovraは既に起動しています。", frame::BoxKind::Ok); }},
         {"box_yes_no", [] { return Box("メール送信の動作確認をします。\r\nよろしいですか？", frame::BoxKind::YesNo); }},
@@ -250,6 +261,15 @@ const std::vector<Screen>& All() {
              auto* w = WithLogic<CDialogFirmup, FirmupLogic>(Ctx(), std::string());
              w->View().SetText(IDC_FIRMUP_STATUS, "Ovraファームを更新中・・。(00200/00250)");
              w->View().SetProgress(IDC_FIRMUP_PROGRESS, 80);
+             return Shown(w);
+         }},
+        {"firmware_writing_refused",
+         [] {
+             auto* w = WithLogic<CDialogFirmup, FirmupLogic>(Ctx(), std::string());
+             w->View().SetText(IDC_FIRMUP_STATUS, "Ovraファームを書き込み中・・。(03)");
+             w->View().SetProgress(IDC_FIRMUP_PROGRESS, 100);
+             w->View().Enable(IDC_FIRMUP_STOP, false);
+             w->View().SetText(IDC_FIRMUP_NOTE, TXT_FIRMUP_CANNOT_STOP);
              return Shown(w);
          }},
         {"setup_guide", [] { return Opened(WithLogic<CDialogSetupGuide, SetupGuideLogic>()); }},

@@ -55,6 +55,15 @@ bool IsUserInput(UINT message) {
            (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 
+bool IsCloseRequest(const MSG& msg) {
+    switch (msg.message) {
+    case WM_KEYDOWN: return msg.wParam == VK_ESCAPE;
+    case WM_SYSKEYDOWN: return msg.wParam == VK_F4;
+    case WM_NCLBUTTONDOWN: return msg.wParam == HTCLOSE;
+    default: return false;
+    }
+}
+
 void CloseRequested() {
     if (HWND top = TopMessageWindow()) {
         SendMessageW(top, WM_CLOSE, 0, 0);

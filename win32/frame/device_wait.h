@@ -33,10 +33,14 @@ HWND TopMessageWindow();
 bool TakesInput(HWND root);
 // Whether `message` is the user's input (keys, mouse, the frame's buttons).
 bool IsUserInput(UINT message);
+// Whether that input asks its window to close: Escape, Alt+F4, a press on
+// the close box.
+bool IsCloseRequest(const MSG& msg);
 
-// Another window is asked to close while a wait pumps (the system, another
-// program): the wait's window answers instead, stopping the operation where
-// it can stop and saying why it stays where it cannot.
+// Another window is asked to close while a wait pumps (the user, the
+// system, another program): the wait's window answers instead, stopping the
+// operation where it can stop and saying why it stays where it cannot (a
+// message window made to show on a close shows now).
 void CloseRequested();
 
 } // namespace device_wait

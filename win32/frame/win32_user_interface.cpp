@@ -4,6 +4,7 @@
 
 #include <commdlg.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/platform/native_path.h"
 #include "desktop/box_text.h"
 #include "desktop/resource.h"
+#include "desktop/wait_close.h"
 #include "desktop/window_texts.h"
 #include "win32/frame/device_wait.h"
 #include "win32/frame/dialog_window.h"
@@ -38,10 +40,12 @@ void CentreOnOwner(HWND hwnd, HWND owner) {
     SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// What a shown message window does when the user tries to close it.
+// A message window's answer to the user's request to close it (the rule
+// is the desktop's), and, while it waits hidden for that request, what
+// showing it takes.
 struct MessageState {
-    bool* stopRequested = nullptr; // set: the operation can stop
-    bool stopping = false;
+    WaitCloseRule rule;
+    std::function<void()> show;
 };
 
 MessageState* StateOf(HWND hwnd) { return reinterpret_cast<MessageState*>(GetWindowLongPtrW(hwnd, DWLP_USER)); }
@@ -52,11 +56,8 @@ void SetProgressLine(HWND hwnd, const std::wstring& text) { SetDlgItemTextW(hwnd
 void OnCloseRequest(HWND hwnd) {
     MessageState* state = StateOf(hwnd);
     if (!state) return;
-    if (!state->stopRequested) return SetProgressLine(hwnd, Widen(TXT_MESSAGE_CANNOT_STOP));
-    if (state->stopping) return;
-    state->stopping = true;
-    *state->stopRequested = true;
-    SetProgressLine(hwnd, Widen(TXT_MESSAGE_STOPPING));
+    if (auto show = std::exchange(state->show, nullptr)) show();
+    SetProgressLine(hwnd, Widen(state->rule.OnCloseRequest()));
 }
 
 INT_PTR CALLBACK MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -92,13 +93,16 @@ std::vector<HWND> EnabledWindows(HWND except) {
 
 class ShownMessageWindow : public MessageWindow {
 public:
-    ShownMessageWindow(HWND hwnd, bool& stopRequested) : m_hwnd(hwnd), m_stopRequested(stopRequested) {
+    // A window made `hidden` shows on the first close request.
+    ShownMessageWindow(HWND hwnd, bool& stopRequested, const std::string& whyItStays, bool hidden)
+        : m_hwnd(hwnd), m_stopRequested(stopRequested), m_state{WaitCloseRule(whyItStays), nullptr} {
         if (!m_hwnd) return;
         SetWindowLongPtrW(m_hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&m_state));
         device_wait::AddMessageWindow(m_hwnd);
-        // Modal while it is up: the other windows take no input.
-        m_disabled = EnabledWindows(m_hwnd);
-        for (HWND other : m_disabled) EnableWindow(other, FALSE);
+        if (hidden)
+            m_state.show = [this] { Show(); };
+        else
+            Show();
     }
     ~ShownMessageWindow() override {
         if (!m_hwnd) return;
@@ -111,11 +115,11 @@ public:
         m_stopRequested = false;
     }
     void SetProgress(const std::string& text) override {
-        if (m_hwnd && !m_state.stopping) SetProgressLine(m_hwnd, WidenCp932(text));
+        if (m_hwnd) SetProgressLine(m_hwnd, Widen(m_state.rule.ProgressLine(platform::Cp932ToUtf8(text))));
     }
     void OfferStop() override {
         if (!m_hwnd) return;
-        m_state.stopRequested = &m_stopRequested;
+        m_state.rule.OfferStop([this] { m_stopRequested = true; });
         // The close box appears.
         SetWindowLongPtrW(m_hwnd, GWL_STYLE, GetWindowLongPtrW(m_hwnd, GWL_STYLE) | WS_SYSMENU);
         SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0,
@@ -123,11 +127,28 @@ public:
     }
 
 private:
+    // Modal while it is up: the other windows take no input. Shown active,
+    // so that Escape reaches it.
+    void Show() {
+        m_disabled = EnabledWindows(m_hwnd);
+        for (HWND other : m_disabled) EnableWindow(other, FALSE);
+        ShowWindow(m_hwnd, SW_SHOW);
+        UpdateWindow(m_hwnd);
+    }
+
     HWND m_hwnd;
     bool& m_stopRequested;
     MessageState m_state;
     std::vector<HWND> m_disabled;
 };
+
+// Made over the innermost window, not yet shown.
+HWND CreateMessageWindow(const std::string& line1, const std::string& line2, HWND owner) {
+    MessageTexts texts{WidenCp932(line1), WidenCp932(line2)};
+    const int dialog = line2.empty() ? IDD_MESSAGE : IDD_MESSAGE2;
+    return CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialog), owner, &MessageProc,
+                              reinterpret_cast<LPARAM>(&texts));
+}
 
 } // namespace
 
@@ -206,8 +227,11 @@ void Win32UserInterface::PumpMessages() {
         }
         // The user's input for a window outside the wait is dropped, as the
         // system drops it for a window that a modal one has disabled.
-        if (device_wait::IsUserInput(msg.message) && !device_wait::TakesInput(GetAncestor(msg.hwnd, GA_ROOT)))
+        // A request to close such a window goes to the wait's window, which answers it.
+        if (device_wait::IsUserInput(msg.message) && !device_wait::TakesInput(GetAncestor(msg.hwnd, GA_ROOT))) {
+            if (device_wait::IsCloseRequest(msg)) device_wait::CloseRequested();
             continue;
+        }
         // Keyboard input reaches the wait's window as its dialog manager
         // would hand it on (Enter, Escape, Tab).
         HWND active = device_wait::TopMessageWindow();
@@ -257,17 +281,14 @@ std::optional<std::string> Win32UserInterface::ChooseFile(const FileDialogSpec& 
 
 std::unique_ptr<MessageWindow> Win32UserInterface::ShowMessageWindow(const std::string& line1,
                                                                      const std::string& line2) {
-    MessageTexts texts{WidenCp932(line1), WidenCp932(line2)};
-    const int dialog = line2.empty() ? IDD_MESSAGE : IDD_MESSAGE2;
-    HWND hwnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialog), Owner(), &MessageProc,
-                                   reinterpret_cast<LPARAM>(&texts));
-    auto window = std::make_unique<ShownMessageWindow>(hwnd, m_stopRequested);
-    if (hwnd) {
-        // Shown active: Escape reaches it, as the other windows take no input.
-        ShowWindow(hwnd, SW_SHOW);
-        UpdateWindow(hwnd);
-    }
-    return window;
+    return std::make_unique<ShownMessageWindow>(CreateMessageWindow(line1, line2, Owner()), m_stopRequested,
+                                                TXT_MESSAGE_CANNOT_STOP, false);
+}
+
+std::unique_ptr<MessageWindow> Win32UserInterface::MessageWindowOnClose(const std::string& line1,
+                                                                        const std::string& whyItStays) {
+    return std::make_unique<ShownMessageWindow>(CreateMessageWindow(line1, {}, Owner()), m_stopRequested,
+                                                platform::Cp932ToUtf8(whyItStays), true);
 }
 
 } // namespace win32

@@ -30,6 +30,10 @@ public:
     // Modal while shown: the other windows take no input. One that offers
     // the stop gets its close box; that and Escape then stop the operation.
     std::unique_ptr<MessageWindow> ShowMessageWindow(const std::string& line1, const std::string& line2 = {}) override;
+    // Made hidden and modeless; a close request during the wait shows it,
+    // modal then, with why the window stays.
+    std::unique_ptr<MessageWindow> MessageWindowOnClose(const std::string& line1,
+                                                        const std::string& whyItStays) override;
     // True once the user stopped a message window's operation, until it closes.
     bool StopRequested() override { return m_stopRequested; }
 

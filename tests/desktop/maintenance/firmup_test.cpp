@@ -2,6 +2,7 @@
 // the status and bar it shows, and what stop, Escape and Enter do in each
 // phase.
 #include "desktop/maintenance/firmup.h"
+#include "desktop/window_texts.h"
 #include "tests/support/drivers/desktop_driver.h"
 #include "tests/support/fixtures/firmware_file.h"
 #include "tests/support/helpers/files.h"
@@ -100,6 +101,36 @@ TEST_F(Firmup, EscapeBeforeTheFirstTickSendsNothing) {
     EXPECT_EQ(Run(window), IDCANCEL);
     EXPECT_TRUE(line.Written().empty());
     EXPECT_FALSE(com.m_cancel);
+}
+
+// Once the device writes its flash, Escape and the close box leave the
+// window, which says why; the transfer runs to its end.
+TEST_F(Firmup, EscapeWhileTheDeviceWritesItsFlashSaysWhyTheWindowStays) {
+    Device();
+    Win* open = nullptr;
+    std::string note;
+    bool stayed = false, asked = false;
+    ui.onPump = [&] {
+        if (!open || asked || Enabled(*open, IDC_FIRMUP_STOP)) return;
+        asked = true;
+        Click(*open, IDCANCEL);
+        open->logic.OnClose(open->view);
+        note = Text(*open, IDC_FIRMUP_NOTE);
+        stayed = open->IsOpen();
+    };
+    UserScript user(windows);
+    user.Then([&](Win& d) {
+        EXPECT_EQ(Text(d, IDC_FIRMUP_NOTE), "");
+        open = &d;
+        d.Tick(FirmupLogic::kStartTimer);
+    });
+    FirmupLogic window(ctx, Mot());
+    EXPECT_EQ(Run(window), IDOK);
+    EXPECT_EQ(note, TXT_FIRMUP_CANNOT_STOP);
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(com.m_cancel);
+    EXPECT_EQ(records.size(), 250u);
+    EXPECT_TRUE(Shown().empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -382,6 +384,70 @@ TEST(AppFrame, MessageWindowsAreShownBeforeTheCallReturns) {
         window.reset();
         EXPECT_TRUE(guard.isNull());
     }
+}
+
+// The window made for a close request stays hidden until the user asks
+// another window to close during the wait (Escape, the close box): then it
+// shows, saying why; the window asked stays.
+TEST(AppFrame, MessageWindowMadeOnCloseShowsOnlyWhenAnotherWindowIsAskedToClose) {
+    EnsureGuiApp();
+    QtUserInterface ui;
+    CDialog asked;
+    asked.CreateModeless();
+    auto window = ui.MessageWindowOnClose(J("Ovraと通信中・・"), J("書き込み中のため閉じられません。"));
+    auto shownWindow = [] {
+        CMessageWindowBase* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<CMessageWindowBase*>(w); m && m->isVisible()) shown = m;
+        return shown;
+    };
+    ui.PumpMessages();
+    EXPECT_EQ(shownWindow(), nullptr);
+    QCoreApplication::postEvent(&asked, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    ui.PumpMessages();
+    CMessageWindowBase* shown = shownWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Item<QLabel>(IDC_MESSAGE_TEXT1)->text(), QStringLiteral("Ovraと通信中・・"));
+    EXPECT_EQ(shown->Item<QLabel>(IDC_MESSAGE_PROGRESS)->text(), QStringLiteral("書き込み中のため閉じられません。"));
+    EXPECT_TRUE(asked.isVisible());
+    EXPECT_FALSE(ui.StopRequested());
+    window.reset();
+    EXPECT_EQ(shownWindow(), nullptr);
+}
+
+// A box shown from within a device wait (the firmware stop's message) takes
+// the user's keys: the wait keeps them from the other windows only.
+TEST(AppFrame, BoxShownDuringAWaitTakesTheUsersKeys) {
+    EnsureGuiApp();
+    QtUserInterface ui;
+    bool pressed = false, forced = false;
+    QTimer press, force;
+    press.setSingleShot(true);
+    force.setSingleShot(true);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            SendKey(box, Qt::Key_Return);
+            pressed = true;
+        }
+    });
+    // A box that took no key would hold the test for ever.
+    QObject::connect(&force, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            forced = true;
+            box->done(0);
+        }
+    });
+    QTimer show;
+    show.setSingleShot(true);
+    QObject::connect(&show, &QTimer::timeout, [&] {
+        press.start(100);
+        force.start(3000);
+        frame::MessageBox(nullptr, J("更新ファイルの転送を中断しました。"));
+    });
+    show.start(0);
+    ui.PumpMessages();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(forced);
 }
 
 } // namespace

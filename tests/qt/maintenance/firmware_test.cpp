@@ -1,8 +1,10 @@
 // The firmware progress window and the main window's firmware commands.
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "desktop/window_texts.h"
 #include "qt/app/ovra_win_dlg.h"
 #include "qt/maintenance/firmup_dlg.h"
 #include "tests/support/fixtures/firmware_file.h"
@@ -118,12 +120,14 @@ TEST_F(FirmwareWindow, StopDuringSendingEndsAfterTheCurrentLine) {
 }
 
 // Once every line is sent the device writes its flash: nothing can stop that,
-// so the stop button is off and Escape waits for the outcome.
+// so the stop button is off, and Escape and the close box wait for the
+// outcome, the window saying why.
 TEST_F(FirmwareWindow, WhileTheDeviceWritesItsFlashNothingStopsTheWindow) {
     OpenPort();
     InstallDevice(true, false, "writing\r\nwriting\r\n");
     WatchedFirmup window(Mot());
     bool stopEnabled = true;
+    QString note;
     window.onStatus = [&](const QString& status) {
         if (!status.startsWith(U("Ovraファームを書き込み中"))) return;
         stopEnabled = window.m_btnStop->isEnabled();
@@ -133,12 +137,14 @@ TEST_F(FirmwareWindow, WhileTheDeviceWritesItsFlashNothingStopsTheWindow) {
                 Key(&window, Qt::Key_Escape);
                 window.m_btnStop->click();
                 window.close();
+                note = window.Item<QLabel>(IDC_FIRMUP_NOTE)->text();
             },
             Qt::QueuedConnection);
         window.onStatus = nullptr;
     };
     EXPECT_EQ(window.DoModal(), IDOK);
     EXPECT_FALSE(stopEnabled);
+    EXPECT_EQ(note, U(TXT_FIRMUP_CANNOT_STOP));
     EXPECT_FALSE(theApp.m_com.m_cancel);
     EXPECT_EQ(window.m_status->text(), U("Ovraファーム更新完了。"));
     EXPECT_TRUE(Shown().empty());

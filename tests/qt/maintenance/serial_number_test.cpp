@@ -2,9 +2,14 @@
 #include <memory>
 #include <optional>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "desktop/window_texts.h"
+#include "qt/frame/dialog_message.h"
 #include "qt/maintenance/debug_dlg.h"
 #include "qt/maintenance/serial_no_edit_dlg.h"
 #include "tests/support/qt/logic_window.h"
@@ -157,6 +162,39 @@ TEST_F(SerialNumber, ConsoleCommandFindsTheDeviceShowsTheWindowAndPollsAgain) {
     EXPECT_EQ(shownInWindow, U("A12345"));
     EXPECT_TRUE(pollingAfter);
     EXPECT_EQ(line.Writes().front(), "?\r");
+}
+
+// The window shows none over its write: Escape during it is answered by a
+// message window saying why the window stays, and the number and its
+// commit both go.
+TEST_F(SerialNumber, EscapeDuringTheWriteSaysWhyAndTheWriteGoesWhole) {
+    OpenPort();
+    Device("A1");
+    TestWindow<CDialogSerialNoEdit, SerialNoEditLogic> window(theApp.m_context);
+    QString answer;
+    const auto device = line.CurrentDevice();
+    line.Device([&](const std::string& cmd) {
+        if (cmd.rfind("[38]=", 0) == 0) {
+            // The user's key, handled by the write's next wait.
+            QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            ui.PumpMessages();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<CDialogMessage*>(w); shown && shown->isVisible())
+                    answer = shown->Item<QLabel>(IDC_MESSAGE_PROGRESS)->text();
+        }
+        return device(cmd);
+    });
+    bool stayed = false;
+    WhenModal([&] {
+        Type(window.m_edit, U("SN-7"));
+        window.m_btnWrite->click();
+        stayed = window.isVisible();
+        Key(&window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(window.DoModal(), IDCANCEL);
+    EXPECT_EQ(answer, U(TXT_WAIT_CANNOT_STOP));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Shown(), std::vector<QString>{U("製品連番[SN-7]を書き込みました。")});
 }
 
 } // namespace

@@ -2,7 +2,12 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
 
+#include "desktop/window_texts.h"
+#include "qt/frame/dialog_message.h"
 #include "qt/maintenance/debug_dlg.h"
 #include "tests/support/qt/logic_window.h"
 #include "tests/support/qt/maint_fixture.h"
@@ -129,6 +134,45 @@ TEST_F(SettingsFileCommands, TransferLoadsTheFileAndWritesTheTableToTheDevice) {
     EXPECT_EQ(sim.Device().Table()[38], serial) << "unnamed slots go back as the device had them";
     EXPECT_TRUE(theApp.m_store.m_bSettingsLoaded);
     EXPECT_EQ(theApp.m_store.m_strWorkValue[kItemRingCount], "5");
+}
+
+// The console shows no window of its own over the transfer: Escape on it
+// during the write is answered by a message window saying why the console
+// stays, and the whole table goes.
+TEST_F(SettingsFileCommands, CloseDuringTheTransferSaysWhyAndTheTableGoesWhole) {
+    const std::string path = File("ring.txt");
+    WriteFileBytes(path, J("[その他の設定]\r\n着信ベル回数=5\r\n"));
+    TestWindow<CDialogDebug, DebugLogic> console(theApp.m_context);
+    QString answer;
+    bool consoleStayed = false;
+    QTimer asker;
+    asker.setInterval(10);
+    // Once the table has gone out: the device restarts meanwhile.
+    QObject::connect(&asker, &QTimer::timeout, [&] {
+        if (!Received("wrsetup")) return;
+        asker.stop();
+        Key(&console, Qt::Key_Escape);
+        consoleStayed = console.isVisible();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<CDialogMessage*>(w); window && window->isVisible())
+                answer = window->Item<QLabel>(IDC_MESSAGE_PROGRESS)->text();
+    });
+    bool windowLeft = true;
+    WhenModal([&] {
+        frame::testing::SetNextFileName(path);
+        asker.start();
+        console.CommandAction(ID_CONSOLE_SEND_FILE)->trigger();
+        windowLeft = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CDialogMessage*>(w) && w->isVisible()) windowLeft = true;
+        Key(&console, Qt::Key_Escape);
+    });
+    console.DoModal();
+    EXPECT_EQ(answer, QString::fromUtf8(TXT_WAIT_CANNOT_STOP));
+    EXPECT_TRUE(consoleStayed);
+    EXPECT_FALSE(windowLeft) << "the answer closes with the operation";
+    EXPECT_EQ(sim.Device().Table()[kItemRingCount], "5");
+    EXPECT_TRUE(Shown().empty()) << Shown().front().toStdString();
 }
 
 } // namespace

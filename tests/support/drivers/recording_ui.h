@@ -46,6 +46,17 @@ public:
         events.push_back({Event::WindowOpen, line2.empty() ? line1 : line1 + "\n" + line2});
         return std::make_unique<Window>(*this);
     }
+    // Recorded as a window that is made but not shown; while it lives,
+    // CloseAnswer() gives what a close request would show.
+    std::unique_ptr<MessageWindow> MessageWindowOnClose(const std::string& line1,
+                                                        const std::string& whyItStays) override {
+        return std::make_unique<OnCloseWindow>(*this, line1 + "\n" + whyItStays);
+    }
+    // What a close request would show now: the first line and why of the
+    // innermost window made to show on a close (CP932, "\n" between), or ""
+    // when no such window lives.
+    std::string CloseAnswer() const { return onCloseWindows.empty() ? std::string() : onCloseWindows.back(); }
+    std::vector<std::string> onCloseWindows;
 
     // What a user saw in boxes: messages and status texts shown with the box, in order.
     std::vector<std::string> Boxes() const {
@@ -90,6 +101,11 @@ private:
         }
         void SetProgress(const std::string& text) override { ui.windowProgress.push_back(text); }
         void OfferStop() override { ui.stopOffered = true; }
+        RecordingUi& ui;
+    };
+    struct OnCloseWindow : MessageWindow {
+        OnCloseWindow(RecordingUi& owner, std::string answer) : ui(owner) { ui.onCloseWindows.push_back(answer); }
+        ~OnCloseWindow() override { ui.onCloseWindows.pop_back(); }
         RecordingUi& ui;
     };
 };
