@@ -179,14 +179,7 @@ TEST_F(Screens, EveryWindow) {
 
     // The firmware window asked to close while the device writes its flash.
     records.clear();
-    InstallFirmwareDevice();
-    const auto transfer = line.CurrentDevice();
-    line.Device([&transfer](const std::string& l) {
-        const std::string reply = transfer(l);
-        if (l.find("S9") == std::string::npos) return reply;
-        PostMessageW(win32::DialogWindow::ActiveHandle(), WM_CLOSE, 0, 0);
-        return "writing\r\nwriting\r\nwriting\r\n" + reply;
-    });
+    InstallFirmwareDeviceClosedWhileWriting();
     FirmupLogic writing(ctx, dir.File("ovrafirm.mot"));
     UserScript refused;
     refused.ThenWhen(

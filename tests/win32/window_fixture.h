@@ -89,6 +89,17 @@ protected:
             return records.size() % 100 == 0 ? "." : "";
         });
     }
+    // The same device, with a close of the active window asked for as the
+    // last line goes: it is handled while the device writes its flash.
+    void InstallFirmwareDeviceClosedWhileWriting() {
+        InstallFirmwareDevice();
+        line.Device([transfer = line.CurrentDevice()](const std::string& l) {
+            const std::string reply = transfer(l);
+            if (l.find("S9") == std::string::npos) return reply;
+            PostMessageW(win32::DialogWindow::ActiveHandle(), WM_CLOSE, 0, 0);
+            return "writing\r\nwriting\r\nwriting\r\n" + reply;
+        });
+    }
     // The device of discovery, settings, mail test, serial number and console.
     void InstallDevice() { device.Answer(); }
 

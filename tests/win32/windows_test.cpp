@@ -564,15 +564,7 @@ TEST_F(FirmwareWindowTest, StopButtonEndsTheTransferAndSaysSo) {
 // the system) leaves it, which says why, and the transfer runs to its end.
 TEST_F(FirmwareWindowTest, CloseWhileTheDeviceWritesItsFlashSaysWhyTheWindowStays) {
     ASSERT_TRUE(com.Connect());
-    InstallFirmwareDevice();
-    const auto transfer = line.CurrentDevice();
-    line.Device([&transfer](const std::string& l) {
-        const std::string reply = transfer(l);
-        if (l.find("S9") == std::string::npos) return reply;
-        // Asked to close as the last line goes; handled while the flash is written.
-        PostMessageW(win32::DialogWindow::ActiveHandle(), WM_CLOSE, 0, 0);
-        return "writing\r\nwriting\r\nwriting\r\n" + reply;
-    });
+    InstallFirmwareDeviceClosedWhileWriting();
     FirmupLogic firmup(ctx, WriteMot(dir.File("ovrafirm.mot"), 248));
     std::string note;
     UserScript user;

@@ -74,6 +74,18 @@ protected:
         com.m_firmupDlg = &view;
         return com.UpdateFirmware(path);
     }
+    // The whole update of PATH on a device of its own, the user saying yes.
+    FirmwareUpdateOutcome UpdateWithYes(FreshDevice& f, const std::string& path) {
+        f.ui.files.push_back(path);
+        f.ui.answers.push_back(true);
+        return RunFirmwareUpdate(
+            f.com, f.ui,
+            [&](const std::string& p) {
+                f.com.m_firmupDlg = &view;
+                return f.com.UpdateFirmware(p);
+            },
+            [] {});
+    }
     FirmwareDevice device;
     FakeFirmupView view;
 };
@@ -392,15 +404,7 @@ TEST_F(FirmwareTest, CompletionIsClaimedOnlyWhenTheHistoryWasCleared) {
             dev.received.push_back(l);
             return l.find("S9") != std::string::npos ? "Complete\r\nreset\r\n" + J("RING 待機中・・・\r\n") : "";
         });
-        f.ui.files.push_back(Mot(MotLines(10)));
-        f.ui.answers.push_back(true); // yes to the update
-        const auto outcome = RunFirmwareUpdate(
-            f.com, f.ui,
-            [&](const std::string& p) {
-                f.com.m_firmupDlg = &view;
-                return f.com.UpdateFirmware(p);
-            },
-            [] {});
+        const auto outcome = UpdateWithYes(f, Mot(MotLines(10)));
         EXPECT_EQ(outcome, c.outcome);
         EXPECT_EQ(f.ui.Boxes(), c.boxes);
         EXPECT_EQ(f.ui.openWindows, 0);
@@ -429,15 +433,7 @@ TEST_F(FirmwareTest, LinesAfterTheS9RecordAreLeftOutAndCounted) {
         f.line.Reply("ZEL Ovra Version 1.20\r\n");
         FirmwareDevice dev;
         dev.Install(f.line);
-        f.ui.files.push_back(Mot(c.lines));
-        f.ui.answers.push_back(true); // yes to the update
-        const auto outcome = RunFirmwareUpdate(
-            f.com, f.ui,
-            [&](const std::string& p) {
-                f.com.m_firmupDlg = &view;
-                return f.com.UpdateFirmware(p);
-            },
-            [] {});
+        const auto outcome = UpdateWithYes(f, Mot(c.lines));
         EXPECT_EQ(outcome, FirmwareUpdateOutcome::Updated);
         EXPECT_EQ(dev.received, c.sent);
         std::vector<std::string> boxes;
